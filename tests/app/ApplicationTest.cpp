@@ -21,9 +21,12 @@
 #include "platform/s3eConfig.h"
 #include "platform/s3eDevice.h"
 #include "platform/s3eModules.h"
+#include "tests/app/RealProgram.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
+
+using civtest::ReadPng;
 
 class CountingGame : public Vesk::BaseGame {
 public:
@@ -134,21 +137,6 @@ TEST(ProgramTest, StartsIntoThePreLoadingSceneAndThenTheMainMenu) {
     ASSERT_NE(std::string::npos, menu) << out;
     EXPECT_LT(splash, menu);
     EXPECT_FALSE(civtest::FileExists(dir / "data_ram/imgui_dock.yaml")) << "no debug console in an ordinary run";
-}
-
-// The pixels of a PNG file as RGBA rows, top row first; empty when it cannot be read.
-std::vector<uint8_t> ReadPng(const std::string& path, int& width, int& height)
-{
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    std::vector<uint8_t> pixels;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return pixels;
-    image.format = PNG_FORMAT_RGBA;
-    pixels.resize(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) pixels.clear();
-    width = int(image.width);
-    height = int(image.height);
-    return pixels;
 }
 
 TEST(ProgramTest, TheMainMenuDrawsItsTitleAndMainButtons) {

@@ -514,6 +514,20 @@ void RealProgram::ResizeWindow(int width, int height)
     Acting();
 }
 
+std::vector<uint8_t> ReadPng(const std::string& path, int& width, int& height)
+{
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    std::vector<uint8_t> pixels;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return pixels;
+    image.format = PNG_FORMAT_RGBA;
+    pixels.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) pixels.clear();
+    width = int(image.width);
+    height = int(image.height);
+    return pixels;
+}
+
 void RealProgram::Picture(const std::string& name)
 {
     char number[16];
@@ -521,6 +535,7 @@ void RealProgram::Picture(const std::string& name)
     const std::string base = m_output + "/" + number + name;
     X("xwd -id " + m_window + " -silent -out " + Quoted(base + ".xwd"));
     XwdToPng(base + ".xwd", base + ".png");
+    m_lastPicture = base + ".png";
     std::filesystem::remove(base + ".xwd");
 }
 

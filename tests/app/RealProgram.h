@@ -23,6 +23,9 @@ bool WaitUntil(const std::function<bool()>& check, double seconds, int pollMs = 
 // The standard output of a short command, or "" when it failed.
 std::string CommandOutput(const std::string& command);
 
+// The pixels of a PNG file as RGBA rows, top row first; empty when it cannot be read.
+std::vector<uint8_t> ReadPng(const std::string& path, int& width, int& height);
+
 // An X window dump ("xwd", 32 bits a pixel, ZPixmap) written as a PNG.
 bool XwdToPng(const std::string& xwdPath, const std::string& pngPath);
 
@@ -167,6 +170,8 @@ public:
     void ResizeWindow(int width, int height);
     // A picture of the window now, "<number>-<name>.png" in the output folder.
     void Picture(const std::string& name);
+    // The path of the last picture taken, or "".
+    const std::string& LastPicture() const { return m_lastPicture; }
 
     const std::string& Folder() const { return m_folder.Path(); }
     std::string RamPath(const std::string& name) const { return m_folder / ("data_ram/" + name); }
@@ -193,6 +198,7 @@ private:
     TempDir m_folder;
     bool m_prepared = false;
     int m_pictures = 0;
+    std::string m_lastPicture;
     int m_starts = 0;
     ShownTree m_last;
     bool m_shareCore = false;

@@ -130,6 +130,17 @@ protected:
                    tree.scenes[ok->scene] == "NextPlayerScene";
         }, "the cover for " + person, 60));
         program->Picture("cover-" + person);
+        // The text stands on the panel's light paper, never on the black cover.
+        {
+            const ShownNode* text = program->LastTree().TextContaining("Pass the machine on");
+            ASSERT_TRUE(text);
+            int width = 0, height = 0;
+            const std::vector<uint8_t> pixels = civtest::ReadPng(program->LastPicture(), width, height);
+            const int x = text->x + 3, y = text->y + text->height / 2;
+            ASSERT_TRUE(!pixels.empty() && x >= 0 && y >= 0 && x < width && y < height);
+            const uint8_t* p = &pixels[(size_t(y) * size_t(width) + size_t(x)) * 4];
+            EXPECT_GT(int(p[0]) + p[1] + p[2], 3 * 100) << "the panel under the text of " << person;
+        }
         ASSERT_TRUE(Clicked("ok"));
         ASSERT_TRUE(Shows([&](const ShownTree& tree) {
             return !tree.TextContaining("Pass the machine on") && tree.Fact("session", 2) == person;

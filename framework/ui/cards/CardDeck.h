@@ -63,6 +63,12 @@ public:
     // 1, 2, 3 turn stacked cards by -pi, pi/2, -pi/2.
     void SetOrientation(int32_t orientation) { m_orientation = orientation; }
     int32_t GetOrientation() const { return m_orientation; }
+    // How far each stacked card lies left of and above the one beneath
+    // (negative: to the right, below); used by the next Layout.
+    void SetStepX(float step) { m_stepX = step; }
+    void SetStepY(float step) { m_stepY = step; }
+    float GetStepX() const { return m_stepX; }
+    float GetStepY() const { return m_stepY; }
 
     // With the game object's generator, then the children follow and the
     // deck is laid out. Nothing without a game object.

@@ -43,8 +43,11 @@ ScrollItem* TextScrollArea::AddTextLine(const char* text)
 {
     Vesk::RefPtr<BMLabel> label(new BMLabel);
     label->SetLineMode(1);
-    // Log lines are shown as they stand.
-    label->SetRawText(text ? text : "");
+    // Log lines are shown as they stand, or read as the mark-up they are.
+    if (markup)
+        label->SetText(text ? text : "");
+    else
+        label->SetRawText(text ? text : "");
     Style(*label);
     label->SetVAlign(vAlign);
     label->SetHAlign(hAlign);

@@ -33,6 +33,9 @@ public:
     int32_t fontSize = 30;
     int32_t hAlign = BMLabel::kAlignLeft;
     int32_t vAlign = BMLabel::kAlignMiddle;
+    // Lines are mark-up (colours, pictures) rather than plain text; whoever
+    // writes them escapes what must not be read as mark-up.
+    bool markup = false;
 
 private:
     void Style(BMLabel& label);

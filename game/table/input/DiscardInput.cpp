@@ -179,7 +179,11 @@ bool GameScene::ConfirmDiscard()
     for (size_t i = 0; i < hand.size(); ++i)
         if (IsMarkedForDiscard(hand[i])) discard->militaryPositions.push_back(int32_t(i));
     ClearDiscardMarks();
-    m_session->SubmitPlayerEvent(Vesk::RefPtr<BaseGameEvent>(discard.Get()), local, true);
+    // The discard an event's strength check asks for may still be taken back
+    // while others answer the same event; any other discard is final.
+    GameSession::PoliticsAndActions* turn = m_session->FindPoliticsAndActions();
+    const bool commit = !(turn && turn->IsInStrengthDiscard()) || m_session->MustSendAnswerAtOnce(0);
+    m_session->SubmitPlayerEvent(Vesk::RefPtr<BaseGameEvent>(discard.Get()), local, commit);
     return true;
 }
 

@@ -356,8 +356,11 @@ bool GameScene::OnBoardTap(Duv::Component* component, const Vesk::GestureEvent& 
         return military && OnBoardMilitaryCardTap(military);
     }
     const int seat = m_shownPlayer->GetSeatIndex();
+    // A single completed wonder has no page worth opening: the card itself is shown.
+    const PlayerImage* image = m_shownPlayer->GetImage();
+    const bool onlyWonder = image && image->CountWonders() == 1;
     if (definition->IsLeader() || definition->IsGovernment() || definition->IsActionCard() ||
-        (definition->IsWonder() && table->GetBoard(seat).GetWonderInProgress() == card)) {
+        (definition->IsWonder() && (table->GetBoard(seat).GetWonderInProgress() == card || onlyWonder))) {
         if (TutorialRefusesDetail(card)) return true;
         ToggleCardDetail(card);
     } else {

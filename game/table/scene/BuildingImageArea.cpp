@@ -1,4 +1,5 @@
 #include "game/table/scene/BuildingImageArea.h"
+#include "game/table/views/faces/MilitaryCard.h"
 #include "game/table/views/faces/NumberImages.h"
 
 #include <cctype>
@@ -211,6 +212,13 @@ void BuildingImageArea::Rebuild()
                 m_tent->SetPosition(0, 0);
             }
             m_tent->RemoveAllChildren();
+            // The army the tactic asks for, in small icons on the tent.
+            Vesk::RefPtr<Duv::Area> army(new Duv::Area(Duv::kBackgroundNone));
+            army->SetName("army");
+            army->SetPosition(115, 89);
+            army->SetSize(90, 25);
+            MilitaryCard::AddArmyIcons(army, *military, 25, 1.0f);
+            m_tent->AddChild(army);
             AddChild(m_tent);
         } else if (military->IsPact()) {
             // The pact's own view of its two sides is the board's; the billboard keeps its place.

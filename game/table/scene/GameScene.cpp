@@ -16,6 +16,9 @@
 #include "engine/app/app/BaseGame.h"
 #include "engine/app/input/Gesture.h"
 #include "engine/app/render/TextureAtlas.h"
+#include "engine/app/resources/ResourceManager.h"
+#include "engine/app/text/Text.h"
+#include "engine/core/NameTables.h"
 #include "engine/app/screen/VirtualScreen.h"
 #include "framework/app/game/Game.h"
 #include "framework/ui/cards/Card.h"
@@ -146,14 +149,17 @@ void GameScene::Build()
     m_yellowSupply->SetRefill(true);
     m_yellowSupply->AddTokens(12);
     m_root->AddChildAt(m_yellowSupply, -400, -400);
-    m_blueSupply = new Duv::TokenBank();
+    m_blueSupply = new Duv::TokenBank(Duv::LoadImage("GameScene/TokenBlue.png"));
     m_blueSupply->SetName("blueSupply");
+    m_blueSupply->SetRefill(true);
     m_blueSupply->AddTokens(20);
     m_blueSupply->SetVisible(false);
     m_root->AddChildAt(m_blueSupply, -400, -400);
 
     m_cardRow = MakeCardRow();
-    m_cardRow->SetScale(low ? kRowScaleLowNotch : kRowScale, low ? kRowScaleLowNotch : kRowScale);
+    // A low window beside a notch packs the row tighter.
+    const float rowScale = low && Vesk::HasScreenNotch() ? kRowScaleLowNotch : kRowScale;
+    m_cardRow->SetScale(rowScale, rowScale);
     SetLayers(m_cardRow, 3);
     m_root->AddChild(m_cardRow);
 
@@ -199,9 +205,15 @@ void GameScene::Build()
     m_log->SetExtensionMargins(500, 0, 2000, 2000);
     m_log->SetPosition(m_logBackground->GetX(), m_logBackground->GetY());
     SetLayers(m_log, 7);
+    if (Vesk::ResourceManager* resources = Vesk::GetResourceManager()) m_log->font = resources->GetFont("#roboto");
+    m_log->UpdateLineStyles();
     m_log->SetTextColor(236, 221, 192, 255);
+    // The rules write the log in mark-up, the names in it escaped.
+    m_log->markup = true;
     m_log->SetVisible(false);
+    m_log->SetIndentWidth(40);
     m_log->fontSize = 32;
+    m_log->UpdateLineStyles();
     m_log->lineHeight = 40;
     m_log->UpdateLineStyles();
     m_root->AddChild(m_log);
@@ -211,6 +223,9 @@ void GameScene::Build()
     m_titleLabel = new Duv::BMLabel();
     m_titleLabel->SetName("title");
     m_titleLabel->SetFont("#roboto");
+    // A long title is shrunk to the bar, on one line.
+    m_titleLabel->SetLineMode(Vesk::Text::kSingleLine);
+    m_titleLabel->SetShrinkToFit(true);
     m_titleLabel->SetPosition(logRight + 30, 0);
     m_titleLabel->SetSize(m_titleWidth, m_topBar->GetHeight());
     m_titleLabel->SetFontSize(50);
@@ -537,8 +552,9 @@ void GameScene::FollowGameLog()
             while (m_logBuffer->GetLineCount() > 0) m_logBuffer->RemoveLine(m_logBuffer->GetLineCount() - 1);
             m_loggedLines = 0;
         }
+        // Every line one level in: a line at the log's outermost level keeps a margin.
         for (size_t i = size_t(m_loggedLines); i < lines.size(); ++i)
-            m_logBuffer->AddLineAtLevel(lines[i].text.CStr(), lines[i].indent);
+            m_logBuffer->AddLineAtLevel(lines[i].text.CStr(), lines[i].indent + 1);
         m_loggedLines = int(lines.size());
     };
     follow();

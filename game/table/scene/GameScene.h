@@ -542,6 +542,10 @@ public:
     // The face the board views show for a card of the table, or null.
     MyCard* GetViewFace(const CardInstance* card) const;
     TokenBanks* GetViewBanks(const Player* player) const;
+    // The common tactic whose card is shown at the point, or null.
+    CardInstance* FindCommonTacticAt(float x, float y) const;
+    // The person's own tactic token among the zoom's side items, or null.
+    Duv::Component* FindPersonsTacticToken() const;
     CardDetailArea* GetViewDetail() const;
     PlayersOverview* GetViewOverview() const;
     CardRow* GetViewCardRow() const;
@@ -596,6 +600,8 @@ private:
     Duv::Area* GetOverviewColumn() const;
     // The overview's avatars, panels and turn marker follow the game.
     void RefreshViewOverview();
+    // The overview's entries at their scale: the shown player's larger.
+    void ScaleOverviewEntries();
     // A tap on the overview's tab or on an avatar.
     bool OnOverviewGesture(Duv::Component* sender, Vesk::GestureEvent* event);
     // A face lifted into the open zoom's page.
@@ -663,6 +669,9 @@ private:
     void RegisterBoardPictureHints(Duv::HotkeyManager& hotkeys);
     // The red cross beside another player's avatar shows or hides his wonder in progress.
     bool OnRedCrossTap(Duv::Component* component, const Vesk::GestureEvent& gesture);
+    // The person's tactic token dragged on the zoom's units page: dropped on
+    // a common tactic it adopts it.
+    bool OnTacticTokenDrag(Duv::Component* component, const Vesk::GestureEvent& gesture);
     // A tap on the blue or the yellow bank of the shown player opens or closes the banks' detail.
     bool OnTokenBanksTap(Duv::Component* component, const Vesk::GestureEvent& gesture);
     // A tap on or beside a menu that only explains closes it.
@@ -796,6 +805,8 @@ private:
     Vesk::RefPtr<Duv::CardDeck> m_farrowgateDeck;
     bool m_civilDeckShown = true, m_militaryDeckShown = true, m_eventDecksShown = true, m_navigationShown = true;
     bool m_dropSeen = false;
+    // The tactic token being dragged, out of the zoom's side items meanwhile.
+    Vesk::RefPtr<Duv::Component> m_draggedTactic;
     bool m_finishCaption = false;  // the end-turn button reads "finish_btn"
     std::shared_ptr<ZoomSource> m_zoomSource;  // outlives the zoom it feeds
     Vesk::RefPtr<Duv::Area> m_zoomArea;
@@ -810,6 +821,8 @@ private:
     float m_screenLeft = 0, m_screenWidth = kDesignWidth, m_screenTop = 0, m_screenHeight = kDesignHeight;
     bool m_overviewExpanded = false;
     bool m_nationRatingsShown = true;
+    // The card row made room for the open zoom, and comes back when it closes.
+    bool m_rowHiddenByZoom = false;
     Vesk::RefPtr<Duv::Area> m_nationRatings;
     Vesk::RefPtr<Duv::Area> m_playersOverview;
     Vesk::RefPtr<InGameActionSlots> m_actionSlots;

@@ -67,7 +67,9 @@ void GameScene::LayoutForUiScale()
     if (m_log) {
         m_log->SetSize(W * 2 / 3 * d, H - 240);
         m_log->SetPosition(m_logBackground->GetX(), m_logBackground->GetY());
+        m_log->SetIndentWidth(std::max(0.0f, 40 * d));
         m_log->fontSize = int32_t(32 * d);
+        m_log->UpdateLineStyles();
         m_log->lineHeight = int32_t(40 * d);
         m_log->UpdateLineStyles();
     }
@@ -190,6 +192,11 @@ void GameScene::SetUpDeckDisplay(Duv::CardDeck* deck, int slot)
 
     deck->SetPosition(0, 0);
     deck->SetSize(120, 120);
+    // Each card a little right of and above the one beneath; the event
+    // decks' fewer cards lie further apart so that their height shows.
+    const bool events = slot == CurrentEventsSlot || slot == FutureEventsSlot;
+    deck->SetStepX(events ? -0.75f : -0.15f);
+    deck->SetStepY(events ? 2.0f : 0.4f);
     deck->Layout();
     SetLayers(deck, 2);
     deck->SetTapIgnored(false);
@@ -246,6 +253,9 @@ void GameScene::CreateFarrowgateDeck()
     m_farrowgateDeck->SetName("farrowgateDeck");
     for (int i = 0; i < kWonderBacks + kLeaderBacks; ++i) {
         Vesk::RefPtr<Duv::Card> card(new Duv::Card());
+        const char* image = i < kWonderBacks ? "Cards/img/card_general_wonder.png" : "Cards/img/card_general_leader.png";
+        card->SetFrontImage(image);
+        card->SetBackImage(image);
         card->SetSize(270, 310);
         card->SetVisible(true);
         m_farrowgateDeck->AddCardOnTop(card, false);
@@ -346,11 +356,14 @@ void GameScene::RegisterHudHints()
     hotkeys->AddHotkeyComponent(m_logButton, this);
     hotkeys->AddFocusTarget(m_host->GetTooltip("tooltip_log"), m_logButton, this, 1000);
     hotkeys->BindHotkeyTap(Vesk::String("log"), m_logButton, this);
-    if (auto* overview = dynamic_cast<PlayersOverview*>(m_playersOverview.Get());
-        overview && overview->GetButton() && AreTooltipsShown())
+    if (auto* overview = dynamic_cast<PlayersOverview*>(m_playersOverview.Get()); overview && overview->GetButton()) {
+        hotkeys->AddHotkeyComponent(overview->GetButton(), this);
         hotkeys->AddFocusTarget(
             m_host->GetTooltip(m_overviewExpanded ? "tooltip_pl_overview_hide" : "tooltip_pl_overview_show"),
             overview->GetButton(), this, 1000);
+        // The tutorial opens the overview itself when its step asks for it.
+        if (!m_tutorial) hotkeys->BindHotkeyTap(Vesk::String("pl_overview"), overview->GetButton(), this);
+    }
     if (AreTooltipsShown()) {
         static const struct {
             int slot;
@@ -508,6 +521,7 @@ void GameScene::ShowPlayerBoard(Player* player)
     // What the look gives back goes before the coming board's pictures are decoded.
     ReleaseHiddenBoardPictures(0.0f);
     ShowComingBoard();
+    ScaleOverviewEntries();
 }
 
 bool GameScene::IsShownPlayer(const Player* player) const

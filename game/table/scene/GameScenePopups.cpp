@@ -6,6 +6,7 @@
 #include "engine/app/resources/ResourceManager.h"
 #include "framework/ui/core/Label.h"
 #include "game/table/scene/GameScene.h"
+#include "game/table/views/panels/PlayersOverview.h"
 #include "game/table/scene/GameSceneInternal.h"
 #include "game/rules/player/PlayerSession.h"
 
@@ -204,12 +205,16 @@ void GameScene::PlaceAIIcons(bool animate)
     if (!column) return;
     const std::vector<Player*> seated = m_session->GetSeatedPlayers();
     const float rowHeight = column->GetHeight() / float(std::max<size_t>(1, seated.size()));
+    // Beside the player's row of the overview; the opened details window
+    // stands left of the column, and the icons left of it.
+    float left = LeftEdge(*column);
+    if (PlayersOverview* overview = GetViewOverview(); overview && m_overviewExpanded && overview->GetWindow())
+        left = LeftEdge(*overview->GetWindow());
     for (size_t i = 0; i < seated.size(); ++i) {
         AIIcon* icon = GetAIIcon(seated[i]);
         if (!icon) continue;
         if (animate) icon->ApplyChanges();
-        // Beside the player's row of the overview.
-        icon->SetPosition(LeftEdge(*column) - AIIcon::kWidth / 2, TopEdge(*column) + rowHeight * (float(i) + 0.5f));
+        icon->SetPosition(left - AIIcon::kWidth / 2, TopEdge(*column) + rowHeight * (float(i) + 0.5f));
         if (animate) icon->AnimateAllProperties(0.4f, 0, 0);
     }
 }

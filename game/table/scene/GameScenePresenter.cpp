@@ -45,6 +45,9 @@
 #include "game/table/dialogs/PauseScene.h"
 #include "game/table/views/panels/TimerInfo.h"
 #include "game/table/widgets/NextPlayerScene.h"
+#include "game/table/widgets/AnimateThen.h"
+#include "game/table/views/panels/NationRatingsArea.h"
+#include "game/table/views/row/CardRow.h"
 
 namespace Zov {
 
@@ -236,11 +239,40 @@ void GameScene::OnZoomAreaOpened()
         overview->RemoveFromParent();
         m_zoomArea->AddChild(overview);
     }
+    // The row leaves the top of the screen to the ratings while the zoom shows.
+    if (auto* row = dynamic_cast<CardRow*>(m_cardRow.Get()); row && row->IsVisible()) {
+        row->Hide();
+        m_rowHiddenByZoom = true;
+    }
     if (m_nationRatings && m_nationRatingsShown) {
         SetLayers(m_nationRatings, 3);
+        m_nationRatings->StopAnimations();
         m_nationRatings->ApplyChanges();
+        if (auto* ratings = dynamic_cast<NationRatingsArea*>(m_nationRatings.Get()))
+            ratings->PlaceAtTop(GetTableUiScale());
+        // Below the top bar, which a small UI scale makes taller than the place at the top.
+        if (m_topBar) {
+            const float below = BottomEdge(*m_topBar) + 8;
+            if (m_nationRatings->GetY() < below) m_nationRatings->SetPosition(m_nationRatings->GetX(), below);
+        }
+        m_nationRatings->AnimateChanges(0.6f, 1, false);
     }
-    if (m_actionSlots) SetLayers(m_actionSlots, 4);
+    if (!m_actionSlots) return;
+    SetLayers(m_actionSlots, 4);
+    // A tall screen has room beside the control area: the slots go round to it.
+    if (GetScreenRatio() < kLowScreenRatio || !m_controlArea) return;
+    Duv::Area* slots = m_actionSlots.Get();
+    const float right = RightEdge(*m_controlArea), left = LeftEdge(*m_controlArea);
+    const float y = TopEdge(*m_controlArea) + m_controlArea->GetHeight() * m_controlArea->GetScaleY() / 3;
+    slots->StopAnimations();
+    slots->ApplyChanges();
+    slots->SetPosition(right, slots->GetY());
+    AnimateThen(slots, 0.35f, 0, [slots, y, left] {
+        slots->SetPosition(slots->GetX(), y);
+        slots->ApplyChanges();
+        slots->SetPosition(left - slots->GetWidth() + 60, y);
+        slots->AnimateChanges(0.35f, 0, false);
+    });
 }
 
 void GameScene::OnZoomAreaClosed()
@@ -250,12 +282,36 @@ void GameScene::OnZoomAreaClosed()
         overview->RemoveFromParent();
         m_root->AddChild(overview);
     }
+    if (auto* row = dynamic_cast<CardRow*>(m_cardRow.Get()); row && m_rowHiddenByZoom) row->Show();
+    m_rowHiddenByZoom = false;
     if (m_overviewExpanded) TogglePlayersOverview();
     if (m_nationRatings && m_nationRatingsShown) {
         SetLayers(m_nationRatings, 2);
+        m_nationRatings->StopAnimations();
         m_nationRatings->ApplyChanges();
+        if (auto* ratings = dynamic_cast<NationRatingsArea*>(m_nationRatings.Get()); ratings && m_cardRow)
+            ratings->PlaceBelowCardRow(m_cardRow->GetScaleX(), GetCardRowExtent(), GetTableUiScale());
+        m_nationRatings->AnimateChanges(0.6f, 1, false);
     }
-    if (m_actionSlots) SetLayers(m_actionSlots, 3);
+    if (!m_actionSlots) return;
+    if (GetScreenRatio() >= kLowScreenRatio && m_controlArea) {
+        // Back the way they came: out to the right, up above the control area, in.
+        Duv::Area* slots = m_actionSlots.Get();
+        const float right = RightEdge(*m_controlArea);
+        const float y = TopEdge(*m_controlArea) - slots->GetHeight() * slots->GetScaleY() + m_actionSlotsOffset;
+        const float home = right - slots->GetWidth() * slots->GetScaleX();
+        slots->StopAnimations();
+        slots->ApplyChanges();
+        slots->SetPosition(right, slots->GetY());
+        AnimateThen(slots, 0.35f, 0, [slots, y, home] {
+            slots->SetPosition(slots->GetX(), y);
+            AnimateThen(slots, 0.01f, 0, [slots, home] {
+                slots->SetPosition(home, slots->GetY());
+                slots->AnimateChanges(0.34f, 0, false);
+            });
+        });
+    }
+    SetLayers(m_actionSlots, 3);
 }
 
 void GameScene::CloseOpenPanels()
@@ -617,7 +673,8 @@ bool GameScene::OnSlot(Slot slot, GameSession::BaseState& state, Duv::Component*
         case Button:
             return OnNotificationGesture(component, gesture);
         case TurnButton:
-            return OnControlButton(component, gesture) || OnRedCrossTap(component, gesture);
+            return OnControlButton(component, gesture) || OnRedCrossTap(component, gesture) ||
+                   OnTacticTokenDrag(component, gesture);
         case CardGesture:
             return OnRowCardGesture(state, component, gesture) || OnHandCardGesture(state, component, gesture) ||
                    OnBoardWorkerGesture(state, component, gesture) || OnBoardTap(component, gesture);
@@ -834,13 +891,16 @@ bool GameScene::OnControlButton(Duv::Component* component, const Vesk::GestureEv
             return true;
         }
         case InGameControlArea::Confirm:
-            if (!ConfirmDiscard()) return true;
             PlaySound("BUTTON_GENERIC");
+            // A menu, a card's detail or an explanation open over the hand goes first; the zoom stays.
+            CloseOverlays(true, nullptr);
+            if (!ConfirmDiscard()) return true;
             button->FlashPressed(Zov::Button::Normal, kFlashMs);
             m_controlArea->SetButtonShown(id, false);
             return true;
         case InGameControlArea::PassPolitics:
             PlaySound("BUTTON_GENERIC");
+            CloseOverlays(true, nullptr);
             button->FlashPressed(Zov::Button::Normal, kFlashMs);
             m_controlArea->SetButtonShown(id, false);
             m_session->SubmitPlayerEvent(Vesk::RefPtr<BaseGameEvent>(new EventPassPolitic(local)), local, false);

@@ -131,8 +131,9 @@ void GameScene::OpenRatingDetail(char kind, Player* player)
     m_ratingDetail->SetSize(kDetailWidth, look.FrameHeight(textHeight));
     m_root->AddChild(m_ratingDetail);
 
-    // Under the rating, kept left of the shown player's overview panel.
-    const float width = m_ratingDetail->GetWidth() * d;
+    // Under the rating, kept left of the shown player's overview panel; the
+    // strength's left of the avatar, the happiness's at the token banks' faces.
+    const float width = m_ratingDetail->GetWidth() * d, height = m_ratingDetail->GetHeight() * d;
     Duv::Component* anchor = m_nationRatings.Get();
     if (auto* ratings = dynamic_cast<NationRatingsArea*>(m_nationRatings.Get()); ratings && RatingGroupOf(kind) >= 0)
         if (Duv::Area* part = ratings->GetTouchArea(RatingGroupOf(kind))) anchor = part;
@@ -143,14 +144,26 @@ void GameScene::OpenRatingDetail(char kind, Player* player)
             if (seat < overview->GetAvatars().size() && overview->GetAvatars()[seat]->GetStrengthIcon())
                 anchor = overview->GetAvatars()[seat]->GetStrengthIcon();
         }
+    if (kind == 'h')
+        if (TokenBanks* banks = GetViewBanks(explained); banks && banks->GetHappinessPanel())
+            anchor = banks->GetHappinessPanel();
     const Duv::Vec2f at = anchor->DisplayedLocalToWorld(0, 0);
-    const Duv::Vec2f ratingsTop = m_nationRatings->DisplayedLocalToWorld(0, 0);
-    const Duv::Vec2f ratingsBottom = m_nationRatings->DisplayedLocalToWorld(0, m_nationRatings->GetHeight());
-    float x = at.x - 30;
-    const float y = at.y + (ratingsBottom.y - ratingsTop.y);
-    if (Duv::Area* overview = GetOverviewColumn(); overview && m_playersOverview->IsVisible()) {
-        const float edge = overview->DisplayedLocalToWorld(0, 0).x - 10;
-        if (x + width > edge) x = edge - width;
+    const float screenHeight = m_root->GetHeight();
+    float x = 0, y = 0;
+    if (kind == 'x') {
+        x = at.x - width - 10;
+        y = std::min(at.y, screenHeight - 10 - height);
+    } else {
+        const Duv::Vec2f ratingsTop = m_nationRatings->DisplayedLocalToWorld(0, 0);
+        const Duv::Vec2f ratingsBottom = m_nationRatings->DisplayedLocalToWorld(0, m_nationRatings->GetHeight());
+        x = at.x - 30;
+        y = at.y + (ratingsBottom.y - ratingsTop.y);
+        if (Duv::Area* overview = GetOverviewColumn(); overview && m_playersOverview->IsVisible()) {
+            const float edge = overview->DisplayedLocalToWorld(0, 0).x - 10;
+            if (x + width > edge) x = edge - width;
+        }
+        // The banks stand low on the board: an explanation under them would leave the screen.
+        if (kind == 'h') y = std::min(y, screenHeight - 10 - height);
     }
     m_ratingDetail->SetPosition(x, y);
     m_ratingDetail->SetVisible(true);

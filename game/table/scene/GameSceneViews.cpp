@@ -411,10 +411,13 @@ void GameScene::RefreshViewGestures()
     // Costs and hints as the player the table shows sees them.
     const PlayerImage* viewer = m_shownPlayer ? m_shownPlayer->GetImage() : nullptr;
     m_boardViews->environment.SetViewer(m_shownPlayer);
-    // The leader YORL_DRAVOK brings its private-log button.
+    // The person holding YORL_DRAVOK reads the private log of the opponent
+    // he looked at: its button is on that opponent's board.
+    const Player* local = m_session->GetLocalGamePlayer();
+    const PlayerImage* localImage = local ? local->GetImage() : nullptr;
+    const bool dravok = localImage && localImage->IsLeaderYorlDravok();
     for (const auto& [player, parts] : m_boardViews->parts) {
-        const PlayerImage* image = player ? player->GetImage() : nullptr;
-        parts->ShowDravokButton(image && image->IsLeaderYorlDravok());
+        parts->ShowDravokButton(dravok && player && player == m_session->GetRevealedPlayer());
         // The player writes his private log once its panel is there.
         Player* writer = const_cast<Player*>(player);
         if (parts->GetPrivateLog() && writer && !writer->HasPrivateLog()) writer->EnablePrivateLog();
@@ -428,6 +431,8 @@ void GameScene::RefreshViewGestures()
             return acting && viewer && viewer->CanTakeCardAt(card, position);
         });
     }
+    // The person's tactic token above the common tactics is dragged onto the one he adopts.
+    if (Duv::Component* token = FindPersonsTacticToken()) token->SetDragIgnored(!IsPersonActing());
     // The acting person's worker pool gives out workers to drag; the shown
     // player's blue and yellow banks take taps (their detail) for anyone.
     if (TokenBanks* banks = GetViewBanks(m_shownPlayer); banks && banks->GetWorkerPool()) {
@@ -605,6 +610,14 @@ CardInstance* GameScene::FindBoardCardOfPicture(const Player& player, const Duv:
             if (card && m_boardViews->faces->FindFace(card.Get()) == shown) return card.Get();
     CardInstance* tactic = table->GetTacticCard(seat);
     return tactic && m_boardViews->faces->FindFace(tactic) == shown ? tactic : nullptr;
+}
+
+CardInstance* GameScene::FindCommonTacticAt(float x, float y) const
+{
+    if (!m_boardViews || !m_boardViews->faces) return nullptr;
+    for (const CardInstanceRef& card : m_session->GetCommonTactics())
+        if (card && card->IsMilitary() && IsShownAt(m_boardViews->faces->FindFace(card.Get()), x, y)) return card.Get();
+    return nullptr;
 }
 
 CardInstance* GameScene::FindWonderInProgressAt(const Player& player, float x, float y) const
@@ -1080,6 +1093,21 @@ void GameScene::BuildPlayersOverview()
     }
     m_overviewExpanded = false;
     if (Player* turn = m_session->GetTurnPlayer()) overview->MoveTurnMarker(size_t(std::max(0, turn->GetSeatIndex())));
+    ScaleOverviewEntries();
+}
+
+void GameScene::ScaleOverviewEntries()
+{
+    auto* overview = dynamic_cast<PlayersOverview*>(m_playersOverview.Get());
+    if (!overview) return;
+    // The shown player's entry stands out; one who only watches shrinks.
+    const std::vector<Player*> seated = m_session->GetSeatedPlayers();
+    const auto& avatars = overview->GetAvatars();
+    for (size_t i = 0; i < seated.size() && i < avatars.size(); ++i) {
+        float scale = overview->GetScale() * (seated[i] == m_shownPlayer ? 8.0f / 7.0f : 1.0f);
+        if (m_session->IsRemovedPlayer(seated[i])) scale *= 0.75f;
+        avatars[i]->SetScale(scale, scale);
+    }
 }
 
 Duv::Area* GameScene::GetOverviewColumn() const

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/app/app/BaseGame.h"
+#include "engine/app/render/Texture.h"
 #include "engine/app/text/TextMarkup.h"
 #include "engine/core/StringManager.h"
 #include "framework/app/game/Game.h"
@@ -81,6 +82,26 @@ void NextPlayerScene::Build()
         m_pendingPlayer.Reset();
         ShowFor(pending);
     }
+}
+
+namespace {
+
+// Every picture of the shown parts of the tree, decoded now when not in.
+void EnsurePicturesLoaded(Duv::Component& component)
+{
+    if (!component.IsVisible()) return;
+    if (auto* area = dynamic_cast<Duv::Area*>(&component))
+        if (Vesk::Texture* picture = area->GetTexture()) picture->EnsureLoaded(true, picture->GetPremultiply());
+    for (const auto& child : component.GetChildren())
+        if (child) EnsurePicturesLoaded(*child);
+}
+
+}  // namespace
+
+void NextPlayerScene::Draw(Vesk::AppRenderer* renderer)
+{
+    if (m_shown && m_window) EnsurePicturesLoaded(*m_window);
+    Duv::Scene::Draw(renderer);
 }
 
 Vesk::String NextPlayerScene::GetTurnText(const Player* player)

@@ -28,6 +28,9 @@ public:
     }
     const char* GetTypeName() const override { return kNextPlayerSceneTypeName; }
     void Build() override;
+    // Never a frame of the cover without its panel: pictures given back while
+    // the table was shown are decoded again before the cover is drawn.
+    void Draw(Vesk::AppRenderer* renderer) override;
     bool OnEvent(Vesk::GestureAccepter* sender, Vesk::GestureEvent* event) override;
     // The cover takes its tap while the session catches up: the events the
     // next person has not seen wait for that tap, and other scenes stay

@@ -306,19 +306,44 @@ TEST_F(PointerReachTest, TheRatingsStrengthFacesAndLouvreExplainThemselvesUnderT
                  {scene->GetRatingPart('f'), 'f'},
                  {scene->GetRatingPart('r'), 'r'},
                  {overview->GetAvatars()[1]->GetStrengthIcon(), 'x'}};
+    // Where an open explanation stands, in screen units.
+    const auto placed = [&](Duv::Component* c) {
+        const Duv::Vec2f a = c->DisplayedLocalToWorld(0, 0), b = c->DisplayedLocalToWorld(c->GetWidth(), c->GetHeight());
+        return std::pair<Duv::Vec2f, Duv::Vec2f>{a, b};
+    };
+    const float screenHeight = scene->GetRoot()->GetHeight();
     for (const Case& c : cases) {
         ASSERT_TRUE(c.mark) << c.kind;
         hover(c.mark);
         EXPECT_EQ(c.kind, scene->GetRatingDetailKind()) << c.kind << " under the pointer";
+        ASSERT_TRUE(scene->GetRatingDetail());
+        Frames(12, 33);
+        const auto [at, end] = placed(scene->GetRatingDetail());
+        const auto [markAt, markEnd] = placed(c.mark);
+        if (c.kind == 'x') {
+            EXPECT_NEAR(markAt.x - 10, end.x, 1.0f) << "left of the strength";
+            EXPECT_NEAR(std::min(markAt.y, screenHeight - 10 - (end.y - at.y)), at.y, 1.0f);
+        } else {
+            EXPECT_LE(at.x, markAt.x - 30 + 1.0f) << c.kind << " under its rating, or left of the overview";
+            EXPECT_GT(at.y, markAt.y) << c.kind;
+        }
         hover(nullptr);
         EXPECT_EQ(0, scene->GetRatingDetailKind()) << c.kind << " left";
     }
 
-    // The happy faces (two produced) explain the happiness.
+    // The happy faces (two produced) explain the happiness, at the faces and
+    // on the screen.
     banks->UpdateHappiness(2, 0, 0, 0);
     ASSERT_TRUE(banks->GetFaces()[0]->IsVisible());
     hover(banks->GetHappinessPanel());
     EXPECT_EQ('h', scene->GetRatingDetailKind());
+    Frames(12, 33);
+    {
+        const auto [at, end] = placed(scene->GetRatingDetail());
+        const auto [facesAt, facesEnd] = placed(banks->GetHappinessPanel());
+        EXPECT_NEAR(facesAt.x - 30, at.x, 1.0f) << "at the faces, not at the ratings";
+        EXPECT_LE(end.y, screenHeight - 10 + 0.5f);
+    }
     hover(nullptr);
 
     // Without a completed LOUVRE its reminder opens nothing; with one, the wonder.
@@ -419,6 +444,31 @@ TEST_F(PointerReachTest, AClickOnTheStrengthOfAnAvatarExplainsIt)
     EXPECT_EQ(shown, scene->GetLocalPlayer()) << "the table stays";
     ASSERT_NO_FATAL_FAILURE(ShowTheTableOf(1));
     EXPECT_NE(shown, scene->GetLocalPlayer()) << "the avatar's own click shows his table";
+}
+
+// A click on the only wonder of a board shows that wonder's card; with a
+// second one on the board it opens the wonders' page.
+TEST_F(PointerReachTest, AClickOnABoardsOnlyWonderShowsItAndOneOfTwoOpensTheWondersPage)
+{
+    Answers answers;
+    Zov::TokenBanks* banks = nullptr;
+    ASSERT_NO_FATAL_FAILURE(PlayToTheSecondTurn(answers, banks));
+    ASSERT_EQ(nullptr, Table().GetBoard(0).GetWonderInProgress());
+    ASSERT_NO_FATAL_FAILURE(PutOnBoard(0, "COLOSSUS", true));
+    ASSERT_EQ(1, Person()->GetImage()->CountWonders());
+    auto& faces = static_cast<Zov::CardFaceViews&>(scene->GetCardViews());
+    Zov::CardInstance* colossus = Table().GetBoard(0).GetCompletedWonders().back().Get();
+    Tap(faces.FindFace(colossus));
+    EXPECT_EQ(colossus, scene->GetDetailCard()) << "the one wonder itself";
+    EXPECT_FALSE(scene->IsZoomOpen());
+    scene->ShowCardDetail(nullptr);
+    Frames(12, 33);
+
+    ASSERT_NO_FATAL_FAILURE(PutOnBoard(0, "PYRAMIDS", true));
+    Tap(faces.FindFace(colossus));
+    EXPECT_EQ(nullptr, scene->GetDetailCard());
+    ASSERT_TRUE(scene->IsZoomOpen());
+    EXPECT_EQ(Zov::kZoomWonders, scene->GetViewZoom()->GetPage());
 }
 
 TEST_F(PointerReachTest, AGrowthWithTheLinerCompletedAsksHowFirst)
@@ -550,6 +600,55 @@ TEST_F(PointerReachTest, ACommonTacticIsOfferedForAdoptionOnTheUnitsPage)
     Tap(scene->GetCardViews().FindCardView(first));
     ASSERT_EQ(first, scene->GetDetailCard()) << "the tactic's detail";
     EXPECT_TRUE(MenuButton("tactic_adopt"));
+    EXPECT_EQ(0, session->GetInconsistency().GetCount());
+}
+
+// Without a tactic of his own the person's token stands above the common
+// tactics; dragged onto one of them it adopts that tactic, dropped beside
+// them it goes back and nothing is played.
+TEST_F(PointerReachTest, ThePersonsTacticTokenDraggedOntoACommonTacticAdoptsIt)
+{
+    Answers answers;
+    Zov::TokenBanks* banks = nullptr;
+    ASSERT_NO_FATAL_FAILURE(PlayToTheSecondTurn(answers, banks));
+    ASSERT_EQ(nullptr, Table().GetTacticCard(0)) << "no tactic of his own";
+    const Zov::MilitaryCardDefinition* band = database.FindMilitaryCard(Vesk::String("FIGHTING_BAND"));
+    ASSERT_TRUE(band);
+    Zov::CardInstanceRef common(new Zov::CardInstance(band));
+    session->GetCommonTactics().push_back(common);
+    auto& faces = static_cast<Zov::CardFaceViews&>(scene->GetCardViews());
+    Zov::MyCard* card = faces.GetFace(common.Get());
+    Person()->GetImage()->militaryActions = std::max(2, Person()->GetImage()->militaryActions);
+    session->RefreshTable();
+    scene->OpenZoom(Person(), Zov::kZoomUnits);
+    session->RefreshTable();
+    Frames(30, 33);
+    Duv::Component* token = scene->FindPersonsTacticToken();
+    ASSERT_TRUE(token && token->IsVisible()) << "his token above the frame";
+    ASSERT_TRUE(card && card->IsVisible()) << "the common tactic on the page";
+
+    // Dropped on the empty panel: back above the frame, nothing played.
+    const size_t events = EventCount();
+    const Duv::Vec2f from = CentreOf(token);
+    DragFromTo(from.x, from.y, 1000, 1300);
+    Step();
+    Frames(12, 33);
+    EXPECT_EQ(events, EventCount());
+    EXPECT_EQ(token, scene->FindPersonsTacticToken()) << "back among the side items";
+
+    // Dropped on the common tactic: adopted, at two military actions.
+    const int actions = Person()->GetImage()->militaryActions;
+    const Duv::Vec2f at = CentreOf(card), again = CentreOf(token);
+    ASSERT_GE(actions, 2);
+    ASSERT_FALSE(Person()->GetImage()->tacticPlayed);
+    ASSERT_EQ(common.Get(), scene->FindCommonTacticAt(at.x, at.y)) << "the card under the drop";
+    DragFromTo(again.x, again.y, at.x, at.y);
+    Step();
+    Frames(12, 33);
+    ASSERT_EQ(events + 1, EventCount());
+    EXPECT_EQ(int(Zov::kEventChangeTacticNew), LastEventType());
+    EXPECT_EQ(band, Person()->GetImage()->tactic) << "his tactic now";
+    EXPECT_EQ(actions - 2, Person()->GetImage()->militaryActions);
     EXPECT_EQ(0, session->GetInconsistency().GetCount());
 }
 

@@ -1,4 +1,5 @@
 #include "game/table/views/board/PlayerArea.h"
+#include "game/table/widgets/AnimateThen.h"
 
 #include <algorithm>
 #include <cstring>
@@ -41,19 +42,6 @@ bool Contains(const std::vector<Vesk::RefPtr<T>>& list, const T* item)
 }
 
 int Slot(const CardDefinition* d) { return d->GetBuildingKind() * 4 + d->GetAge(); }
-
-// Animates what changed on the component, all properties from easeIn to
-// easeOut; next runs when that animation ends, or at once when nothing
-// animates (nothing changed, or a saved game is being replayed).
-void AnimateThen(Duv::Component* c, float duration, int32_t easing, std::function<void()> next)
-{
-    c->StopAnimations();
-    c->SetPendingCallbacks(nullptr, next, nullptr);
-    c->AnimateChanges(duration, easing, false);
-    if (c->IsAnimating()) return;
-    c->SetPendingCallbacks(nullptr, nullptr, nullptr);
-    if (next) next();
-}
 
 }  // namespace
 

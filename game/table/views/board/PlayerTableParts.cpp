@@ -114,6 +114,7 @@ void PlayerTableParts::BuildDravokLogPanel()
     if (Vesk::ResourceManager* resources = Vesk::GetResourceManager()) m_privateLogView->font = resources->GetFont("#roboto");
     m_privateLogView->SetIndentWidth(40);
     m_privateLogView->SetTextColor(236, 221, 192, 255);
+    m_privateLogView->markup = true;
     m_privateLogView->fontSize = 32;
     m_privateLogView->lineHeight = 40;
     m_privateLogView->SetIndent(1);

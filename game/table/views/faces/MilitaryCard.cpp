@@ -206,11 +206,7 @@ void MilitaryCard::Compose()
     if (d.IsTactic()) {
         Duv::Area* army = MakePanel("army", 480 * kScale, 150 * kScale, true);
         army->SetPosition(w * 0.5f, 660 * kScale);
-        const int inf = d.GetTacticInfantry(), cav = d.GetTacticCavalry(), art = d.GetTacticArtillery();
-        const int total = inf + cav + art;
-        AddUnitIcons(army, 0, inf, total, "Cards/img/Infantry_icon.png");
-        AddUnitIcons(army, inf, cav, total, "Cards/img/Cavalry_icon.png");
-        AddUnitIcons(army, inf + cav, art, total, "Cards/img/Artilery_icon.png");
+        AddArmyIcons(army, d, 124, kScale);
         Put("army", army);
         const int second = d.GetTacticSecondValue();
         if (second > 0) {
@@ -313,14 +309,24 @@ void MilitaryCard::Compose()
     if (m_pactFirst && m_pactA && m_pactB) DrawPactMarkers();
 }
 
-void MilitaryCard::AddUnitIcons(Duv::Area* area, int first, int count, int total, const char* image)
+void MilitaryCard::AddUnitIcons(Duv::Area* area, int first, int count, int total, const char* image, float step,
+                                float scale)
 {
-    const float step = 124 * kScale;
-    const float x0 = area->GetWidth() * 0.5f - float(total) * step * 0.5f - step * 0.5f;
+    const float s = step * scale;
+    const float x0 = area->GetWidth() * 0.5f - float(total) * s * 0.5f - s * 0.5f;
     for (int k = 0; k < count; ++k) {
         Duv::Area* icon = MakeImageByHeight("unit", image, area->GetHeight(), true);
-        area->AddChildAt(icon, x0 + float(first + k + 1) * step, area->GetHeight() * 0.5f);
+        area->AddChildAt(icon, x0 + float(first + k + 1) * s, area->GetHeight() * 0.5f);
     }
+}
+
+void MilitaryCard::AddArmyIcons(Duv::Area* area, const MilitaryCardDefinition& tactic, float step, float scale)
+{
+    const int inf = tactic.GetTacticInfantry(), cav = tactic.GetTacticCavalry(), art = tactic.GetTacticArtillery();
+    const int total = inf + cav + art;
+    AddUnitIcons(area, 0, inf, total, "Cards/img/Infantry_icon.png", step, scale);
+    AddUnitIcons(area, inf, cav, total, "Cards/img/Cavalry_icon.png", step, scale);
+    AddUnitIcons(area, inf + cav, art, total, "Cards/img/Artilery_icon.png", step, scale);
 }
 
 void MilitaryCard::AddImmediateIcon(Duv::Area* area, const char* image, int count, bool asCards)

@@ -102,6 +102,14 @@ public:
     void DetachLayers();
     void ReleaseLayers();
 
+    // One row of a tactic's army centred in the area: count icons of the
+    // image, the first at index first of total, step apart (times scale),
+    // each as high as the area.
+    static void AddUnitIcons(Duv::Area* area, int first, int count, int total, const char* image, float step,
+                             float scale);
+    // The tactic's infantry, cavalry and artillery, in that order, in one row.
+    static void AddArmyIcons(Duv::Area* area, const MilitaryCardDefinition& tactic, float step, float scale);
+
 protected:
     void BuildFront() override;
 
@@ -111,7 +119,6 @@ private:
     void Compose();
     void Arrange();
     void DrawPactMarkers();
-    void AddUnitIcons(Duv::Area* area, int first, int count, int total, const char* image);
     void AddImmediateIcon(Duv::Area* area, const char* image, int count, bool asCards);
     void AddLayer(const char* name, float x, float y, bool byCentre);
     void Put(const char* name, Duv::Component* part);

@@ -180,7 +180,7 @@ void PlayersOverview::Refresh()
         if (PlayerImage* image = seats[i].player ? seats[i].player->GetImage() : nullptr) {
             panel.BuildAgeCards(*image, age, ageWidth);
             if (i >= m_ratings.size()) m_ratings.emplace_back(new NationRatingsArea(true, false));
-            m_ratings[i]->Update(*image, seats[i].player->GetColorIndex(), 0);
+            m_ratings[i]->Update(*image, seats[i].player->GetColorIndex(), image->GetLouvreResourceGain());
             panel.SetRatings(m_ratings[i]);
         }
         panel.Layout(happiness, actions, wonders, ageWidth, pacts);

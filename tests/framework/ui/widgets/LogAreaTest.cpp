@@ -98,6 +98,12 @@ TEST_F(LogAreaTest, LinesAreShownLiterallyInOneStyleWithTheNewestAtTheEnd)
     area->UpdateLineStyles();
     EXPECT_EQ(20, label->GetRequestedFontSize());
     EXPECT_EQ(60, label->GetHeight());
+
+    // An owner whose lines are mark-up has them read as such.
+    area->markup = true;
+    area->AddLine("<div c='ff0000'>y</div>");
+    EXPECT_TRUE(static_cast<Duv::BMLabel*>(area->GetItem(10)->GetContent())->GetTextObject().IsMarkup());
+    area->markup = false;
 }
 
 TEST_F(LogAreaTest, IndentsScaleLinesDownAndFollowTheBuffer)

@@ -136,6 +136,38 @@ TEST_F(BuildingImageAreaTest, AWonderShowsItsStageAndALeaderNoPicture)
     EXPECT_TRUE(area->GetChildren().empty());
 }
 
+// A tactic stands in a tent that shows the army it asks for: infantry, then
+// cavalry, then artillery icons in one row on the tent's board; the tent
+// shows the next tactic's army instead.
+TEST_F(BuildingImageAreaTest, ATacticsTentShowsTheArmyItAsksFor)
+{
+    RefPtr<BuildingImageArea> area(new BuildingImageArea());
+    const struct {
+        const char* yaml;
+        std::vector<float> row;  // the icons' centres, left to right
+    } cases[] = {{"{id: CLASSIC_ARMY, age: 1, type: T, tacticReq: [2, 1, 0, 0]}", {20, 45, 70}},
+                 {"{id: MOBILE_ARTILLERY, age: 2, type: T, tacticReq: [0, 0, 1, 0]}", {45}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.yaml);
+        Zov::CardInstanceRef tactic(new Zov::CardInstance(cards.Military(c.yaml)));
+        area->SetCard(tactic.Get());
+        Duv::Component* tent = area->FindChild("tent");
+        ASSERT_TRUE(tent);
+        ASSERT_EQ(1u, tent->GetChildren().size()) << "the last tactic's army went";
+        Duv::Component* army = tent->FindChild("army");
+        ASSERT_TRUE(army);
+        EXPECT_FLOAT_EQ(115, army->GetX());
+        EXPECT_FLOAT_EQ(89, army->GetY());
+        EXPECT_FLOAT_EQ(90, army->GetWidth());
+        EXPECT_FLOAT_EQ(25, army->GetHeight());
+        ASSERT_EQ(c.row.size(), army->GetChildren().size());
+        for (size_t i = 0; i < c.row.size(); ++i) {
+            EXPECT_FLOAT_EQ(c.row[i], army->GetChildren()[i]->GetX()) << i;
+            EXPECT_FLOAT_EQ(25, army->GetChildren()[i]->GetHeight()) << i;
+        }
+    }
+}
+
 TEST_F(BuildingImageAreaTest, AWonderBeingBuiltShowsItsStagesAsTokensAndAFinishedOneNone)
 {
     WriteBillboard("buildings/billboard_wonder_pyramids.psd", "pyramids", 3);

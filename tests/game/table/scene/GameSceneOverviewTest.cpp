@@ -10,6 +10,8 @@
 #include "game/rules/image/PlayerImage.h"
 #include "game/session/events/ActionEvents.h"
 #include "game/tablemodel/PlayerBoardModel.h"
+#include "game/table/input/ControlArea.h"
+#include "game/table/widgets/ZoomArea.h"
 #include "game/table/scene/TableDecor.h"
 #include "game/table/views/detail/CardDetailArea.h"
 #include "game/table/views/panels/Avatar.h"
@@ -65,11 +67,48 @@ TEST_F(GameSceneOverviewTest, TheOverviewAndRatingsStandWhereTheTableLaysThemOut
     EXPECT_FLOAT_EQ(overview->GetBody()->GetX() - Zov::AIIcon::kWidth / 2, icon->GetX());
 }
 
+// The zoom takes the row's place: the row slides up out of sight, the
+// ratings move to the top under the bar, and on a tall screen the action
+// slots go round beside the control area; closing brings all of them back.
+TEST_F(GameSceneOverviewTest, TheZoomMovesTheRowRatingsAndSlotsAsideAndBack)
+{
+    ASSERT_NO_FATAL_FAILURE(StartOnTheViews());
+    Duv::Area* row = scene->GetCardRow();
+    Duv::Area* slots = scene->GetActionSlots();
+    Duv::Area* controls = scene->GetControlArea();
+    ASSERT_TRUE(row && slots && controls);
+    const float ratingsHome = ratings->GetY(), slotsX = slots->GetX(), slotsY = slots->GetY();
+    ASSERT_GE(scene->GetScreenRatio(), 0.89f) << "a design-height screen";
+
+    scene->OpenZoom(Person(), Zov::kZoomBuildings);
+    Frames(40, 33);
+    EXPECT_FALSE(row->IsVisible()) << "the row made room";
+    EXPECT_LT(ratings->GetY(), ratingsHome) << "the ratings at the top";
+    EXPECT_NEAR(ratings->GetY(), ratings->GetDisplayed().y, 0.5f) << "moved there in 0.6 s";
+    EXPECT_FLOAT_EQ(controls->GetX() - slots->GetWidth() + 60, slots->GetX()) << "beside the control area";
+    EXPECT_FLOAT_EQ(controls->GetY() + controls->GetHeight() * controls->GetScaleY() / 3, slots->GetY());
+    EXPECT_EQ(4, slots->GetCurrentLayer(0));
+
+    scene->CloseZoom();
+    Frames(40, 33);
+    EXPECT_TRUE(row->IsVisible());
+    EXPECT_FLOAT_EQ(ratingsHome, ratings->GetY()) << "back under the row";
+    EXPECT_FLOAT_EQ(slotsX, slots->GetX());
+    EXPECT_FLOAT_EQ(slotsY, slots->GetY());
+    EXPECT_EQ(3, slots->GetCurrentLayer(0));
+}
+
 TEST_F(GameSceneOverviewTest, TheTabOpensAndClosesTheDetailsAndAnAvatarTapShowsThatPlayersBoard)
 {
     ASSERT_NO_FATAL_FAILURE(StartOnTheViews());
     ASSERT_FALSE(overview->IsOpen());
     const float closedX = overview->GetWindow()->GetX();
+    // A computer player thinking: his icon stands left of what the overview shows.
+    scene->SetThinkingProgress(session->GetPlayerAt(1), 0.25f);
+    Zov::AIIcon* icon = scene->GetAIIcon(session->GetPlayerAt(1));
+    ASSERT_TRUE(icon);
+    const float besideColumn = overview->GetBody()->GetX() - Zov::AIIcon::kWidth / 2;
+    EXPECT_FLOAT_EQ(besideColumn, icon->GetX());
     ClickOn(overview->GetButton());
     Frames(20, 33);
     EXPECT_TRUE(scene->IsPlayersOverviewExpanded());
@@ -77,19 +116,28 @@ TEST_F(GameSceneOverviewTest, TheTabOpensAndClosesTheDetailsAndAnAvatarTapShowsT
     EXPECT_LT(overview->GetWindow()->GetX(), closedX) << "slid in from the right";
     EXPECT_EQ(3u, overview->GetPanels().size());
     for (const auto& panel : overview->GetPanels()) EXPECT_EQ(overview->GetWindow(), panel->GetParent());
+    EXPECT_FLOAT_EQ(overview->GetWindow()->GetX() - Zov::AIIcon::kWidth / 2, icon->GetX())
+        << "left of the opened details, not over them";
+    EXPECT_NEAR(icon->GetX(), icon->GetDisplayed().x, 0.5f) << "moved there in 0.4 s";
     ClickOn(overview->GetButton());
     Frames(20, 33);
     EXPECT_FALSE(scene->IsPlayersOverviewExpanded());
     EXPECT_FLOAT_EQ(closedX, overview->GetWindow()->GetX());
+    EXPECT_FLOAT_EQ(besideColumn, icon->GetX());
 
     // Another player's avatar turns the table to his board, the person's turns it back.
     Zov::Player* bob = session->GetPlayerAt(1);
     ASSERT_TRUE(scene->IsShownPlayer(Person()));
+    const float entry = overview->GetScale();
+    EXPECT_FLOAT_EQ(entry * 8 / 7, AvatarOf(0)->GetScaleX()) << "the shown player's entry stands out";
+    EXPECT_FLOAT_EQ(entry, AvatarOf(1)->GetScaleX());
     ClickOn(AvatarOf(1));
     Step();
     EXPECT_TRUE(scene->IsShownPlayer(bob));
     EXPECT_TRUE(scene->GetPlayerArea(bob)->IsVisible());
     EXPECT_FALSE(scene->GetPlayerArea(Person())->IsVisible());
+    EXPECT_FLOAT_EQ(entry, AvatarOf(0)->GetScaleX());
+    EXPECT_FLOAT_EQ(entry * 8 / 7, AvatarOf(1)->GetScaleX());
     // The shown player's avatar zooms his leader, or does nothing without one.
     Zov::CardInstance* leader = Table().GetBoard(1).GetLeaderSlot();
     ClickOn(AvatarOf(1));
@@ -157,6 +205,27 @@ TEST_F(GameSceneOverviewTest, TheNumberKeysTapAnotherPlayersAvatarAndTheLeaderKe
     EXPECT_TRUE(scene->IsShownPlayer(Person()));
     EXPECT_EQ(nullptr, bound("show_leader"));
     EXPECT_EQ(AvatarOf(2), bound("pl3"));
+
+    // The overview's tab opens and closes by its key, and the pointer resting
+    // on it names what a click does next.
+    EXPECT_EQ(overview->GetButton(), bound("pl_overview"));
+    Vesk::RefPtr<Duv::BMLabel> box(new Duv::BMLabel());
+    shipped->SetTooltipLabel(box.Get());
+    for (const bool expanded : {true, false}) {
+        SCOPED_TRACE(expanded);
+        press("pl_overview");
+        Frames(15, 33);
+        EXPECT_EQ(expanded, scene->IsPlayersOverviewExpanded());
+        Vesk::MouseoverGestureEvent start;
+        start.SetType(Vesk::kMouseoverStartGestureEvent);
+        shipped->OnTooltipGesture(&start, overview->GetButton());
+        for (int i = 0; i < 60 && !shipped->GetShownTooltip(); ++i) Frame(33);
+        ASSERT_TRUE(shipped->GetShownTooltip());
+        const std::string shown = shipped->GetShownTooltip()->GetText().CStr();
+        EXPECT_EQ(0u, shown.find(expanded ? "tooltip_pl_overview_hide" : "tooltip_pl_overview_show")) << shown;
+        shipped->HideTooltip();
+    }
+    shipped->SetTooltipLabel(nullptr);
     EXPECT_EQ(events, session->GetSaver().GetEvents().size()) << "looking is no move";
 }
 

@@ -412,19 +412,25 @@ TEST_F(GameScenePlayerViewTest, TheOlympicTokenFollowsTheDeclaration)
     EXPECT_FALSE(token->GetParent() && token->IsVisible());
 }
 
+// The person holding YORL_DRAVOK reads the private log of the opponent he
+// looked at: its panel is on that opponent's board, and he writes it.
 TEST_F(GameScenePlayerViewTest, TheYorlDravokPanelMirrorsThePrivateLog)
 {
     Zov::Player* person = Person();
-    EXPECT_FALSE(person->HasPrivateLog());
+    Zov::Player* looked = session->GetPlayerAt(1);
     person->GetImage()->leader = Civil("YORL_DRAVOK");
     scene->RefreshHud();
-    Zov::PlayerTableParts* parts = scene->GetViewParts(person);
-    ASSERT_TRUE(parts->GetPrivateLog()) << "the panel is built for the leader";
-    EXPECT_TRUE(person->HasPrivateLog()) << "and the player writes his log";
-    person->AddLogLine(Vesk::String("first"));
-    person->AddLogLineIndented(Vesk::String("second"));
+    EXPECT_FALSE(scene->GetViewParts(looked)->GetPrivateLog()) << "nobody looked at yet";
+    session->SetRevealedPlayer(looked);
+    scene->RefreshHud();
+    EXPECT_FALSE(scene->GetViewParts(person)->GetPrivateLog()) << "not on his own board";
+    Zov::PlayerTableParts* parts = scene->GetViewParts(looked);
+    ASSERT_TRUE(parts->GetPrivateLog()) << "the panel is built on the board looked at";
+    EXPECT_TRUE(looked->HasPrivateLog()) << "and that player writes his log";
+    looked->AddLogLine(Vesk::String("first"));
+    looked->AddLogLineIndented(Vesk::String("second"));
     Duv::LogBuffer& buffer = *parts->GetPrivateLog();
-    ASSERT_EQ(int(person->GetPrivateLog().size()), buffer.GetLineCount());
+    ASSERT_EQ(int(looked->GetPrivateLog().size()), buffer.GetLineCount());
     EXPECT_STREQ("first", buffer.GetLine(buffer.GetLineCount() - 2)->text.CStr());
     EXPECT_STREQ("second", buffer.GetLine(buffer.GetLineCount() - 1)->text.CStr());
     EXPECT_EQ(buffer.GetLine(buffer.GetLineCount() - 2)->level + 1, buffer.GetLine(buffer.GetLineCount() - 1)->level);

@@ -21,7 +21,11 @@
 #include "game/table/scene/TableNotification.h"
 #include "game/table/widgets/Label.h"
 #include "game/table/views/panels/TimerInfo.h"
+#include "framework/ui/cards/CardDeck.h"
+#include "framework/ui/core/Area.h"
 #include "framework/ui/core/Label.h"
+#include "engine/app/text/Text.h"
+#include "framework/ui/scroll/LogArea.h"
 #include "framework/app/report/BugReportWindow.h"
 #include "framework/app/scenes/UIWindowScene.h"
 #include "framework/ui/widgets/UITextButton.h"
@@ -89,6 +93,18 @@ TEST_F(GameSceneTest, TheTableIsLaidOutOnTheDesignScreenAfterTheSetUp)
     EXPECT_TRUE(Find("playerArea0")->IsVisible());
     EXPECT_FALSE(Find("playerArea1")->IsVisible());
     EXPECT_FALSE(Find("log")->IsVisible());
+    // The log's lines are the rules' mark-up (the players' colours), in the
+    // table's font, one step in from the edge.
+    auto* log = dynamic_cast<Duv::LogArea*>(Find("log"));
+    ASSERT_TRUE(log && log->GetItemCount() > 0);
+    Duv::BMLabel* line = nullptr;
+    for (int i = 0; i < log->GetItemCount() && !line; ++i) {
+        auto* label = dynamic_cast<Duv::BMLabel*>(log->GetItem(i)->GetContent());
+        if (label && std::string(label->GetText().CStr()).find("<div") != std::string::npos) line = label;
+    }
+    ASSERT_TRUE(line) << "a line in a player's colour";
+    EXPECT_TRUE(line->GetTextObject().IsMarkup());
+    EXPECT_FLOAT_EQ(40, log->GetItem(0)->GetContent()->GetX()) << "one indent step";
     EXPECT_EQ(Person(), scene->GetLocalPlayer());
     // Layers: the row above the boards, the bar and the log above everything.
     EXPECT_EQ(3, Find("cardRow")->GetCurrentLayer(0));
@@ -159,6 +175,44 @@ TEST_F(GameSceneTest, TheRowAndHandsShowTheModelsCardsAndTheCountersFollowTheDec
     EXPECT_GT(hand->GetCardCount(), 0);
     EXPECT_FLOAT_EQ(float(Table().GetCivilDeck().GetCardCount()),
                     scene->GetDeckCounter(Zov::GameScene::CivilSlot)->GetShownValue());
+}
+
+// Each deck's cards lie a little right of and above the ones beneath, the
+// event decks' further apart. The mixed card set's extra pile of wonder and
+// leader backs stands right of the military deck and has no counter.
+TEST_F(GameSceneTest, TheDecksStackByTheirKindAndTheMixedSetsPileShowsItsBacks)
+{
+    config->cardSet = 3;
+    StartGame();
+    Frame(0);
+    const struct {
+        int slot;
+        float stepX, stepY;
+    } decks[] = {{Zov::GameScene::CivilSlot, -0.15f, 0.4f},
+                 {Zov::GameScene::MilitarySlot, -0.15f, 0.4f},
+                 {Zov::GameScene::CurrentEventsSlot, -0.75f, 2.0f},
+                 {Zov::GameScene::FutureEventsSlot, -0.75f, 2.0f},
+                 {Zov::GameScene::FarrowgateSlot, -0.15f, 0.4f}};
+    for (const auto& d : decks) {
+        SCOPED_TRACE(d.slot);
+        Duv::CardDeck* deck = scene->GetDeckInSlot(d.slot);
+        ASSERT_NE(nullptr, deck);
+        EXPECT_FLOAT_EQ(d.stepX, deck->GetStepX());
+        EXPECT_FLOAT_EQ(d.stepY, deck->GetStepY());
+        if (deck->GetCardCount() < 2) continue;
+        // The top card lies right of and above the bottom one by the steps.
+        const Duv::Card* bottom = deck->GetCard(0);
+        const Duv::Card* top = deck->GetTopCard();
+        const float n = float(deck->GetCardCount() - 1);
+        EXPECT_NEAR(-d.stepX * n, top->GetX() - bottom->GetX(), 0.01f);
+        EXPECT_NEAR(-d.stepY * n, top->GetY() - bottom->GetY(), 0.01f);
+    }
+    Duv::CardDeck* pile = scene->GetDeckInSlot(Zov::GameScene::FarrowgateSlot);
+    ASSERT_EQ(48, pile->GetCardCount());
+    EXPECT_EQ(nullptr, scene->GetDeckCounter(Zov::GameScene::FarrowgateSlot));
+    EXPECT_TRUE(pile->IsVisible() && scene->GetDeckHolder(Zov::GameScene::FarrowgateSlot)->IsVisible());
+    EXPECT_GT(scene->GetDeckHolder(Zov::GameScene::FarrowgateSlot)->GetX(),
+              scene->GetDeckHolder(Zov::GameScene::MilitarySlot)->GetX());
 }
 
 // A player who leaves takes his seat with him: the others' hands and boards
