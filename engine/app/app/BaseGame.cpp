@@ -5,6 +5,7 @@
 #include "engine/app/input/GestureRouter.h"
 #include "engine/app/options/Options.h"
 #include "engine/app/render/Texture.h"
+#include "engine/app/resources/ResourceManager.h"
 #include "engine/app/screen/VirtualScreen.h"
 #include "engine/core/Config.h"
 #include "engine/session/EventFactory.h"
@@ -138,7 +139,11 @@ bool BaseGame::Update(float elapsedMs)
     // Released outside the list: a destructor may reach back into the game.
     std::vector<RefPtr<BaseScene>> released;
     released.swap(m_deferredReleases);
-    released.clear();
+    if (!released.empty()) {
+        released.clear();
+        // What only the scenes that went still held goes with them.
+        if (ResourceManager* resources = GetResourceManager()) resources->DropUnheldPictures();
+    }
 
     // Pictures decoded in the background go up a few per frame; the loading
     // overlay that waits for them leaves once the last is in.
@@ -314,6 +319,8 @@ void BaseGame::ClearNonPersistentScenes()
         ClearTargetsIn(scene);
         TakeOffStack(index);
     }
+    leaving.clear();
+    if (ResourceManager* resources = GetResourceManager()) resources->DropUnheldPictures();
 }
 
 void BaseGame::SwitchRoot()

@@ -131,6 +131,7 @@ void ResourceManager::ReleaseGroupId(uint32_t hash)
     Group dropped;
     dropped.swap(it->second);
     m_groups.erase(it);
+    DropUnheldPictures();
     // A picture a view still holds stays known: it gives back its pixels
     // when no longer drawn, and is not decoded twice when asked for again.
     for (const auto& [name, resource] : dropped)
@@ -200,6 +201,11 @@ Texture* ResourceManager::GetTexture(const char* name, bool premultiply)
     return texture ? texture->GetTexture() : nullptr;
 }
 
+void ResourceManager::DropUnheldPictures()
+{
+    std::erase_if(m_unfiled, [](const auto& entry) { return entry.second->GetRefCount() == 1; });
+}
+
 int ResourceManager::ReleaseUndrawnPictures(uint32_t frames)
 {
     constexpr uint32_t kSweepFrames = 30;
@@ -212,16 +218,9 @@ int ResourceManager::ReleaseUndrawnPictures(uint32_t frames)
             if (const auto* picture = dynamic_cast<const ResTexture*>(resource.Get()))
                 if (Texture* texture = picture->GetTexture(); texture && texture->FramesSinceDrawn() >= frames)
                     released += texture->ReleasePixels() ? 1 : 0;
-    for (auto it = m_unfiled.begin(); it != m_unfiled.end();) {
-        Texture* texture = it->second.Get();
-        // No view holds it any more: it goes.
-        if (texture->GetRefCount() == 1) {
-            it = m_unfiled.erase(it);
-            continue;
-        }
+    DropUnheldPictures();
+    for (const auto& [name, texture] : m_unfiled)
         if (texture->FramesSinceDrawn() >= frames) released += texture->ReleasePixels() ? 1 : 0;
-        ++it;
-    }
     // The texture pages, drawn through their pictures' regions.
     if (m_pages) released += m_pages->ReleaseUndrawnPages(frames);
     if (released > 0) Texture::ReturnFreedMemory();

@@ -101,6 +101,8 @@ public:
     // hashes): asked for again, the same picture is filed anew rather than
     // decoded a second time.
     size_t GetUnfiledPictureCount() const { return m_unfiled.size(); }
+    // Lets go of those no view holds any more (the scene that held them went).
+    void DropUnheldPictures();
     bool HasGroup(uint32_t hash) const { return m_groups.count(hash) != 0; }
     const Group* GetGroup(uint32_t hash) const;
     // Every group by its hash (the debug windows list them).

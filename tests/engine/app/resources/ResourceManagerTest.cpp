@@ -404,8 +404,7 @@ TEST_F(TextureResources, APictureHeldPastItsGroupIsNotDecodedTwiceNorKeptUndrawn
     frame(true);
     EXPECT_TRUE(hasPixels(held)) << "drawn again";
     held.Reset();
-    for (int i = 0; i < 40; ++i) frame(false);
-    manager.ReleaseUndrawnPictures(40);
+    manager.DropUnheldPictures();
     EXPECT_EQ(0u, manager.GetUnfiledPictureCount()) << "no view holds it";
 }
 
