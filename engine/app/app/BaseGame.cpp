@@ -118,6 +118,17 @@ void BaseGame::ReleaseAll()
     released.clear();
 }
 
+namespace {
+// After scenes went: what only they still held goes with them, and the
+// heap's pages they freed (a scene of many card faces drawn at once leaves
+// tens of MB free in it) go back to the system.
+void LetGoOfLeavingScenes()
+{
+    if (ResourceManager* resources = GetResourceManager()) resources->DropUnheldPictures();
+    Texture::ReturnFreedMemory();
+}
+}  // namespace
+
 bool BaseGame::Update(float elapsedMs)
 {
     if (m_textReady) {
@@ -141,8 +152,7 @@ bool BaseGame::Update(float elapsedMs)
     released.swap(m_deferredReleases);
     if (!released.empty()) {
         released.clear();
-        // What only the scenes that went still held goes with them.
-        if (ResourceManager* resources = GetResourceManager()) resources->DropUnheldPictures();
+        LetGoOfLeavingScenes();
     }
 
     // Pictures decoded in the background go up a few per frame; the loading
@@ -320,7 +330,7 @@ void BaseGame::ClearNonPersistentScenes()
         TakeOffStack(index);
     }
     leaving.clear();
-    if (ResourceManager* resources = GetResourceManager()) resources->DropUnheldPictures();
+    LetGoOfLeavingScenes();
 }
 
 void BaseGame::SwitchRoot()

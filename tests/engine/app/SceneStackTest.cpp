@@ -2,6 +2,7 @@
 // their hooks in order, the loading scene, persistent scenes, the update
 // chain, drawing, deltas and session switches.
 #include <algorithm>
+#include <atomic>
 
 #include "engine/app/render/Texture.h"
 #include "engine/app/resources/ResourceManager.h"
@@ -191,9 +192,12 @@ TEST_F(SceneStackTest, RemovalRunsOnRemovedAndADeferredReleaseKeepsTheSceneOneMo
 
 // A scene's pictures leave the resource cache's group when it is removed;
 // once the scene itself goes (a frame later when deferred, at once on a root
-// switch) the cache lets go of them too.
+// switch) the cache lets go of them too, and what the scene freed goes back
+// to the system.
 TEST_F(SceneStackTest, PicturesOnlyARemovedSceneHeldGoWithTheScene)
 {
+    static std::atomic<int> returns{0};
+    Vesk::Texture::SetFreedMemoryReturner([] { ++returns; });
     struct HoldingScene : LogScene {
         using LogScene::LogScene;
         RefPtr<Vesk::Texture> picture;
@@ -213,12 +217,17 @@ TEST_F(SceneStackTest, PicturesOnlyARemovedSceneHeldGoWithTheScene)
             EXPECT_EQ(1u, resources.GetUnfiledPictureCount()) << "the scene still holds it";
         }
         scene.Reset();
+        Vesk::Texture::WaitForFreedMemory();
+        const int returned = returns;
         game->Update(1);
         EXPECT_EQ(0u, resources.GetUnfiledPictureCount()) << "the picture went with the scene";
+        Vesk::Texture::WaitForFreedMemory();
+        EXPECT_GT(returns, returned) << "the freed memory went back";
         game->ReleaseAll();
     }
     Vesk::SetResourceService(nullptr);
     Vesk::SetResourceManager(nullptr);
+    Vesk::Texture::SetFreedMemoryReturner(nullptr);
 }
 
 TEST_F(SceneStackTest, ARootSwitchReplacesTheNonPersistentScenesInTheNextUpdate)
