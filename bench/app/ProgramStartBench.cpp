@@ -217,6 +217,25 @@ private:
         m_frames.drawCpu.push_back(ThreadCpuMs() - updatedCpu);
         m_frames.whole.push_back(Ms(start));
         TraceMemory();
+        if (g_goal == Goal::WholeGameMemory) NoteFrameMemory();
+    }
+    // Over a whole game, the resident memory after every frame: the highest,
+    // the round it came in (-1: back at the menu), and the frames that ended
+    // over the goal of 300 MB.
+    struct {
+        double highest = 0;
+        int round = 0;
+        int framesOver = 0;
+    } m_frameMemory;
+    void NoteFrameMemory()
+    {
+        constexpr double kGoalMB = 300;
+        const double resident = benchsupport::StatusMegabytes("VmRSS");
+        if (resident > m_frameMemory.highest) {
+            m_frameMemory.highest = resident;
+            m_frameMemory.round = m_session ? m_session->GetRound() : -1;
+        }
+        if (resident > kGoalMB) ++m_frameMemory.framesOver;
     }
     // With CIV_MEMORY_TRACE naming a file, a line for each frame after which
     // the resident memory or its peak rose by 2 MB or more since the last
@@ -291,8 +310,9 @@ private:
 
     // A whole game, the person's turns played by the hand, then back at the
     // menu for seven seconds: the memory after each round ("_round<n>"), at
-    // the game's end ("_end") and at the menu ("_menu"), and the highest
-    // resident memory and peak over all of them ("_most").
+    // the game's end ("_end") and at the menu ("_menu"), the highest
+    // resident memory and peak over all of them ("_most"), and the highest
+    // resident memory after any frame with its round.
     void PlayWholeGame()
     {
         std::unique_ptr<civtest::PointerPlayer> hand = MakeHand();
@@ -329,6 +349,9 @@ private:
         note("_menu");
         m_figures["resident_MB_most"] = resident;
         m_figures["peak_MB_most"] = peak;
+        m_figures["resident_MB_highest_frame"] = m_frameMemory.highest;
+        m_figures["resident_MB_highest_frame_round"] = m_frameMemory.round;
+        m_figures["frames_over_300MB"] = m_frameMemory.framesOver;
         Report(m_figures);
     }
 
@@ -518,7 +541,8 @@ void BM_FourPlayerGameMemoryOverRounds(benchmark::State& state) { Run(state, Goa
 BENCHMARK(BM_FourPlayerGameMemoryOverRounds)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 // The memory over a whole four-player game of three ages, after each round,
-// at its end and back at the menu; and the frames played over it.
+// at its end and back at the menu, the highest after any frame and the frames
+// that ended over 300 MB; and the frames played over it.
 void BM_FourPlayerWholeGameMemory(benchmark::State& state) { Run(state, Goal::WholeGameMemory); }
 BENCHMARK(BM_FourPlayerWholeGameMemory)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 

@@ -5,6 +5,7 @@
 #include "engine/app/input/GestureRouter.h"
 #include "engine/app/options/Options.h"
 #include "engine/app/render/Texture.h"
+#include "engine/app/resources/ResourceManager.h"
 #include "engine/app/screen/VirtualScreen.h"
 #include "engine/core/Config.h"
 #include "engine/session/EventFactory.h"
@@ -117,6 +118,17 @@ void BaseGame::ReleaseAll()
     released.clear();
 }
 
+namespace {
+// After scenes went: what only they still held goes with them, and the
+// heap's pages they freed (a scene of many card faces drawn at once leaves
+// tens of MB free in it) go back to the system.
+void LetGoOfLeavingScenes()
+{
+    if (ResourceManager* resources = GetResourceManager()) resources->DropUnheldPictures();
+    Texture::ReturnFreedMemory();
+}
+}  // namespace
+
 bool BaseGame::Update(float elapsedMs)
 {
     if (m_textReady) {
@@ -138,7 +150,10 @@ bool BaseGame::Update(float elapsedMs)
     // Released outside the list: a destructor may reach back into the game.
     std::vector<RefPtr<BaseScene>> released;
     released.swap(m_deferredReleases);
-    released.clear();
+    if (!released.empty()) {
+        released.clear();
+        LetGoOfLeavingScenes();
+    }
 
     // Pictures decoded in the background go up a few per frame; the loading
     // overlay that waits for them leaves once the last is in.
@@ -314,6 +329,8 @@ void BaseGame::ClearNonPersistentScenes()
         ClearTargetsIn(scene);
         TakeOffStack(index);
     }
+    leaving.clear();
+    LetGoOfLeavingScenes();
 }
 
 void BaseGame::SwitchRoot()

@@ -82,6 +82,7 @@ void ResourceManager::ReleaseAll()
     std::map<uint32_t, Group> groups;
     groups.swap(m_groups);
     groups.clear();
+    m_unfiled.clear();
 }
 
 uint32_t ResourceManager::HashName(const char* name) { return String::HashText(name, 5381); }
@@ -130,6 +131,13 @@ void ResourceManager::ReleaseGroupId(uint32_t hash)
     Group dropped;
     dropped.swap(it->second);
     m_groups.erase(it);
+    DropUnheldPictures();
+    // A picture a view still holds stays known: it gives back its pixels
+    // when no longer drawn, and is not decoded twice when asked for again.
+    for (const auto& [name, resource] : dropped)
+        if (const auto* picture = dynamic_cast<const ResTexture*>(resource.Get()))
+            if (Texture* texture = picture->GetTexture(); texture && texture->GetRefCount() > 1)
+                m_unfiled[name] = texture;
     dropped.clear();
 }
 
@@ -179,12 +187,23 @@ Texture* ResourceManager::GetTexture(const char* name, bool premultiply)
     if (MissingNames::IsRecording() && !File::IsUrl(path.CStr(), path.Length()) &&
         MissingNames::FirstAsk("image", path.CStr()) && !File::Exists(path.CStr()))
         MissingNames::Note("image", name);
-    ResTexture* texture = FindOrCreate<ResTexture>(HashName(path.CStr()), [&] {
+    const uint32_t hash = HashName(path.CStr());
+    ResTexture* texture = FindOrCreate<ResTexture>(hash, [&] {
+        if (auto unfiled = m_unfiled.find(hash); unfiled != m_unfiled.end()) {
+            RefPtr<Texture> held = std::move(unfiled->second);
+            m_unfiled.erase(unfiled);
+            return new ResTexture(held.Get(), path.CStr());
+        }
         if (premultiply)
             if (RefPtr<Texture> region = Pages().FindRegion(path.CStr())) return new ResTexture(region.Get(), path.CStr());
         return new ResTexture(path.CStr(), premultiply);
     });
     return texture ? texture->GetTexture() : nullptr;
+}
+
+void ResourceManager::DropUnheldPictures()
+{
+    std::erase_if(m_unfiled, [](const auto& entry) { return entry.second->GetRefCount() == 1; });
 }
 
 int ResourceManager::ReleaseUndrawnPictures(uint32_t frames)
@@ -199,6 +218,9 @@ int ResourceManager::ReleaseUndrawnPictures(uint32_t frames)
             if (const auto* picture = dynamic_cast<const ResTexture*>(resource.Get()))
                 if (Texture* texture = picture->GetTexture(); texture && texture->FramesSinceDrawn() >= frames)
                     released += texture->ReleasePixels() ? 1 : 0;
+    DropUnheldPictures();
+    for (const auto& [name, texture] : m_unfiled)
+        if (texture->FramesSinceDrawn() >= frames) released += texture->ReleasePixels() ? 1 : 0;
     // The texture pages, drawn through their pictures' regions.
     if (m_pages) released += m_pages->ReleaseUndrawnPages(frames);
     if (released > 0) Texture::ReturnFreedMemory();

@@ -94,8 +94,15 @@ public:
     void ReleaseAll() override;
     // The pictures of every group not drawn for that many frames give back
     // their pixels (decoded again when drawn); looked at every 30 frames at
-    // most. The number given back.
+    // most. So do the pictures of released groups that views still hold.
+    // The number given back.
     int ReleaseUndrawnPictures(uint32_t frames);
+    // Pictures of released groups that views still hold (by their names'
+    // hashes): asked for again, the same picture is filed anew rather than
+    // decoded a second time.
+    size_t GetUnfiledPictureCount() const { return m_unfiled.size(); }
+    // Lets go of those no view holds any more (the scene that held them went).
+    void DropUnheldPictures();
     bool HasGroup(uint32_t hash) const { return m_groups.count(hash) != 0; }
     const Group* GetGroup(uint32_t hash) const;
     // Every group by its hash (the debug windows list them).
@@ -140,6 +147,7 @@ private:
     String m_pageIndex;
     bool m_pagesRead = false;
     uint32_t m_lastSweep = 0;
+    std::map<uint32_t, RefPtr<Texture>> m_unfiled;
 };
 
 // The process-wide manager (created by the application object), or null.

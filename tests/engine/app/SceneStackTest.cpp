@@ -2,7 +2,10 @@
 // their hooks in order, the loading scene, persistent scenes, the update
 // chain, drawing, deltas and session switches.
 #include <algorithm>
+#include <atomic>
 
+#include "engine/app/render/Texture.h"
+#include "engine/app/resources/ResourceManager.h"
 #include "engine/app/screen/VirtualScreen.h"
 #include "engine/core/Timer.h"
 #include "engine/session/GameSession.h"
@@ -185,6 +188,46 @@ TEST_F(SceneStackTest, RemovalRunsOnRemovedAndADeferredReleaseKeepsTheSceneOneMo
     log.clear();
     game->RemoveScene(stranger);
     EXPECT_TRUE(log.empty());
+}
+
+// A scene's pictures leave the resource cache's group when it is removed;
+// once the scene itself goes (a frame later when deferred, at once on a root
+// switch) the cache lets go of them too, and what the scene freed goes back
+// to the system.
+TEST_F(SceneStackTest, PicturesOnlyARemovedSceneHeldGoWithTheScene)
+{
+    static std::atomic<int> returns{0};
+    Vesk::Texture::SetFreedMemoryReturner([] { ++returns; });
+    struct HoldingScene : LogScene {
+        using LogScene::LogScene;
+        RefPtr<Vesk::Texture> picture;
+    };
+    Vesk::ResourceManager resources;
+    Vesk::SetResourceManager(&resources);
+    Vesk::SetResourceService(&resources);
+    for (const bool rootSwitch : {false, true}) {
+        SCOPED_TRACE(rootSwitch ? "root switch" : "deferred removal");
+        RefPtr<HoldingScene> scene(new HoldingScene(log, "holder"));
+        scene->picture = resources.GetTexture("ui/none.png", true);
+        game->PushScene(scene);
+        if (rootSwitch) {
+            game->SetRootScene(Scene("next"));
+        } else {
+            game->RemoveScene(scene.Get());
+            EXPECT_EQ(1u, resources.GetUnfiledPictureCount()) << "the scene still holds it";
+        }
+        scene.Reset();
+        Vesk::Texture::WaitForFreedMemory();
+        const int returned = returns;
+        game->Update(1);
+        EXPECT_EQ(0u, resources.GetUnfiledPictureCount()) << "the picture went with the scene";
+        Vesk::Texture::WaitForFreedMemory();
+        EXPECT_GT(returns, returned) << "the freed memory went back";
+        game->ReleaseAll();
+    }
+    Vesk::SetResourceService(nullptr);
+    Vesk::SetResourceManager(nullptr);
+    Vesk::Texture::SetFreedMemoryReturner(nullptr);
 }
 
 TEST_F(SceneStackTest, ARootSwitchReplacesTheNonPersistentScenesInTheNextUpdate)

@@ -301,11 +301,12 @@ TEST_F(TextureResources, CommonTexturesOutliveTheSceneGroup)
     m_manager.ReleaseGroup(kDefaultResourceGroup);
     EXPECT_EQ(2, watch->GetRefCount()) << "still held by its resource in \"common\"";
 
-    // A scene's texture dies with "default" unless a holder keeps its own reference.
+    // A scene's texture leaves the cache with "default"; a holder keeps it
+    // (and the manager knows it until the holder lets go).
     RefPtr<Texture> label(m_manager.GetTexture("ui/none.png", true));
     m_manager.ReleaseGroup(kDefaultResourceGroup);
-    EXPECT_EQ(1, label->GetRefCount());
     EXPECT_EQ(nullptr, m_manager.Find("ui/none.png"));
+    EXPECT_EQ(1u, m_manager.GetUnfiledPictureCount());
 
     // Atlas regions become resources around their textures.
     RefPtr<Texture> region(new Texture(watch.Get(), 0, 0, 2, 2, false));
@@ -361,6 +362,50 @@ TEST_F(TextureResources, PicturesNotDrawnForAWhileGiveBackTheirPixels)
         EXPECT_EQ(0, manager.ReleaseUndrawnPictures(40)) << "both drawn";
         manager.ReleaseAll();
     }
+}
+
+// A picture a view still holds when its group is released (a scene over the
+// table left) is the one asked for again, not a second copy of it; until then
+// it gives back its pixels when not drawn, like the pictures filed; and it is
+// let go of once no view holds it.
+TEST_F(TextureResources, APictureHeldPastItsGroupIsNotDecodedTwiceNorKeptUndrawn)
+{
+    imagegen::PngLayout png;
+    png.width = png.height = 4;
+    png.rows.assign(4 * 4 * 4, 90);
+    ASSERT_TRUE(imagegen::WritePngFile(Rom("ui/Other.png"), png));
+    const auto hasPixels = [](Texture* t) { return t->GetNative() && s3eRender::IsValid(t->GetNative()->GetHandle()); };
+    ResourceManager manager;
+    RefPtr<Texture> held(manager.GetTexture("ui/Other.png", true));
+    Renderer renderer(m_device);
+    renderer.CreateBuffers();
+    const Vec3 quad[4] = {{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}};
+    const auto frame = [&](bool drawHeld) {
+        renderer.ResetStates();
+        renderer.BeginFrame(nullptr);
+        if (drawHeld) {
+            renderer.SetTextures(held, nullptr);
+            renderer.DrawQuad(quad, nullptr, nullptr, false);
+        }
+        renderer.EndFrame();
+    };
+    frame(true);
+    ASSERT_TRUE(hasPixels(held));
+    manager.ReleaseGroup(kDefaultResourceGroup);
+    EXPECT_EQ(nullptr, manager.Find("ui/Other.png"));
+    EXPECT_EQ(held.Get(), manager.GetTexture("ui/other.png", true)) << "filed again, not decoded twice";
+    EXPECT_EQ(held.Get(), manager.FindTexture("ui/Other.png"));
+    manager.ReleaseGroup(kDefaultResourceGroup);
+    for (int i = 0; i < 40; ++i) frame(true);
+    EXPECT_EQ(0, manager.ReleaseUndrawnPictures(40)) << "still drawn";
+    for (int i = 0; i < 40; ++i) frame(false);
+    EXPECT_EQ(1, manager.ReleaseUndrawnPictures(40));
+    EXPECT_FALSE(hasPixels(held));
+    frame(true);
+    EXPECT_TRUE(hasPixels(held)) << "drawn again";
+    held.Reset();
+    manager.DropUnheldPictures();
+    EXPECT_EQ(0u, manager.GetUnfiledPictureCount()) << "no view holds it";
 }
 
 TEST_F(TextureResources, AtlasRegionsBecomeNamedTextureResources)
