@@ -25,6 +25,8 @@ public:
     bool OnGesture(Duv::Component* sender, Vesk::GestureEvent* event) override;
 
     Duv::Area* GetOkButton() const override { return m_ok; }
+    // The dialog's text, ending above the OK.
+    void SetText(const char* text);
     void SetDimmer(int32_t layer, float alpha) { m_dimmerLayer = layer, m_dimmerAlpha = alpha; }
 
 private:
