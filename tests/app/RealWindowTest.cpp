@@ -474,11 +474,11 @@ TEST_F(RealWindowTest, TheMenuFitsTheWindowAfterAResizeAndARestart)
     EXPECT_TRUE(MenuFits("wide"));
     ASSERT_TRUE(Clicked("extras"));
     EXPECT_TRUE(MenuFits("wide-extras", true));
-    // The next start fills the screen again (the window is full screen):
-    // laid out for the window it has, not for the size saved before.
+    // The next start opens the window at the size it was left at, laid
+    // out for it (it opens at the configured size and takes the saved one).
     program->Stop();
     ASSERT_TRUE(program->Start());
-    ASSERT_TRUE(Shows([](const ShownTree& tree) { return tree.WindowHeight() == 768; }, "the window at 1024 x 768"));
+    ASSERT_TRUE(Shows([](const ShownTree& tree) { return tree.WindowHeight() == 576; }, "the window at 1024 x 576"));
     EXPECT_TRUE(MenuFits("restarted"));
     ASSERT_TRUE(Clicked("custom_game"));
     ASSERT_TRUE(ShowsScene("MenuGameSetting"));
