@@ -148,6 +148,9 @@ TEST(ProgramTest, TheMainMenuDrawsItsTitleAndMainButtons) {
     for (const char* entry : {"Cards", "Localization_strings", "Fonts", "ComponentsConf", "MenuScene", "common"})
         std::filesystem::create_directory_symlink(civtest::DataDir() + "/" + entry, dir / entry);
     std::filesystem::create_symlink(civtest::DataDir() + "/loading.jpg", dir / "loading.jpg");
+    // In a window of the configured size: the display has no window manager to grant a full screen.
+    std::filesystem::create_directory(dir / "data_ram");
+    civtest::WriteFile(dir / "data_ram/options.yaml", "fullscreen: false\n");
     std::string command = "cd '" + dir.Path() + "' && SDL_AUDIODRIVER=dummy timeout 60 '" + bin +
                           "' --QuitAfterFrames=20 --CaptureAtFrame=8 --CaptureFile=menu.png > out.txt 2>&1";
     int status = std::system(command.c_str());

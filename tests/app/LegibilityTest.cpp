@@ -54,6 +54,7 @@
 #include "game/screens/setup/MenuPlayerSlot.h"
 #include "game/session/config/SessionConfig.h"
 #include "game/session/session/ColonisationDialogs.h"
+#include "game/table/dialogs/ColonisationAuctionDialog.h"
 #include "game/session/session/EndOfGameDialog.h"
 #include "game/session/session/GameSession.h"
 #include "game/table/dialogs/DialogPresenter.h"
@@ -649,6 +650,25 @@ TEST_P(LegibilityTest, DialogKinds)
     m_check->SetMinimumPixels(12, "table/colonisationAuction/avatarWithBid");
     ShowState(auction, players, "ColonisationAuctionDialog");
     m_check->SetMinimumPixels(0);
+    // The single round's auction, the trial column's line clear of the ship, and the rules' help
+    // over it, its text above its OK.
+    {
+        RefPtr<Zov::ColonisationDialog> single(new Zov::ColonisationDialog(true, Military("FERTILE_TERRITORY_1")));
+        for (Zov::Player* p : players) single->rows.push_back({p, Zov::ColonisationDialog::kUndecided, 0});
+        single->maxBid = 9;
+        single->buttonsEnabled = single->bidControlsEnabled = true;
+        single->unitsShownFor = a;
+        Zov::DialogPresenter& dialogs = table->GetDialogs();
+        ASSERT_TRUE(dialogs.ShowStateDialog(*single, players));
+        auto* shown = dynamic_cast<Zov::ColonisationAuctionDialog*>(dialogs.GetStateDialog());
+        ASSERT_TRUE(shown);
+        shown->OpenHelp();
+        Check("ColonisationHelpDialog");
+        if (Zov::ColonisationHelpDialog* help = shown->GetHelpDialog()) help->Hide(false);
+        Check("ColonisationAuctionDialog single round");
+        dialogs.HideStateDialog(*single);
+        m_program->Frames(20);
+    }
 
     RefPtr<Zov::ColonisationSacrificeDialog> sacrifice(
         new Zov::ColonisationSacrificeDialog(a, 3, Military("FERTILE_TERRITORY_1")));

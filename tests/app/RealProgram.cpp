@@ -323,12 +323,24 @@ bool RealProgram::Available()
 
 bool RealProgram::StartDisplay(int width, int height) { return m_display.Start(width, height); }
 
+bool RealProgram::StartWindowManager()
+{
+    if (!OnPath("evilwm") || m_display.Name().empty()) return false;
+    if (!m_windowManager.Start({"evilwm"}, {"DISPLAY=" + m_display.Name()}, "", "/dev/null")) return false;
+    // Windows mapped before it came up are taken over when it starts.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    return m_windowManager.Running();
+}
+
 void RealProgram::PrepareFolder()
 {
     if (m_prepared) return;
     m_prepared = true;
     // Laid out like the shipped data folder, with a writable folder of its own.
     WriteFile(m_folder / "app.icf", ReadFile(DataDir() + "/app.icf"));
+    std::filesystem::create_directories(m_folder / "data_ram");
+    std::filesystem::permissions(m_folder / "data_ram", std::filesystem::perms::owner_all);
+    WriteFile(m_folder / "data_ram/options.yaml", kWindowedOptions);
     // The system browser of the program's runs: a stand-in that notes the
     // addresses it is handed, so no test ever starts a real one.
     std::filesystem::create_directories(m_folder / "bin");

@@ -126,6 +126,10 @@ public:
     bool Available();
     const std::string& SkipReason() const { return m_skip; }
     bool StartDisplay(int width = 1280, int height = 1024);
+    // A small window manager on the display, which grants a full screen
+    // asked for (without one the X window keeps its size); false when none
+    // is installed (scripts/setup.sh).
+    bool StartWindowManager();
     // From the next start on, the program runs on one core that a busy
     // process shares with it, as on a loaded machine, whenever the person
     // acts: from the start and each click, key or resize until the program
@@ -197,6 +201,9 @@ private:
     std::string m_output, m_bin, m_skip, m_window;
     TempDir m_folder;
     bool m_prepared = false;
+    // The program starts in a window: without a window manager a full
+    // screen asked for is flagged but not granted, and clicks would miss.
+    static constexpr const char* kWindowedOptions = "fullscreen: false\n";
     int m_pictures = 0;
     std::string m_lastPicture;
     int m_starts = 0;
@@ -206,6 +213,7 @@ private:
     std::chrono::steady_clock::time_point m_busyUntil;
     // Declared last: the program and the busy process go before the display.
     VirtualDisplay m_display;
+    ChildProcess m_windowManager;
     ChildProcess m_busy;
     ChildProcess m_program;
 };

@@ -485,11 +485,11 @@ TEST_F(RealWindowTest, TheMenuFitsTheWindowAfterAResizeAndARestart)
     EXPECT_TRUE(MenuFits("wide"));
     ASSERT_TRUE(Clicked("extras"));
     EXPECT_TRUE(MenuFits("wide-extras", true));
-    // The next start fills the screen again (the window is full screen):
-    // laid out for the window it has, not for the size saved before.
+    // The next start opens the window at the size it was left at, laid
+    // out for it (it opens at the configured size and takes the saved one).
     program->Stop();
     ASSERT_TRUE(program->Start());
-    ASSERT_TRUE(Shows([](const ShownTree& tree) { return tree.WindowHeight() == 768; }, "the window at 1024 x 768"));
+    ASSERT_TRUE(Shows([](const ShownTree& tree) { return tree.WindowHeight() == 576; }, "the window at 1024 x 576"));
     EXPECT_TRUE(MenuFits("restarted"));
     ASSERT_TRUE(Clicked("custom_game"));
     ASSERT_TRUE(ShowsScene("MenuGameSetting"));
@@ -787,6 +787,53 @@ TEST_F(RealWindowTest, TheWindowHasTheProgramsTitle)
     const std::string title = program->Run("xdotool getwindowname " + program->WindowId());
     EXPECT_EQ("civcards", title.substr(0, title.find('\n')));
     EXPECT_NE("", program->LastTree().Fact("window", 2)) << "the tree tells the window's mode";
+}
+
+}  // namespace
+
+namespace {
+
+// A desktop larger than the window: a person with a desktop's window
+// manager (a small one).
+class RealWindowDesktopTest : public RealWindowTest {
+protected:
+    RealWindowDesktopTest()
+    {
+        screenWidth = 1280;
+        screenHeight = 1024;
+    }
+};
+
+// The full screen chosen in the settings is granted: the window covers the
+// screen, the settings' box shows it, and the question whether to keep the
+// display setting comes.
+TEST_F(RealWindowDesktopTest, TheFullScreenOfTheSettingsIsGrantedAndAsksWhetherToKeepIt)
+{
+    if (!program->StartWindowManager()) GTEST_SKIP() << "no window manager installed (scripts/setup.sh)";
+    ASSERT_TRUE(program->Start());
+    ASSERT_NO_FATAL_FAILURE(MakeProfile("Ann"));
+    const auto mode = [](const ShownTree& tree) { return tree.Fact("window", 2); };
+    const auto coversTheScreen = [&] {
+        const Geometry g = WindowGeometry();
+        return g.x == 0 && g.y == 0 && g.width == screenWidth && g.height == screenHeight;
+    };
+    ASSERT_EQ("windowed", mode(program->LastTree()));
+    EXPECT_FALSE(coversTheScreen());
+    ASSERT_TRUE(Clicked("settingsButton"));
+    ASSERT_TRUE(ShowsScene("SettingsScene"));
+    ASSERT_TRUE(ClickedText("Graphics"));
+    ASSERT_TRUE(Clicked("fullscreen"));
+    program->Picture("full-chosen");
+    ASSERT_TRUE(ClickedText("OK"));
+    ASSERT_TRUE(Shows([&](const ShownTree& tree) {
+        return mode(tree) == "full" && tree.WindowWidth() == screenWidth && tree.WindowHeight() == screenHeight;
+    }, "the program laid out for the full screen"));
+    EXPECT_TRUE(coversTheScreen());
+    ASSERT_TRUE(Shows([](const ShownTree& tree) {
+        const ShownNode* text = tree.TextContaining("Keep it?");
+        return text && tree.Named("resolution_keep", true) && tree.Named("resolution_revert", true);
+    }, "the question whether to keep the display setting"));
+    program->Picture("full-question");
 }
 
 }  // namespace

@@ -426,8 +426,11 @@ void BaseGame::ApplyFullscreenMode()
     s3eConfigGetInt("DUV", "FullscreenHeight", &height);
     s3eConfigGetInt("DUV", "FullscreenBpp", &bpp);
     s3eConfigGetInt("DUV", "FullscreenAutoRotation", &rotation);
+    // Asked without a buffer the platform answers the count with 1 (the
+    // buffer is too small): the count is the answer, not the result.
     int count = 0;
-    if (s3eSurfaceGetDisplayModes(nullptr, &count) != 0 || count <= 0) return;
+    s3eSurfaceGetDisplayModes(nullptr, &count);
+    if (count <= 0) return;
     std::vector<s3eSurfaceDisplayMode> modes(static_cast<size_t>(count));
     if (s3eSurfaceGetDisplayModes(modes.data(), &count) != 0) return;
     s3eSurfaceDisplayMode mode = modes[0];

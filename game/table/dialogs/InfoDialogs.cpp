@@ -1,5 +1,7 @@
 #include "game/table/dialogs/InfoDialogs.h"
 
+#include <algorithm>
+
 #include "engine/core/StringManager.h"
 #include "framework/app/game/Game.h"
 #include "framework/app/hotkeys/HotkeyManager.h"
@@ -68,6 +70,17 @@ Duv::Area* BasicInfoDialog::AddTextFrame(const Vesk::String& text, float width)
     const FramedText made = MakeFramedText(CreateActionFrame(text, width, false, false, 0.0f), width, "text_frame");
     AddChild(made.frame);
     return made.frame;
+}
+
+void BasicInfoDialog::SetText(const char* text)
+{
+    Dialog::SetText(text);
+    // The text box reaches the dialog's foot, where the OK stands: a long
+    // text shrinks to end above it instead of running under it.
+    Label* label = GetTextLabel();
+    if (!label) return;
+    const float okTop = m_ok->GetY() - m_ok->GetHeight() / 2;
+    label->SetSize(label->GetWidth(), std::max(50.0f, okTop - 30 - label->GetY()));
 }
 
 void BasicInfoDialog::Show()

@@ -30,6 +30,8 @@ public:
     Duv::Area* AddTextFrame(const Vesk::String& text, float width);
 
     Duv::Area* GetOkButton() const override { return m_ok; }
+    // The dialog's text, ending above the OK.
+    void SetText(const char* text);
     void SetDimmer(int32_t layer, float alpha) { m_dimmerLayer = layer, m_dimmerAlpha = alpha; }
 
 private:
