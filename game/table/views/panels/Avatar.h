@@ -91,6 +91,7 @@ public:
     Duv::BMLabel* GetNameLabel() const { return m_name; }
     Duv::Area* GetPicture() const { return m_picture; }
     Duv::Area* GetStatusIcon() const { return m_status; }
+    Duv::Area* GetRankBadge() const { return m_rankBadge; }
     Duv::Area* GetStrengthIcon() const { return m_strength; }
     Duv::Area* GetColonisationBadge() const { return m_colonisation; }
     Duv::Area* GetBelvamorToken() const { return m_belvamor; }
