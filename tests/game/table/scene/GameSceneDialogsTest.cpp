@@ -250,6 +250,9 @@ TEST_F(GameSceneDialogsTest, TheFinalRowsShowTheLeadersTheWondersAndTheAgeOfARes
     Zov::EndOfGameView* view = scene->GetDialogs().GetEndOfGameView();
     ASSERT_NE(nullptr, view);
     ASSERT_EQ(3u, view->GetPanels().size()) << "the player who resigned has his row too";
+    // Without final events the rows stand on the dialog, not shifted for an event card.
+    EXPECT_EQ(1, view->GetPage());
+    EXPECT_FLOAT_EQ(0, view->GetContainer()->GetX());
     EXPECT_EQ(1, int(person->GetPlayedLeaders().size()));
     for (const auto& [name, leaders, shown] : std::vector<std::tuple<const char*, int, bool>>{
              {"avatar_1", 0, false}, {"avatar_1", 1, true}, {"avatar_2", 1, false}, {"avatar_4", 4, true},
