@@ -85,6 +85,30 @@ Vesk::RefPtr<Duv::Component> MakeWonderStrip(const PlayerImage& image, std::vect
 
 }  // namespace
 
+Vesk::String PactNoteText(const MilitaryCardDefinition* card, Player* first, Player* second)
+{
+    if (!card) return Vesk::String("");
+    const Vesk::String key = Vesk::String("desc-play-pact-") + card->GetId();
+    return FormatGameText(key.CStr(), GameTextArgs().P(first).P(second));
+}
+
+float AddCancelledPactNote(Dialog& dialog, const Pact& pact, const Vesk::String& text, float x, float y, float width,
+                           Vesk::RefPtr<MilitaryCard>* shown)
+{
+    Vesk::RefPtr<MilitaryCard> view(new MilitaryCard(pact.card));
+    view->SetName("own_pact");
+    view->SetPactPlayers(pact.offeredBy, pact.sideA, pact.sideB);
+    view->SetScale(0.5f, 0.5f);
+    const float w = view->GetWidth() * 0.5f, h = view->GetHeight() * 0.5f;
+    dialog.AddChildAt(view, x, y);
+    Vesk::RefPtr<Label> note(new Label(DarkenPlayerColors(text).CStr(), x + w + 20, y, kStyleNote, width - w - 20, h));
+    note->SetName("cancel_note");
+    note->SetVAlign(Duv::BMLabel::kAlignMiddle);
+    dialog.AddChild(note);
+    if (shown) *shown = view;
+    return h;
+}
+
 // --- the switch -------------------------------------------------------------------------------------
 
 PactSwitch::PactSwitch(Player* sideA, Player* sideB, bool flipped)
@@ -139,21 +163,10 @@ ChoosePactPartnerDialog::ChoosePactPartnerDialog(const MilitaryCardDefinition* c
     float cancelHeight = 0;
     const PlayerImage* own = proposer ? proposer->GetImage() : nullptr;
     if (const Pact* current = own ? own->FindOwnPact() : nullptr; current && current->card) {
-        Vesk::RefPtr<MilitaryCard> view(new MilitaryCard(current->card));
-        view->SetName("own_pact");
-        view->SetPactPlayers(current->offeredBy, current->sideA, current->sideB);
-        view->SetScale(0.5f, 0.5f);
-        const float w = view->GetWidth() * 0.5f, h = view->GetHeight() * 0.5f;
-        const float top = (n - 1) * kRowHeight + kFirstRow + 10;
-        AddChildAt(view, 400, top);
-        m_ownPact = view;
-        cancelHeight = h + 20;
         const Vesk::String text =
-            DarkenPlayerColors(FormatGameText("dialog-pact-cancel-your", GameTextArgs().S(current->card->GetColoredName())));
-        Vesk::RefPtr<Label> note(new Label(text.CStr(), 400 + w + 20, top, kStyleNote, 1000 - w - 20, h));
-        note->SetName("cancel_note");
-        note->SetVAlign(Duv::BMLabel::kAlignMiddle);
-        AddChild(note);
+            FormatGameText("dialog-pact-cancel-your", GameTextArgs().S(current->card->GetColoredName()));
+        cancelHeight = AddCancelledPactNote(*this, *current, text, 400, (n - 1) * kRowHeight + kFirstRow + 10, 1000,
+                                            &m_ownPact) + 20;
     }
     const float switchHeight = sides ? 120 : 0;
     SetSize(1440, std::max(820.0f, (n - 1) * kRowHeight + 150 + switchHeight + cancelHeight));
@@ -274,8 +287,7 @@ void ChoosePactPartnerDialog::UpdatePactCard()
     if (!m_handCard || !m_card || !m_partner) return;
     Player* first = IsProposerSideA() ? m_proposer : m_partner;
     Player* second = first == m_proposer ? m_partner : m_proposer;
-    const Vesk::String key = Vesk::String("desc-play-pact-") + m_card->GetId();
-    m_handCard->SetNote(FormatGameText(key.CStr(), GameTextArgs().P(first).P(second)));
+    m_handCard->SetNote(PactNoteText(m_card, first, second));
     m_handCard->SetPactPlayers(m_proposer, first, second);
     SetShownMilitaryCardCopy(m_handCard, -100, 80, 720);
 }

@@ -16,6 +16,16 @@ class MilitaryCard;
 class MilitaryCardDefinition;
 class Player;
 
+class Dialog;
+class Pact;
+
+// What the pact does between the two, first named first (its card's note).
+Vesk::String PactNoteText(const MilitaryCardDefinition* card, Player* first, Player* second);
+// The pact a player offered before, half size at (x, y) in the dialog, with
+// the note (of that width) that a new pact cancels it; the height it takes.
+float AddCancelledPactNote(Dialog& dialog, const Pact& pact, const Vesk::String& text, float x, float y,
+                           float width, Vesk::RefPtr<MilitaryCard>* view = nullptr);
+
 // Two knobs in the two players' colours under the "A"/"B" marks; flipped,
 // side A's knob is the right one.
 class PactSwitch : public Duv::Area {

@@ -59,20 +59,10 @@ PactNegotiationArea::PactNegotiationArea(const MilitaryCardDefinition* card, Pla
     // Accepting cancels the pact the offerer offered before.
     const PlayerImage* theirs = offerer ? offerer->GetImage() : nullptr;
     if (const Pact* current = theirs ? theirs->FindOwnPact() : nullptr; current && current->card) {
-        Vesk::RefPtr<MilitaryCard> view(new MilitaryCard(current->card));
-        view->SetName("own_pact");
-        view->SetPactPlayers(current->offeredBy, current->sideA, current->sideB);
-        view->SetScale(0.5f, 0.5f);
-        const float cw = view->GetWidth() * 0.5f, ch = view->GetHeight() * 0.5f;
-        AddChildAt(view, left, y);
-        const Vesk::String text = DarkenPlayerColors(FormatGameText(
+        const Vesk::String text = FormatGameText(
             "dialog-pact-cancel-other",
-            GameTextArgs().S(current->card->GetColoredName()).P(offerer).P(current->GetPartner(offerer))));
-        Vesk::RefPtr<Label> note(new Label(text.CStr(), left + cw + 20, y, kStyleNote, w - cw, ch));
-        note->SetName("cancel_note");
-        note->SetVAlign(Duv::BMLabel::kAlignMiddle);
-        AddChild(note);
-        y += ch + 40;
+            GameTextArgs().S(current->card->GetColoredName()).P(offerer).P(current->GetPartner(offerer)));
+        y += AddCancelledPactNote(*this, *current, text, left, y, w + 20) + 40;
     }
     Player* first = offerer;
     Player* second = receiver;
@@ -93,8 +83,7 @@ PactNegotiationArea::PactNegotiationArea(const MilitaryCardDefinition* card, Pla
         m_pactCard->SetPactPlayers(offerer, first, second);
     }
     if (m_pactCard && card) {
-        const Vesk::String key = Vesk::String("desc-play-pact-") + card->GetId();
-        m_pactCard->SetNote(FormatGameText(key.CStr(), GameTextArgs().P(first).P(second)));
+        m_pactCard->SetNote(PactNoteText(card, first, second));
         SetShownMilitaryCardCopy(m_pactCard, -100, (GetHeight() - 720) / 2, 720);
     }
     m_deal = MakeCaptionButton(kRoundButton, GameStringsText("deal").CStr(), 400, 123);

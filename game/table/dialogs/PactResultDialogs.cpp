@@ -46,8 +46,7 @@ PactResultDialog::PactResultDialog(const MilitaryCardDefinition* card, Player* o
         AddChildAt(m_switch, mid - m_switch->GetWidth() * 0.75f, m_contentTop + 20);
         // The card shows who took which side.
         Vesk::RefPtr<MilitaryCard> face(new MilitaryCard(card));
-        const Vesk::String key = Vesk::String("desc-play-pact-") + card->GetId();
-        face->SetNote(FormatGameText(key.CStr(), GameTextArgs().P(sideA).P(sideB)));
+        face->SetNote(PactNoteText(card, sideA, sideB));
         face->SetPactPlayers(offerer, sideA, sideB);
         SetShownMilitaryCardCopy(face, -100, (GetHeight() - 720) / 2, 720);
     }
