@@ -18,7 +18,9 @@ public:
 
     EndOfGameDialog() : InfoDialog(InfoDialog::EndOfGame) {}
 
-    int page = EventsPage;
+    // The results until the state turns to the final events (a game left by
+    // all but one player, or without final events, never does).
+    int page = ResultsPage;
     Vesk::String subtitle;
     // The final event being scored, or none.
     const MilitaryCardDefinition* eventCard = nullptr;

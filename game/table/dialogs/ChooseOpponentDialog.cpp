@@ -148,10 +148,9 @@ ChooseOpponentDialog::ChooseOpponentDialog(const MilitaryCardDefinition* card, P
             x += 58.5f + gap;
         }
         // The target's military actions left, under his hand.
-        Vesk::RefPtr<Label> actions(new Label(std::to_string(image ? image->GetMilitaryActions() : 0).c_str(), 0, 0,
-                                              kStyleBasic, 50, 50));
+        Vesk::RefPtr<Duv::Area> actions = MakeTokenCounter(image ? image->GetMilitaryActions() : 0, 0, true, true, 0.42f, 1);
         actions->SetName("military_actions");
-        hand->AddChildAt(actions, 0, hand->GetHeight() - 50);
+        hand->AddChildAt(actions, 0, hand->GetHeight() - actions->GetHeight());
         slot->AddChildAt(hand, 435, 105);
         // What this card would take from him.
         const Vesk::String panelImage =

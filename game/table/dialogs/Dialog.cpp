@@ -7,6 +7,8 @@
 #include "framework/app/game/Game.h"
 #include "framework/app/hotkeys/HotkeyManager.h"
 #include "framework/app/scenes/Scene.h"
+#include "engine/app/resources/ResourceManager.h"
+#include "framework/ui/effects/Particle.h"
 #include "framework/ui/tokens/Token.h"
 #include "framework/ui/core/Button.h"
 #include "game/rules/cards/CardDefinition.h"
@@ -131,6 +133,52 @@ private:
 };
 
 }  // namespace
+
+void AddFlareBehind(Duv::Component& target)
+{
+    Duv::Component* parent = target.GetParent();
+    if (!parent) return;
+    Vesk::ResourceManager* resources = Vesk::GetResourceManager();
+    Vesk::ResParticleLib* library = resources ? resources->GetParticleLib("GameScene/particles/flare.xml") : nullptr;
+    Vesk::RefPtr<Duv::Particle> flare(new Duv::Particle);
+    flare->SetName("flare");
+    const float w = target.GetWidth() * target.GetScaleX(), h = target.GetHeight() * target.GetScaleY();
+    flare->SetSize(w, h);
+    flare->SetByCenter(true);
+    parent->InsertChildBefore(flare, &target);
+    if (target.IsByCenter())
+        flare->SetPosition(target.GetX(), target.GetY());
+    else
+        flare->SetPosition(target.GetX() + w / 2, target.GetY() + h / 2);
+    flare->ApplyChanges();
+    if (library) flare->AddEffect(library, "flare", 0, 0, -1, -1);
+}
+
+Vesk::RefPtr<Duv::Area> MakeTokenCounter(int count, int kind, bool actionBall, bool number, float size, float step)
+{
+    const float side = 105 * size;
+    const char* picture = kind == 0 && actionBall ? "GameScene/action_ball_military.png" : "Cards/img/token_red.png";
+    Vesk::RefPtr<Duv::Area> row(new Duv::Area(Duv::kBackgroundNone));
+    row->SetName("token_counter");
+    float x = 0;
+    for (int i = 0; i < count; ++i) {
+        Vesk::RefPtr<Duv::Area> token(new Duv::Area(picture, Duv::kBackgroundImage));
+        token->SetName("token");
+        token->SetSize(side, side);
+        row->AddChildAt(token, x, 0);
+        x += side * step;
+    }
+    float width = count > 0 ? x - side * step + side : 0;
+    if (number) {
+        Vesk::RefPtr<Label> label(new Label(std::to_string(count).c_str(), width + side * 0.2f, 0, kStyleBasic, side * 1.2f, side));
+        label->SetName("count");
+        label->SetFontSize(side * 0.8f);
+        row->AddChild(label);
+        width += side * 1.4f;
+    }
+    row->SetSize(width, side);
+    return row;
+}
 
 Vesk::RefPtr<Duv::Area> MakeCaptionButton(const char* image, const char* caption, float width, float height)
 {
@@ -257,6 +305,17 @@ void Dialog::Hide(bool remove)
     host.RefreshTable();
 }
 
+void Dialog::CloseAtOnce()
+{
+    Hide(false);
+    StopAnimations();
+    ApplyChanges();
+    SetAlpha(0);
+    SetScale(0, 0);
+    SetVisible(false);
+    AnimateAllProperties(0.4f, 0, 0);
+}
+
 void Dialog::RefreshControls()
 {
     for (const char* gesture :
@@ -294,7 +353,11 @@ bool Dialog::OnGesture(Duv::Component* sender, Vesk::GestureEvent* event)
         if (host.SendTutorialTrigger(TutorialAction::CloseDialog)) return true;
         PlayButtonSound();
         FlashPressed(m_minimise);
-        Hide(false);
+        // A close button closes at once; the minimise button shrinks the dialog away.
+        if (m_noHideHint)
+            CloseAtOnce();
+        else
+            Hide(false);
         return true;
     }
     return sender == this;
@@ -372,7 +435,7 @@ void Dialog::SetShownMilitaryCardCopy(const MilitaryCard* card, float x, float y
     SetShownMilitaryCard(card ? card->GetDefinition() : nullptr, x, y, height);
     auto* copy = static_cast<MilitaryCard*>(m_shownCard.Get());
     if (!copy) return;
-    copy->SetNote(card->GetNoteText());
+    copy->TakeNoteOf(*card);
     copy->SetPactColours(card->GetPactOfferedByColour(), card->GetPactSideAColour(), card->GetPactSideBColour());
 }
 

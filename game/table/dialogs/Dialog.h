@@ -26,6 +26,7 @@ class Label;
 class MilitaryCard;
 class MilitaryCardDefinition;
 class MyCard;
+class Player;
 
 inline constexpr char kDialogTypeName[] = "Dialog";
 
@@ -54,6 +55,8 @@ public:
     // The world centre of the reminder of the current question when this is
     // the dialog the table has open for it; false for none.
     virtual bool GetReminderCentre(const Dialog* dialog, Duv::Vec2f& centre) const { return false; }
+    // The world centre of the table's token banks of the player; false for none.
+    virtual bool GetTokenBanksCentre(const Player* player, Duv::Vec2f& centre) const { return false; }
     virtual void CloseOtherPanels(bool keepZoom, Dialog* spare) {}
     virtual void RefreshTable() {}
     // The session chooses its music again.
@@ -84,6 +87,16 @@ Vesk::RefPtr<Avatar> MakeDialogAvatar(Player* player, float size);
 // An image button with a centred caption in the game's label style.
 Vesk::RefPtr<Duv::Area> MakeCaptionButton(const char* image, const char* caption, float width, float height);
 
+// A flare ("flare" of the table's particles) the size of the target, centred
+// on it and drawn just behind it among its parent's children.
+void AddFlareBehind(Duv::Component& target);
+
+// A row of count token pictures (kind 0 with the action-ball flag: military
+// action balls; else red tokens), each 105 units at size factor 1 and the
+// step factor of a width after the one before; with the number flag the
+// count stands after the row.
+Vesk::RefPtr<Duv::Area> MakeTokenCounter(int count, int kind, bool actionBall, bool number, float size, float step);
+
 class Dialog : public Window {
 public:
     static constexpr float kShowSeconds = 0.6f;
@@ -98,6 +111,8 @@ public:
     virtual void Show();
     virtual Duv::Vec2f GetShownPosition() const;
     virtual void Hide(bool remove);
+    // Hidden and faded out at once from where it stands (a queued notice closed).
+    void CloseAtOnce();
     virtual void RefreshControls();
     virtual float GetScaleForHeight(float height) const;
     // Taps and drags the dialog takes; true ends the gesture's handling.

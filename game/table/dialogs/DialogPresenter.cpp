@@ -299,9 +299,15 @@ bool DialogPresenter::ShowStateDialog(InfoDialog& model, const std::vector<Playe
     if (model.kind == InfoDialog::ChooseOpponent)
         made = new ChooseOpponentDialog(model.militaryCards[0], model.players[0], players);
     else if (model.kind == InfoDialog::ChoosePactPartner)
-        made = new ChoosePactPartnerDialog(model.militaryCards[0], model.players[0], players);
+        made = new ChoosePactPartnerDialog(model.militaryCards[0], model.players[0], players,
+                                           m_hooks.militaryHandFace
+                                               ? m_hooks.militaryHandFace(model.players[0], model.militaryCards[0])
+                                               : nullptr);
     else if (model.kind == InfoDialog::PactNegotiation && model.players.size() >= 2)
-        made = new PactNegotiationArea(model.militaryCards[0], model.players[0], model.players[1], model.flag);
+        made = new PactNegotiationArea(model.militaryCards[0], model.players[0], model.players[1], model.flag,
+                                       m_hooks.militaryHandFace
+                                           ? m_hooks.militaryHandFace(model.players[0], model.militaryCards[0])
+                                           : nullptr);
     else if (auction)
         made = new ColonisationAuctionDialog(CurrentScene(), *auction);
     else if (auto* colonists = dynamic_cast<ColonisationSacrificeDialog*>(&model))
@@ -376,7 +382,7 @@ GameConfirmDialog* DialogPresenter::ShowConfirmation(const char* command, const 
 
 bool DialogPresenter::OnGesture(Duv::Component* sender, Vesk::GestureEvent* event)
 {
-    if (m_confirmation && event && event->GetTypeName() == Vesk::kTapGestureEvent &&
+    if (m_confirmation && event && event->IsKindOf(Vesk::kTapGestureEvent) &&
         (sender == m_confirmation->GetConfirmButton() || sender == m_confirmation->GetCancelButton())) {
         const bool confirmed = sender == m_confirmation->GetConfirmButton();
         Vesk::RefPtr<GameConfirmDialog> dialog = m_confirmation;
@@ -386,6 +392,10 @@ bool DialogPresenter::OnGesture(Duv::Component* sender, Vesk::GestureEvent* even
         if (answer) answer(dialog->GetCommand(), confirmed);
         return true;
     }
+    // The question must be answered: whatever else of it is tapped is its own.
+    if (m_confirmation && m_confirmation->IsShown() && event && event->IsKindOf(Vesk::kTapGestureEvent))
+        for (const Duv::Component* c = sender; c; c = c->GetParent())
+            if (c == m_confirmation.Get()) return true;
     Vesk::RefPtr<Dialog> last = GetLastQueuedDialog();
     if (!last) return false;
     // A gesture on a part of another shown dialog of the queue is that
@@ -458,6 +468,11 @@ bool DialogPresenter::GetReminderCentre(const Dialog* dialog, Duv::Vec2f& centre
     // Only the dialog the table has open for a question stands for its reminder.
     const bool asking = dialog && (dialog == m_question.Get() || dialog == m_stateDialog.Get());
     return asking && m_hooks.questionReminderCentre && m_hooks.questionReminderCentre(centre);
+}
+
+bool DialogPresenter::GetTokenBanksCentre(const Player* player, Duv::Vec2f& centre) const
+{
+    return m_hooks.tokenBanksCentre && m_hooks.tokenBanksCentre(player, centre);
 }
 
 void DialogPresenter::CloseOtherPanels(bool keepZoom, Dialog* spare)

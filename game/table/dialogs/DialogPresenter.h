@@ -20,6 +20,8 @@ class EndOfGameView;
 class EventChoiceDialog;
 class GameSession;
 class GameConfirmDialog;
+class MilitaryCard;
+class MilitaryCardDefinition;
 class InfoDialog;
 class Player;
 class TokenBanksDetailDialog;
@@ -54,6 +56,10 @@ public:
         std::function<Vesk::String(const char* key)> tooltip;
         // The game object's rank leaderboard.
         std::function<void(int64_t value)> submitRankScore;
+        // The face of that military card in the owner's hand (null: none shown).
+        std::function<MilitaryCard*(Player* owner, const MilitaryCardDefinition* card)> militaryHandFace;
+        // The world centre of the table's token banks of the player.
+        std::function<bool(const Player* player, Duv::Vec2f& centre)> tokenBanksCentre;
     };
     void SetTableHooks(TableHooks hooks) { m_hooks = std::move(hooks); }
 
@@ -111,6 +117,8 @@ public:
     TokenBanksDetailDialog* GetTokenBanksDetail() const { return m_banks; }
 
     // The table's yes/no question before an action that cannot be undone.
+    // The question shown now (null when none is up).
+    GameConfirmDialog* GetConfirmation() const { return m_confirmation.Get(); }
     GameConfirmDialog* ShowConfirmation(const char* command, const char* titleKey, const char* textKey,
                                         const char* confirmKey, const char* cancelKey, ConfirmAnswer answer);
 
@@ -126,6 +134,7 @@ public:
     void RemoveOpenDialog(Dialog* dialog) override;
     // The dialog the table has open for the current question grows out of its reminder.
     bool GetReminderCentre(const Dialog* dialog, Duv::Vec2f& centre) const override;
+    bool GetTokenBanksCentre(const Player* player, Duv::Vec2f& centre) const override;
     void CloseOtherPanels(bool keepZoom, Dialog* spare) override;
     Vesk::String GetTooltip(const char* key) const override;
     bool SendTutorialTrigger(TutorialAction action, const TutorialSubject& subject) override;

@@ -229,6 +229,7 @@ void EndOfGameView::ScoringPanel::PlayWinnerFlare()
         m_circle->SetByCenter(true);
         m_circle->ApplyChanges();
     }
+    AddFlareBehind(*m_circle);
     Vesk::RefPtr<Duv::Area> circle(m_circle);
     m_circle->StopAnimations();
     m_circle->SetScale(1.2f, 1.2f);

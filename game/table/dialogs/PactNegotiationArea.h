@@ -8,6 +8,7 @@
 
 namespace Zov {
 
+class MilitaryCard;
 class MilitaryCardDefinition;
 class PactSwitch;
 class Player;
@@ -17,7 +18,10 @@ public:
     // Where the answer goes: by default the pact answer event (400030).
     using AnswerSink = std::function<void(Player* receiver, bool accepted)>;
 
-    PactNegotiationArea(const MilitaryCardDefinition* card, Player* offerer, Player* receiver, bool receiverIsSideA);
+    // The pact card is the offered card's face in the offerer's hand, whose
+    // note a refusal clears (none: the dialog's own face).
+    PactNegotiationArea(const MilitaryCardDefinition* card, Player* offerer, Player* receiver, bool receiverIsSideA,
+                        MilitaryCard* pactCard = nullptr);
     ~PactNegotiationArea() override;
 
     void RefreshControls() override;
@@ -30,9 +34,12 @@ public:
     Duv::Area* GetRefuseButton() const { return m_refuse; }
     // Who takes side A of a pact with sides; null for the others.
     PactSwitch* GetSides() const { return m_sides.Get(); }
+    MilitaryCard* GetPactCard() const { return m_pactCard; }
 
 private:
     Player* m_receiver;
+    MilitaryCard* m_pactCard;
+    Vesk::RefPtr<MilitaryCard> m_ownCard;
     bool m_answered = false;
     Vesk::RefPtr<Duv::Area> m_deal, m_refuse;
     Vesk::RefPtr<PactSwitch> m_sides;

@@ -5,6 +5,8 @@
 #include "game/rules/cards/MilitaryCardDefinition.h"
 #include "game/rules/player/Player.h"
 #include "game/table/dialogs/ChoosePactPartnerDialog.h"
+#include "game/rules/transactions/TransactionText.h"
+#include "game/table/views/faces/MilitaryCard.h"
 #include "game/table/views/panels/Avatar.h"
 #include "game/table/widgets/Label.h"
 #include "game/table/widgets/PlayerNames.h"
@@ -42,6 +44,11 @@ PactResultDialog::PactResultDialog(const MilitaryCardDefinition* card, Player* o
         m_switch = new PactSwitch(sideA, sideB, sideB == offerer);
         m_switch->SetScale(1.5f, 1.5f);
         AddChildAt(m_switch, mid - m_switch->GetWidth() * 0.75f, m_contentTop + 20);
+        // The card shows who took which side.
+        Vesk::RefPtr<MilitaryCard> face(new MilitaryCard(card));
+        face->SetNote(PactNoteText(card, sideA, sideB));
+        face->SetPactPlayers(offerer, sideA, sideB);
+        SetShownMilitaryCardCopy(face, -100, (GetHeight() - 720) / 2, 720);
     }
     // The session's log text, whose player names it escaped.
     if (text && *text) AddTextBlock(m_contentTop + (m_switch ? 160 : 20), Vesk::String(text), true);

@@ -14,6 +14,7 @@
 #include "framework/ui/core/UIEvent.h"
 #include "framework/ui/lists/UIListAdapter.h"
 #include "framework/ui/lists/UIScrollList.h"
+#include "framework/ui/scroll/UIScrollArea.h"
 #include "game/rules/player/Player.h"
 #include "game/session/config/SessionConfig.h"
 #include "game/session/session/GameSession.h"
@@ -21,6 +22,7 @@
 #include "game/table/dialogs/ChallengeResultDialog.h"
 #include "game/table/dialogs/PauseWindows.h"
 #include "game/table/scene/BaseScene.h"
+#include "game/table/dialogs/InfoDialogs.h"
 #include "game/table/scene/ConfirmDialog.h"
 #include "game/table/scene/GameScene.h"
 #include "game/table/scene/TableButtons.h"
@@ -38,6 +40,7 @@ constexpr char kButtonFrame[] = "settings/button.png";
 constexpr Duv::Color4 kCaptionColour{232, 220, 192, 255};
 constexpr float kWideButton = 850, kNarrowButton = 637.5f, kPauseButtonHeight = 150;
 constexpr float kFadeSeconds = 0.4f;
+constexpr char kSwitchPlayerOption[] = "switchPlayerOption";
 constexpr int32_t kPanelLayer = 4;
 
 void PlayButtonSound()
@@ -282,6 +285,15 @@ void PauseScene::Build()
         m_editToggle->AcceptGesture(Vesk::kTapGestureEvent);
         m_editToggle->SetVisualState(m_host->IsValueEditingEnabled() ? Button::Pressed : Button::Normal);
         m_panel->AddChildAt(m_editToggle, 50, 300);
+        // Invisible but there to be tapped, under the edit toggle.
+        m_switchPlayerToggle = new Button("MenuScene/switchPlayer.png", "MenuScene/switchPlayer_pushed.png");
+        m_switchPlayerToggle->SetName("switch_player_toggle");
+        m_switchPlayerToggle->SetSize(100, 100);
+        m_switchPlayerToggle->SetAlpha(0);
+        m_switchPlayerToggle->AcceptGesture(Vesk::kTapGestureEvent);
+        m_switchPlayerToggle->SetVisualState(m_table->GetUserSetting(kSwitchPlayerOption, 0) != 0 ? Button::Pressed
+                                                                                                   : Button::Normal);
+        m_panel->AddChildAt(m_switchPlayerToggle, 50, 300 + m_editToggle->GetHeight() + 20);
     }
 
     m_itemHolder = new Duv::Area(Duv::kBackgroundNone);
@@ -639,8 +651,8 @@ void PauseScene::UpdateForfeitButton()
         SetButtonEnabled(m_forfeit, true);
         return;
     }
-    ConfirmDialog* resign = m_table->GetResignConfirmation();
-    if (resign && resign->IsShown()) {
+    // Hidden while the table asks or offers the way out itself.
+    if (m_table->GetResignConfirmation() || m_table->IsTableMenuShown()) {
         m_forfeit.area->SetVisible(false);
         return;
     }
@@ -660,11 +672,12 @@ void PauseScene::UpdateForfeitButton()
     if (removed) SetCaption(m_forfeit, "gameStrings", "pausemenu-stop-watching");
 }
 
-bool PauseScene::IsMenuOpen() const { return m_panel && m_panel->IsVisible(); }
+bool PauseScene::IsMenuOpen() const { return m_panel && m_panel->IsVisible() && m_closingMs <= 0; }
 
 void PauseScene::OpenMenu()
 {
     if (!m_panel) return;
+    m_closingMs = 0;
     m_table->Deactivate();
     m_panel->SetVisible(true);
     m_panel->SetAlpha(0);
@@ -685,14 +698,44 @@ void PauseScene::OpenMenu()
 void PauseScene::HidePanel()
 {
     if (m_panel) m_panel->SetVisible(false);
+    m_closingMs = 0;
     m_table->Activate();
 }
 
 void PauseScene::CloseMenu()
 {
     if (!m_panel) return;
-    HidePanel();
+    // The panel fades out from half strength; it leaves the tree's drawing once faded.
+    m_panel->SetAlpha(150);
+    m_panel->ApplyChanges();
+    m_panel->SetAlpha(0);
+    m_panel->AnimateChanges(kFadeSeconds, 0, false);
+    m_closingMs = kFadeSeconds * 1000;
+    // The other players' steps wait their full delay again after the pause.
+    m_table->GetSession().RestartOpponentStepTimer();
+    m_table->Activate();
     m_host->Report("PMR");
+}
+
+Vesk::GestureAccepter* PauseScene::FindComponentAt(float x, float y, const char* typeName)
+{
+    const bool fading = m_closingMs > 0 && m_panel && m_panel->IsVisible();
+    if (fading) m_panel->SetVisible(false);
+    Vesk::GestureAccepter* found = Duv::Scene::FindComponentAt(x, y, typeName);
+    if (fading) m_panel->SetVisible(true);
+    return found;
+}
+
+bool PauseScene::Update(float dtMs)
+{
+    if (m_closingMs > 0) {
+        m_closingMs -= dtMs;
+        if (m_closingMs <= 0) {
+            m_closingMs = 0;
+            if (m_panel) m_panel->SetVisible(false);
+        }
+    }
+    return Duv::Scene::Update(dtMs);
 }
 
 bool PauseScene::IsTapOn(const PauseButton& button, Duv::Component* sender) const
@@ -800,6 +843,13 @@ bool PauseScene::OnEvent(Vesk::GestureAccepter* sender, Vesk::GestureEvent* even
         m_host->SetValueEditingEnabled(on);
         m_editToggle->SetVisualState(on ? Button::Pressed : Button::Normal);
         m_table->GetSession().RefreshTable();
+        return true;
+    }
+    if (tap && IsMenuOpen() && component && component == m_switchPlayerToggle.Get()) {
+        PlayButtonSound();
+        const bool on = m_switchPlayerToggle->GetVisualState() != Button::Pressed;
+        m_switchPlayerToggle->SetVisualState(on ? Button::Pressed : Button::Normal);
+        m_table->SetUserSetting(kSwitchPlayerOption, on ? 1 : 0);
         return true;
     }
     const char* type = event ? event->GetTypeName() : "";
@@ -937,10 +987,19 @@ void PauseScene::ShowChallengeConditions()
     });
     const float textTop = pictureBottom;
     const float buttonTop = wh - 95 - kPauseButtonHeight / 2;
-    Vesk::RefPtr<Label> conditions(new Label(text.CStr(), 100, textTop, kStyleBasic, ww - 200,
-                                             std::max(100.0f, buttonTop - 20 - textTop)));
+    // A long list of conditions scrolls above the rulebook button.
+    Vesk::RefPtr<Duv::UIScrollArea> scroll(
+        new Duv::UIScrollArea(100, textTop, ww - 200, std::max(100.0f, buttonTop - 20 - textTop)));
+    scroll->SetName("conditions_scroll");
+    scroll->EnableHorizontalScroll(false);
+    Vesk::RefPtr<Label> conditions(new Label(text.CStr(), 0, 0, kStyleBasic, ww - 200, wh));
     conditions->SetName("conditions_text");
-    window->AddChild(conditions);
+    conditions->SetSize(ww - 200, std::max(wh, conditions->GetTextSize().y));
+    scroll->AddChild(conditions);
+    scroll->SetCanvasSize(ww - 200, conditions->GetHeight());
+    scroll->EnableVerticalScroll(conditions->GetHeight() > scroll->GetHeight());
+    scroll->SetCanvasPosition(0, 0);
+    window->AddChild(scroll);
     m_conditions->ShowOverlayWindow(true);
 }
 

@@ -112,6 +112,10 @@ public:
     void Build() override;
     bool OnEvent(Vesk::GestureAccepter* sender, Vesk::GestureEvent* event) override;
     bool OnBackPressed() override;
+    // Ends the closing fade.
+    bool Update(float dtMs) override;
+    // A fading panel is no longer there for the pointer.
+    Vesk::GestureAccepter* FindComponentAt(float x, float y, const char* typeName) override;
     // Lobby updates: the badge, the running games list and the current game's item.
     void OnDataEvent(Vesk::RefPtr<Vesk::DataEvent> event, Vesk::DataProvider* provider) override;
 
@@ -163,6 +167,8 @@ public:
     const PauseButton& GetExitButton() const { return m_exit; }
     // The value-editing toggle of debug mode, null when the menu has none.
     Button* GetEditToggle() const { return m_editToggle.Get(); }
+    // Debug mode's switch of whose board a turn shows ("switchPlayerOption").
+    Button* GetSwitchPlayerToggle() const { return m_switchPlayerToggle.Get(); }
     // Whether the button is in the panel now (laid out and visible).
     bool IsButtonShown(const PauseButton& button) const;
     bool IsButtonEnabled(const PauseButton& button) const;
@@ -217,6 +223,9 @@ private:
     PauseButton m_lastSingle, m_challengeGame, m_challenges, m_options, m_rulebook, m_conditionsRulebook, m_forfeit,
         m_resume, m_menuOrLobby, m_exit;
     Vesk::RefPtr<Button> m_editToggle;
+    Vesk::RefPtr<Button> m_switchPlayerToggle;
+    // Milliseconds left of the panel's closing fade (0: not closing).
+    float m_closingMs = 0;
     Vesk::RefPtr<ConfirmDialog> m_exitConfirmation;
     Vesk::RefPtr<Vesk::BaseScene> m_rulebookScene;
     Vesk::RefPtr<Zov::BaseScene> m_conditions;

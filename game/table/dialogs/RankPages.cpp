@@ -90,9 +90,14 @@ void RankPages::ShowConnecting(bool show)
         m_connecting->SetSize(128, 128);
         m_connecting->SetByCenter(true);
         m_container.AddChildAt(m_connecting, m_pageWidth + m_dialogWidth / 2, m_container.GetHeight() / 2);
-        // One turn every four seconds while the reply is awaited.
+        // One turn every four seconds, for as long as the reply is awaited.
+        m_connecting->SetRotation(0);
+        m_connecting->ApplyChanges();
+        m_connecting->SetRotation(-std::numbers::pi_v<float>);
+        m_connecting->AnimateProperty(Duv::kPropAngle, 2.0f, 0, 0, false);
         m_connecting->SetRotation(-2 * std::numbers::pi_v<float>);
-        m_connecting->AnimateChanges(4.0f, 0, false);
+        m_connecting->AnimateProperty(Duv::kPropAngle, 2.0f, 0, 0, false);
+        m_connecting->SetAnimationRepeat(Duv::kPropAngle, -1);
     }
     m_connecting->SetVisible(true);
 }
@@ -132,7 +137,10 @@ Vesk::RefPtr<Duv::Area> RankPages::AddButton(PageButton which, const Vesk::Strin
     Vesk::BaseScene* scene = Duv::GetCurrentScene();
     if (Duv::HotkeyManager* hotkeys = Duv::GetHotkeyManager()) {
         hotkeys->AddHotkeyComponent(button, scene);
-        hotkeys->BindHotkeyTap(which == Page2Continue || which == Finish ? "ok" : "prev", button, scene);
+        const bool forward = which == Page2Continue || which == Finish;
+        hotkeys->BindHotkeyTap(forward ? "ok" : "prev", button, scene);
+        // The way back is reached by the arrow keys too.
+        if (!forward) hotkeys->AddFocusTarget(Vesk::String(""), button, scene, 1000);
     }
     m_buttons[which] = button;
     return button;
@@ -238,13 +246,10 @@ void RankPages::StepRank()
             m_bar->maximum = std::max(m_bar->minimum, next);
             m_bar->SetValue(m_counter->GetTarget());
             m_nextRank->SetText(NextRankText().CStr());
+            // The badge pulses and a flare lights up behind the avatar.
             m_avatar->PulseRankBadge();
-            // The flare: the avatar pulses once.
             ++m_flares;
-            m_avatar->SetScale(1.15f, 1.15f);
-            m_avatar->ApplyChanges();
-            m_avatar->SetScale(1, 1);
-            m_avatar->AnimateChanges(0.4f, 0, false);
+            AddFlareBehind(*m_avatar);
             if (rank == kSuperblitzRank && !m_unlock) {
                 const float top = m_nextRank->GetY() + m_nextRank->GetHeight();
                 const Duv::Area* back = m_buttons[Page2Continue].Get();
@@ -255,6 +260,13 @@ void RankPages::StepRank()
                 m_unlock->SetFontSize(50);
                 m_unlock->SetByCenter(true);
                 m_container.AddChildAt(m_unlock, 2 * m_pageWidth + m_dialogWidth / 2, top + std::min(150.0f, room));
+                // It pops in.
+                m_unlock->SetAlpha(0);
+                m_unlock->SetScale(1.5f, 1.5f);
+                m_unlock->ApplyChanges();
+                m_unlock->SetAlpha(255);
+                m_unlock->SetScale(1, 1);
+                m_unlock->AnimateChanges(0.5f, 17, false);
             }
             break;
         }

@@ -168,8 +168,16 @@ TokenBanksDetailDialog::TokenBanksDetailDialog()
 
 TokenBanksDetailDialog::~TokenBanksDetailDialog() = default;
 
+Duv::Vec2f TokenBanksDetailDialog::GetShownPosition() const
+{
+    Duv::Vec2f centre;
+    if (GetDialogHost().GetTokenBanksCentre(m_player, centre)) return centre;
+    return Dialog::GetShownPosition();
+}
+
 void TokenBanksDetailDialog::ShowFor(Player* player)
 {
+    m_player = player;
     Show();
     ShowDimmer(5, 0.25f, 0.4f);
     const PlayerImage* image = player ? player->GetImage() : nullptr;

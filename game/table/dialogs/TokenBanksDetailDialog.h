@@ -34,6 +34,8 @@ public:
     // Filled from the player's board (nothing without one), then shown.
     void ShowFor(Player* player);
     void Hide(bool remove) override;
+    // Grows out of the table's banks of the player shown.
+    Duv::Vec2f GetShownPosition() const override;
 
     Duv::TokenBank* GetBlueBank() const { return m_blue; }
     Duv::TokenBank* GetYellowBank() const { return m_yellow; }
@@ -46,6 +48,7 @@ private:
     Vesk::RefPtr<Duv::TokenBank> m_blue, m_yellow;
     std::vector<Vesk::RefPtr<Duv::Area>> m_blueShades, m_yellowShades, m_faces;
     std::vector<const char*> m_facePictures;
+    Player* m_player = nullptr;
 };
 
 }  // namespace Zov

@@ -536,9 +536,13 @@ Vesk::RefPtr<ActionMenu> CreateFollowUpDecisionMenu(const DecisionMenu& question
     } else {
         const Pact* pact = image->FindPact(CardKey::TRADE_ROUTES_AGREEMENT);
         menu->SetDescription(GameText(question.text.CStr(), pact && pact->card ? pact->card->GetColoredName() : ""));
-        menu->AddButton("trade_routes", "", GameText("ab-decision-trade-routes-use"), false)->flag = true;
+        // Each answer names what the action then costs.
+        Vesk::String use, ignore;
+        image->FormatFoodAndResourceCost(use, question.useFood, question.useResources, false);
+        image->FormatFoodAndResourceCost(ignore, question.ignoreFood, question.ignoreResources, false);
+        menu->AddButton("trade_routes", "", GameText("ab-decision-trade-routes-use", use), false)->flag = true;
         if (!question.needed)
-            menu->AddButton("trade_routes", "", GameText("ab-decision-trade-routes-ignore"), false)->flag = false;
+            menu->AddButton("trade_routes", "", GameText("ab-decision-trade-routes-ignore", ignore), false)->flag = false;
     }
     menu->AddCancelButton();
     return menu;

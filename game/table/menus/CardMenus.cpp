@@ -11,8 +11,10 @@
 #include "game/rules/image/PlayerImage.h"
 #include "game/rules/cards/CardKeys.h"
 #include "game/rules/player/Player.h"
+#include "game/session/config/ConfigPlayer.h"
 #include "game/session/session/GameSession.h"
 #include "game/session/trace/LogMarkup.h"
+#include "game/tablemodel/TableModel.h"
 #include "game/table/menus/ActionChecks.h"
 #include "game/table/menus/ActionMenu.h"
 #include "game/table/menus/DecisionMenus.h"
@@ -119,6 +121,16 @@ Vesk::String WhenText(const Context& c)
     if (!c.inActions) return GameText("desc-when-your-actions");
     if (c.round == 1) return GameText("desc-when-later-turns");
     return "";
+}
+
+// The seat of the strongest computer opponent: its record's flag (the rules'
+// query reads only the seat's start settings).
+bool IsTopComputerSeat(const Player* player)
+{
+    if (!player) return false;
+    if (player->IsAIAPlayer()) return true;
+    const auto* seat = dynamic_cast<const ConfigPlayer*>(player->GetSetup());
+    return seat && seat->isAIA;
 }
 
 Vesk::String LeaderName(const PlayerImage& image) { return image.leader ? image.leader->GetColoredName() : ""; }
@@ -900,6 +912,13 @@ void ActionMenu::ShowLeaderInPlay(const CardDefinition* definition, Player* view
     const Vesk::TextPlayer holder = AsTextPlayer(owner);
     auto text = [&](const char* stem, auto&&... values) { return GameText((prefix + stem).CStr(), holder, values...); };
     const Vesk::String id = definition->GetId();
+    // The medal the table keeps for GOLSTAV outlasts his turn: his card then
+    // tells of the medal only.
+    const TableModel* table = c.session ? c.session->GetTable() : nullptr;
+    if (id == CardIds::GOLSTAV && table && table->GetKeptGolstav()) {
+        SetDescription(GameText("desc-golstav"));
+        return;
+    }
     const bool plain = id == CardIds::ZORVENIK_PELDRAMO || id == CardIds::YOSTRAM_VELMORA;
     SetDescription(text(plain ? "leader" : "leader-permanent"));
     const bool inPolitics = mine && c.onTurn && c.session->IsPoliticsPhase();
@@ -990,7 +1009,15 @@ void ActionMenu::ShowWonderOrGovernmentInPlay(const CardDefinition* definition, 
     const Vesk::String when = mine ? WhenText(c) : GameText("desc-when-other-actions", holder);
 
     if (definition->IsGovernment()) {
-        SetDescription(text(definition->GetAge() == 0 ? "tech-government-A" : "tech-government"));
+        if (definition->GetAge() == 0) {
+            SetDescription(text("tech-government-A"));
+        } else {
+            SetDescription(text("tech-government"));
+            if (definition->GetUnhappiness() != 0 || definition->GetHappiness() != 0 || definition->GetStrength() != 0 ||
+                definition->GetScience() != 0 || definition->GetCulture() != 0)
+                AppendDescription(text("tech-government-stats"));
+        }
+        if (IsTopComputerSeat(owner)) SetNote(text("tech-government-AIA"));
         return;
     }
     if (definition->IsSpecialTech()) {
@@ -1007,6 +1034,11 @@ void ActionMenu::ShowWonderOrGovernmentInPlay(const CardDefinition* definition, 
                            : definition->IsPermanentWonder() && id != CardIds::OCEAN_LINER_SERVICE ? "wonder-permanent"
                                                                                                   : "wonder";
         SetDescription(text(stem));
+        if (theirs->adornedWonder == definition) {
+            const CardDatabase* db = GetCardDatabase();
+            const CardDefinition* sulkiro = db ? db->FindCivilCard(CardIds::SULKIRO) : nullptr;
+            AppendDescription(text("wonder-sulkiroized", sulkiro ? sulkiro->GetColoredName() : Vesk::String()));
+        }
         if (id == CardIds::OCEAN_LINER_SERVICE) {
             if (!mine || !c.inActions)
                 SetNote(text("wonder-liner-later", when));

@@ -67,6 +67,8 @@ class ZoomSource;
 class PlayerTableParts;
 class ReminderStrip;
 class MyCard;
+class MilitaryCard;
+class MilitaryCardDefinition;
 class CardDetailArea;
 class PlayersOverview;
 class CardRow;
@@ -313,13 +315,18 @@ public:
     void OpenBugReport();
     Duv::BMLabel* GetConsistencyLabel() const { return m_consistencyLabel.Get(); }
     Duv::UITextButton* GetReportButton() const { return m_reportButton.Get(); }
-    ConfirmDialog* GetResignConfirmation() const { return m_resignConfirmation.Get(); }
+    // The resign or abandon question while it is up.
+    GameConfirmDialog* GetResignConfirmation() const;
     const Vesk::String& GetResignTag() const { return m_resignTag; }
     // The game log panel and its background.
     void ToggleLog();
     bool IsLogOpen() const { return m_logOpen; }
     // The decision asked over the table, or null.
     ActionMenu* GetDecisionMenu() const;
+    // Whether an action menu (a card's, a decision, the forfeit menus) is up.
+    bool IsTableMenuShown() const;
+    // The face of that military card in the owner's hand, or null.
+    MilitaryCard* FindMilitaryHandFace(Player* owner, const MilitaryCardDefinition* card) const;
 
     // --- accessors -------------------------------------------------------------------------
     Duv::Area* GetCardRow() const { return m_cardRow.Get(); }
@@ -756,7 +763,7 @@ private:
     static void OnBugReportClosed(void* scene, bool sent, bool localFilesIncluded);
     bool OnAnswerButton(Duv::Component* component, const Vesk::GestureEvent& gesture);
     void ShowAnswers(Player* asked, const std::vector<int>& indices);
-    bool OnResignConfirmation(Duv::Component* component, const Vesk::GestureEvent& gesture);
+    void AnswerForfeitConfirmation(bool yes);
     // The question of resigning ("resign") or leaving ("abandon") with its
     // no, yes, text and title keys.
     void OpenForfeitConfirmation(const char* tag, const char* const (&keys)[4]);
@@ -828,7 +835,6 @@ private:
     Vesk::RefPtr<InGameActionSlots> m_actionSlots;
     Vesk::RefPtr<InGameControlArea> m_controlArea;
     Vesk::RefPtr<CaptionPresenter> m_captions;
-    Vesk::RefPtr<ConfirmDialog> m_resignConfirmation;
     Vesk::String m_resignTag;
     Vesk::String m_consistencyText;
     Vesk::RefPtr<Duv::Area> m_tipDim, m_tipScroll;

@@ -15,6 +15,7 @@
 #include "game/table/scene/GameScene.h"
 #include "game/table/scene/GameSceneInternal.h"
 #include "game/table/dialogs/TokenBanksDetailDialog.h"
+#include "game/table/views/board/TokenBanks.h"
 #include "game/table/views/panels/TimerInfo.h"
 #include "game/table/widgets/NextPlayerScene.h"
 
@@ -173,6 +174,15 @@ void GameScene::InstallDialogHooks()
     hooks.closeOtherPanels = [this](bool keepZoom, Dialog* spare) { CloseOverlays(keepZoom, spare); };
     hooks.tooltip = [this](const char* key) { return m_host->GetTooltip(key); };
     hooks.submitRankScore = [this](int64_t value) { m_host->SubmitRankScore(value); };
+    hooks.militaryHandFace = [this](Player* owner, const MilitaryCardDefinition* card) {
+        return FindMilitaryHandFace(owner, card);
+    };
+    hooks.tokenBanksCentre = [this](const Player* player, Duv::Vec2f& centre) {
+        TokenBanks* banks = GetViewBanks(player);
+        if (!banks || !banks->GetParent()) return false;
+        centre = banks->LocalToWorld(banks->GetWidth() / 2, banks->GetHeight() / 2);
+        return true;
+    };
     m_dialogPresenter->SetTableHooks(std::move(hooks));
 }
 

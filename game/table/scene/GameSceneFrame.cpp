@@ -26,7 +26,7 @@
 #include "game/context/DebugTools.h"
 #include "game/table/scene/TableNotification.h"
 #include "game/table/scene/GameSceneInternal.h"
-#include "game/table/scene/ConfirmDialog.h"
+#include "game/table/dialogs/InfoDialogs.h"
 #include "game/table/views/panels/NationRatingsArea.h"
 #include "game/table/views/panels/PlayersOverview.h"
 #include "framework/ui/core/Button.h"
@@ -324,7 +324,8 @@ void GameScene::RefreshHud()
     if (Dialog* dialog = m_dialogPresenter->GetLastQueuedDialog(); dialog && dialog->IsShown()) dialog->RefreshControls();
     if (m_agreementConfirmation && m_agreementConfirmation->IsShown()) m_agreementConfirmation->RefreshControls();
     if (m_eventOk->IsVisible()) m_eventOk->SetTapIgnored(false);
-    if (m_resignConfirmation) m_resignConfirmation->Show();
+    if (GameConfirmDialog* question = m_dialogPresenter->GetConfirmation(); question && question->IsShown())
+        question->RefreshControls();
     if (m_tipScroll) {
         m_tipDim->SetTapIgnored(false);
         m_tipScroll->SetTapIgnored(false);
@@ -388,7 +389,6 @@ void GameScene::RegisterHudHints()
         }
     }
     if (m_golstavMedal) hotkeys->AddHotkeyComponent(m_golstavMedal, this);
-    if (m_resignConfirmation) m_resignConfirmation->RegisterHotkeys(this);
     RegisterTurnButtonHotkeys();
     RegisterViewHints();
 }

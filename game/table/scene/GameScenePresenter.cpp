@@ -40,7 +40,7 @@
 #include "game/session/states/EndOfGame.h"
 #include "game/session/states/PoliticsAndActions.h"
 #include "game/rules/cards/CardIds.h"
-#include "game/table/scene/ConfirmDialog.h"
+#include "game/table/dialogs/InfoDialogs.h"
 #include "game/table/dialogs/DialogPresenter.h"
 #include "game/table/dialogs/PauseScene.h"
 #include "game/table/views/panels/TimerInfo.h"
@@ -620,7 +620,6 @@ bool GameScene::HandleOpenDialog(Duv::Component* component, const Vesk::GestureE
         OpenValueEditor();
         return true;
     }
-    if (OnResignConfirmation(component, gesture)) return true;
     if (OnAnswerButton(component, gesture)) return true;
     if (OnExplainingMenu(component, gesture)) return true;
     // An open tip closes on a tap on it or on the dimmed table.
@@ -740,20 +739,16 @@ void GameScene::OpenForfeitConfirmation(const char* tag, const char* const (&key
 {
     m_resignTag = tag;
     if (m_resignTag == "resign") m_host->ReportAnalytics("PMRESRES", {});
-    if (m_resignConfirmation) m_resignConfirmation->RemoveFromParent();
-    // The dialog's yes and no buttons carry the keys' texts.
-    const char* no = keys[0];
-    const char* yes = keys[1];
-    m_resignConfirmation =
-        new ConfirmDialog("resign", 1400, 500, nullptr, false, [this, yes, no](const char* key) {
-            const std::string k(key);
-            return m_host->GetGameString(k == "yes" ? yes : k == "no" ? no : key);
-        });
-    m_resignConfirmation->SetTextKey(keys[2]);
-    m_resignConfirmation->SetPosition(m_root->GetWidth() / 2, m_root->GetHeight() / 2);
-    m_root->AddChild(m_resignConfirmation);
-    m_resignConfirmation->Show();
-    m_resignConfirmation->RegisterHotkeys(this);
+    ShowConfirmation(tag, keys[3], keys[2], keys[1], keys[0],
+                     [this](const Vesk::String&, bool yes) { AnswerForfeitConfirmation(yes); });
+}
+
+GameConfirmDialog* GameScene::GetResignConfirmation() const
+{
+    GameConfirmDialog* question = m_dialogPresenter ? m_dialogPresenter->GetConfirmation() : nullptr;
+    if (!question || !question->IsShown()) return nullptr;
+    const Vesk::String& command = question->GetCommand();
+    return command == "resign" || command == "abandon" ? question : nullptr;
 }
 
 bool GameScene::OnForfeitChoice(const Vesk::String& command)
@@ -798,32 +793,28 @@ bool GameScene::OnForfeitChoice(const Vesk::String& command)
     return false;
 }
 
-bool GameScene::OnResignConfirmation(Duv::Component* component, const Vesk::GestureEvent& gesture)
+void GameScene::AnswerForfeitConfirmation(bool yes)
 {
-    if (!m_resignConfirmation || !gesture.IsKindOf(Vesk::kTapGestureEvent)) return false;
-    if (!m_resignConfirmation->OnButtonTap(component, gesture)) return m_resignConfirmation->Holds(component);
     const bool resign = m_resignTag == "resign";
-    if (m_resignConfirmation->GetAnswer() == ConfirmDialog::Yes) {
-        if (resign) {
-            m_host->ReportAnalytics("PMRESRESY", {});
-            if (m_session->GetGameKind() == GameSession::kSinglePlayer) {
-                m_host->AbandonSinglePlayerGame();
-            } else if (Player* local = m_session->GetLocalGamePlayer()) {
-                m_session->SubmitPlayerEvent(Vesk::RefPtr<BaseGameEvent>(new EventResign(local)), local, true);
-            }
-        } else if (m_session->IsOnline()) {
-            // Leaving an online game goes through the game object's lobby;
-            // a game of this machine has no server to leave.
+    if (!yes) {
+        m_host->ReportAnalytics(resign ? "PMRESRESN" : "PMRESABN", {});
+        return;
+    }
+    if (!resign) {
+        // Leaving an online game goes through the game object's lobby;
+        // a game of this machine has no server to leave.
+        if (m_session->IsOnline()) {
             m_host->ReportAnalytics("PMRESABY", {});
             m_host->AbandonOnlineGame();
         }
-    } else {
-        m_host->ReportAnalytics(resign ? "PMRESRESN" : "PMRESABN", {});
+        return;
     }
-    m_resignConfirmation->Hide();
-    m_resignConfirmation->RemoveFromParent();
-    m_resignConfirmation.Reset();
-    return true;
+    m_host->ReportAnalytics("PMRESRESY", {});
+    if (m_session->GetGameKind() == GameSession::kSinglePlayer) {
+        m_host->AbandonSinglePlayerGame();
+    } else if (Player* local = m_session->GetLocalGamePlayer()) {
+        m_session->SubmitPlayerEvent(Vesk::RefPtr<BaseGameEvent>(new EventResign(local)), local, true);
+    }
 }
 
 void GameScene::SubmitEndTurn(Player* player)

@@ -1006,6 +1006,20 @@ bool GameScene::CloseTableMenu()
     return true;
 }
 
+MilitaryCard* GameScene::FindMilitaryHandFace(Player* owner, const MilitaryCardDefinition* card) const
+{
+    if (!m_boardViews || !card) return nullptr;
+    const auto it = m_boardViews->parts.find(owner);
+    HandManager* hands = it == m_boardViews->parts.end() ? nullptr : it->second->GetHands();
+    for (int i = 0; hands && i < hands->GetMilitaryCardCount(); ++i) {
+        auto* face = dynamic_cast<MilitaryCard*>(hands->GetMilitaryCard(i));
+        if (face && face->GetDefinition() == card) return face;
+    }
+    return nullptr;
+}
+
+bool GameScene::IsTableMenuShown() const { return m_boardViews && m_boardViews->tableMenu; }
+
 ActionMenu* GameScene::GetDecisionMenu() const
 {
     return m_boardViews && m_boardViews->menuState ? m_boardViews->tableMenu.Get() : nullptr;

@@ -29,7 +29,6 @@
 #include "game/table/input/ControlArea.h"
 #include "game/table/menus/ActionMenu.h"
 #include "game/tablemodel/TableModel.h"
-#include "game/table/scene/ConfirmDialog.h"
 #include "game/table/scene/TableButtons.h"
 #include "game/table/views/faces/CardFaceViews.h"
 #include "game/table/views/faces/MyCard.h"
@@ -266,10 +265,10 @@ TEST_F(PointerReachTest, AResignationAskedByThePauseMenuIsAnnouncedOverTheTable)
     ASSERT_TRUE(menu->IsMenuOpen());
     ASSERT_TRUE(menu->IsButtonEnabled(menu->GetForfeitButton())) << "offered in the person's politics";
     Tap(menu->GetForfeitButton().area);
-    Zov::ConfirmDialog* question = scene->GetResignConfirmation();
+    Zov::GameConfirmDialog* question = scene->GetResignConfirmation();
     ASSERT_TRUE(question && question->IsShown()) << "asked first";
     const size_t events = EventCount();
-    Tap(question->GetYesButton());
+    Tap(question->GetConfirmButton());
     EXPECT_EQ(nullptr, scene->GetResignConfirmation());
     ASSERT_EQ(events + 1, EventCount());
     EXPECT_EQ(int(Zov::kEventResign), LastEventType());

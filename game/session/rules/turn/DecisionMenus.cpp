@@ -202,15 +202,21 @@ bool CardPlayDecisions::MakeTradeRoutesMenu(Player& player, BaseGameEvent& actio
     if (board->CanPayFoodWithResource()) {
         if (!FoodSideCost(*board, action, cost) || cost.food <= 0) return false;
         menu.needed = cost.food > board->food;
+        menu.useFood = cost.food - 1;
+        menu.useResources = cost.resources + 1;
     } else if (board->CanPayResourceWithFood()) {
         if (!ResourceSideCost(*board, action, cost) || cost.resources <= 0) return false;
         // The pact itself must not count while the need is judged.
         board->tradeRouteUsed = true;
         menu.needed = !board->CanPayResources(cost.resources, cost.card);
         board->tradeRouteUsed = false;
+        menu.useFood = cost.food + 1;
+        menu.useResources = cost.resources - 1;
     } else {
         return false;
     }
+    menu.ignoreFood = cost.food;
+    menu.ignoreResources = cost.resources;
     menu.kind = DecisionMenu::TradeRoutes;
     menu.player = &player;
     menu.text = Vesk::String(menu.needed ? "desc-decision-trade-routes-needed" : "desc-decision-trade-routes");

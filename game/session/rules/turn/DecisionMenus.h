@@ -33,6 +33,8 @@ struct DecisionMenu {
     // What the title names: the card built, upgraded to or developed, and the card upgraded from.
     const CardDefinition* card = nullptr;
     const CardDefinition* from = nullptr;
+    // Trade routes: what the action costs with the trade and without it.
+    int useFood = 0, useResources = 0, ignoreFood = 0, ignoreResources = 0;
 };
 
 class CardPlayDecisions : public FollowUpDecisions {

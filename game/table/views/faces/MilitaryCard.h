@@ -50,6 +50,14 @@ public:
     Vesk::String GetText() const;
     void RefreshText();
     void SetNote(const Vesk::String& text);
+    // What SetNote wrote in place of the card's text (empty: its own text).
+    const Vesk::String& GetWrittenNote() const { return m_textOverride; }
+    // The same written note as the other face.
+    void TakeNoteOf(const MilitaryCard& other)
+    {
+        m_textOverride = other.m_textOverride;
+        RefreshText();
+    }
     Vesk::String GetTooltip() const;
     void LoadPicture();
 

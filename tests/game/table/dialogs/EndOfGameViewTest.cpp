@@ -14,6 +14,7 @@
 #include "game/table/dialogs/RankPages.h"
 #include "game/session/session/RankUpdate.h"
 #include "game/session/states/EndOfGame.h"
+#include "game/table/views/panels/Avatar.h"
 #include "game/table/widgets/Label.h"
 #include "tests/game/table/dialogs/DialogRoutingScene.h"
 #include "tests/game/table/widgets/WidgetsFixture.h"
@@ -115,6 +116,8 @@ TEST_F(EndOfGameViewTest, WinnersComeFromTheFinalScores)
         const std::string name = panel->GetPlayer()->Vesk::Player::GetName().CStr();
         flared[name] = panel->HasFlare();
         EXPECT_EQ(before[name], middle(panel->GetCounter()->GetParent())) << name;
+        const Duv::Component* circle = panel->GetCounter()->GetParent();
+        EXPECT_EQ(panel->HasFlare(), circle->GetParent()->FindChild("flare") != nullptr) << name << ": lit behind it";
     }
     EXPECT_EQ((std::map<std::string, bool>{{"A", false}, {"B", true}, {"C", true}}), flared);
 }
@@ -251,6 +254,7 @@ TEST_F(RankPagesTest, TheBarFillsThresholdByThresholdWithARankUpAtEach)
         {"rank 10 unlocks", 9, 50, 60, {{9, 0}, {10, 100}, {11, 200}}, 10, 1, true},
         {"rank 11 does not", 10, 150, 60, {{10, 100}, {11, 200}, {12, 300}}, 11, 1, false},
     };
+    int flares = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Zov::RankPages pages(*strip, *header, 1484, 2048);
@@ -267,6 +271,19 @@ TEST_F(RankPagesTest, TheBarFillsThresholdByThresholdWithARankUpAtEach)
         EXPECT_EQ(c.flares, pages.GetFlares());
         EXPECT_EQ(c.xp + c.gained, pages.GetTotal()->GetTarget());
         EXPECT_EQ(c.unlock, pages.GetUnlockLabel() != nullptr);
+        // Each rank reached lights a flare behind the avatar, on the same page.
+        flares += c.flares;
+        int shown = 0;
+        bool avatarSeen = false;
+        for (const auto& child : strip->GetChildren()) {
+            if (child.Get() == static_cast<Duv::Component*>(pages.GetRankAvatar())) avatarSeen = true;
+            if (child->GetName() != Vesk::String("flare")) continue;
+            ++shown;
+            if (shown > flares - c.flares) {
+                EXPECT_FALSE(avatarSeen) << "drawn behind the avatar";
+            }
+        }
+        EXPECT_EQ(flares, shown);
     }
 }
 

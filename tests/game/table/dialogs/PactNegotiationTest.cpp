@@ -6,6 +6,8 @@
 #include "game/session/session/InfoDialog.h"
 #include "game/table/dialogs/DialogPresenter.h"
 #include "game/table/dialogs/PactNegotiationArea.h"
+#include "game/table/dialogs/ChoosePactPartnerDialog.h"
+#include "game/table/views/faces/MilitaryCard.h"
 #include "game/table/views/faces/MyCard.h"
 #include "tests/game/YamlCards.h"
 #include "tests/game/table/dialogs/DialogRoutingScene.h"
@@ -54,9 +56,28 @@ TEST_F(PactNegotiationTest, TheReceiverAnswersOnce)
     ClickOn(dialog->GetRefuseButton());
     EXPECT_EQ((std::vector<std::pair<Zov::Player*, bool>>{{receiver.Get(), true}}), answers);
     EXPECT_TRUE(dialog->IsAnswered());
+    ASSERT_TRUE(dialog->GetPactCard());
+    EXPECT_FALSE(dialog->GetPactCard()->GetWrittenNote().IsEmpty()) << "a deal leaves the card's note";
 
     dialogs.HideStateDialog(model);
     EXPECT_FALSE(dialogs.GetStateDialog());
+
+    // The receiver as side A: the switch says so; a refusal empties the card's note.
+    Zov::InfoDialogRef sided(new Zov::InfoDialog(Zov::InfoDialog::PactNegotiation));
+    sided->militaryCards = model.militaryCards;
+    sided->players = model.players;
+    sided->flag = true;
+    ASSERT_TRUE(dialogs.ShowStateDialog(*sided, {offerer.Get(), receiver.Get()}));
+    auto* refused = dynamic_cast<Zov::PactNegotiationArea*>(dialogs.GetStateDialog());
+    ASSERT_TRUE(refused && refused->GetSides() && refused->GetPactCard());
+    EXPECT_EQ(receiver.Get(), refused->GetSides()->GetSideA());
+    EXPECT_FALSE(refused->GetPactCard()->GetWrittenNote().IsEmpty());
+    refused->SetAnswerSink([&](Zov::Player* p, bool accepted) { answers.push_back({p, accepted}); });
+    Frames(30, 33);
+    ClickOn(refused->GetRefuseButton());
+    EXPECT_EQ(false, answers.back().second);
+    EXPECT_TRUE(refused->GetPactCard()->GetWrittenNote().IsEmpty());
+    dialogs.HideStateDialog(*sided);
 }
 
 }  // namespace

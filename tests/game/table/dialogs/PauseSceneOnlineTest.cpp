@@ -9,7 +9,7 @@
 #include "framework/ui/widgets/UITextButton.h"
 #include "game/screens/lobby/ZovSessionDetail.h"
 #include "game/table/dialogs/PauseScene.h"
-#include "game/table/scene/ConfirmDialog.h"
+#include "game/table/dialogs/InfoDialogs.h"
 #include "game/table/scene/TableButtons.h"
 #include "game/table/dialogs/PauseWindows.h"
 #include "game/table/widgets/Label.h"
@@ -357,12 +357,12 @@ TEST_F(PauseSceneOnlineTest, TheForfeitOfAnOnlineGameLeadsThroughItsMenusWithThe
         host.analytics.clear();
         ClickOn(menutest::FindMenuButton(scene->GetRoot(), "do_abandon"));
         Settle();
-        Zov::ConfirmDialog* question = scene->GetResignConfirmation();
+        Zov::GameConfirmDialog* question = scene->GetResignConfirmation();
         ASSERT_NE(nullptr, question);
         EXPECT_EQ(std::string("abandon"), scene->GetResignTag().CStr());
-        EXPECT_EQ(std::string("abandon-confirmation"), question->GetMessageLabel()->GetText().CStr())
+        EXPECT_EQ(std::string("abandon-confirmation"), question->GetTextLabel()->GetText().CStr())
             << "the others are still in the game";
-        ClickOn(leave ? question->GetYesButton() : question->GetNoButton());
+        ClickOn(leave ? question->GetConfirmButton() : question->GetCancelButton());
         EXPECT_EQ((std::vector<std::string>{"PMRESAB", leave ? "PMRESABY" : "PMRESABN"}), host.analytics);
         EXPECT_EQ(leave ? 1 : 0, host.leftOnline);
     }
@@ -390,11 +390,11 @@ TEST_F(PauseSceneOnlineTest, AWatchingPlayerStopsWatchingAfterOneQuestion)
         ClickOn(menu->GetForfeitButton().area);
         Settle();
         EXPECT_EQ(nullptr, menutest::FindMenuButton(scene->GetRoot(), "resign_details")) << "no forfeit menu";
-        Zov::ConfirmDialog* question = scene->GetResignConfirmation();
+        Zov::GameConfirmDialog* question = scene->GetResignConfirmation();
         ASSERT_NE(nullptr, question);
         EXPECT_EQ(std::string("abandon"), scene->GetResignTag().CStr());
-        EXPECT_EQ(std::string("stop-watching-confirmation"), question->GetMessageLabel()->GetText().CStr());
-        ClickOn(leave ? question->GetYesButton() : question->GetNoButton());
+        EXPECT_EQ(std::string("stop-watching-confirmation"), question->GetTextLabel()->GetText().CStr());
+        ClickOn(leave ? question->GetConfirmButton() : question->GetCancelButton());
         EXPECT_EQ((std::vector<std::string>{leave ? "PMRESABY" : "PMRESABN"}), host.analytics);
         EXPECT_EQ(leave ? 1 : 0, host.leftOnline);
     }

@@ -2,7 +2,10 @@
 // Back, its panel laid out for the kind of game, and each way out taken by
 // clicks through the gesture router: resume, back to the menu, the
 // forfeit's confirmation, exit with its question, a challenge's conditions.
+#include <functional>
+
 #include "framework/ui/lists/UIScrollList.h"
+#include "framework/ui/widgets/WidgetNames.h"
 #include "framework/ui/widgets/UITextButton.h"
 #include "framework/ui/widgets/UIWindow.h"
 #include "game/table/dialogs/PauseScene.h"
@@ -165,6 +168,43 @@ TEST_F(PauseSceneTest, ExitAsksFirstAndOnlyYesQuits)
     EXPECT_EQ(codes, exits);
 }
 
+TEST_F(PauseSceneTest, ClosingFadesThePanelOutWhileTheTableIsBackAtOnce)
+{
+    Start();
+    OpenByButton();
+    ClickOn(menu->GetResumeButton().area);
+    EXPECT_FALSE(menu->IsMenuOpen());
+    EXPECT_FALSE(scene->IsSuspended()) << "the table answers at once";
+    EXPECT_TRUE(menu->GetPanel()->IsVisible()) << "still fading";
+    EXPECT_EQ(0, menu->GetPanel()->GetColor().a) << "fading to nothing";
+    for (int i = 0; i < 20; ++i) Frame(33);
+    EXPECT_FALSE(menu->GetPanel()->IsVisible()) << "faded out";
+    OpenByButton();
+    EXPECT_TRUE(menu->IsMenuOpen()) << "opens again after a fade";
+}
+
+TEST_F(PauseSceneTest, ForfeitHidesWhileTheTableShowsAMenu)
+{
+    host.boardViews = true;
+    Start();
+    session->SetGameKind(Zov::GameSession::kHotSeat);
+    Zov::GameSession::PoliticsAndActions* turn = session->FindPoliticsAndActions();
+    ASSERT_NE(nullptr, turn);
+    turn->SetPhase(Zov::GameSession::PoliticsAndActions::Politics, false, false);
+    OpenByButton();
+    ASSERT_TRUE(menu->GetForfeitButton().area->IsVisible());
+    ClickOn(menu->GetResumeButton().area);
+    Settle();
+    ASSERT_TRUE(scene->OnForfeitChoice("resign_details"));
+    ASSERT_TRUE(scene->IsTableMenuShown());
+    menu->UpdateForfeitButton();
+    EXPECT_FALSE(menu->GetForfeitButton().area->IsVisible()) << "the table offers the way out itself";
+    ASSERT_TRUE(scene->OnBackPressed());
+    ASSERT_FALSE(scene->IsTableMenuShown());
+    menu->UpdateForfeitButton();
+    EXPECT_TRUE(menu->GetForfeitButton().area->IsVisible());
+}
+
 TEST_F(PauseSceneTest, ForfeitClosesThePanelAndAsksTheTablesResignation)
 {
     Start();
@@ -193,6 +233,18 @@ TEST_F(PauseSceneTest, AChallengeShowsItsConditionsAndItsWayBackToTheChallenges)
     ClickOn(menu->GetRulebookButton().area);
     ASSERT_NE(nullptr, menu->GetConditionsScene());
     EXPECT_TRUE(menu->GetConditionsScene()->IsOverlayShown());
+    // The conditions lie in a scrolling area above the rulebook button.
+    Duv::Component* scroll = menu->GetConditionsScene()->GetOverlayContent()->FindChild("conditions_scroll");
+    ASSERT_TRUE(scroll && scroll->IsKindOf(Duv::kUIScrollAreaTypeName));
+    std::function<Duv::Component*(Duv::Component*)> find = [&](Duv::Component* c) -> Duv::Component* {
+        if (c->GetName() == Vesk::String("conditions_text")) return c;
+        for (const auto& child : c->GetChildren())
+            if (Duv::Component* found = find(child.Get())) return found;
+        return nullptr;
+    };
+    Duv::Component* text = find(scroll);
+    ASSERT_TRUE(text);
+    EXPECT_FALSE(text->GetWidth() > scroll->GetWidth());
     EXPECT_TRUE(menu->OnBackPressed());
     EXPECT_FALSE(menu->GetConditionsScene()->IsOverlayShown()) << "Back hides the conditions first";
     EXPECT_TRUE(menu->IsMenuOpen());

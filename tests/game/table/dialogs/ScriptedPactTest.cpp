@@ -7,6 +7,8 @@
 #include "game/table/dialogs/ChoosePactPartnerDialog.h"
 #include "game/table/dialogs/PactNegotiationArea.h"
 #include "game/table/dialogs/PactResultDialogs.h"
+#include "game/table/views/board/TokenBanks.h"
+#include "game/table/views/faces/MilitaryCard.h"
 #include "tests/game/session/states/InteractionTestSupport.h"
 #include "tests/game/table/dialogs/DialogUiHarness.h"
 
@@ -61,9 +63,17 @@ TEST_F(ScriptedPactTest, TheProposerPicksThePartnerAndTheSidesByClicks)
     ui->ClickOn(dialog->GetRow(&P(2)));
     EXPECT_EQ(dialog->GetPartner(), &P(2));
     EXPECT_TRUE(dialog->IsProposerSideA());
+    ASSERT_TRUE(dialog->GetPactCard());
+    const Vesk::String proposerFirst = dialog->GetPactCard()->GetWrittenNote();
+    EXPECT_FALSE(proposerFirst.IsEmpty()) << "the card tells what the pact does between the two";
+    ASSERT_TRUE(dialog->GetShownCard()) << "the annotated card at the left";
     ui->ClickOn(dialog->GetSwitch());
     EXPECT_FALSE(dialog->IsProposerSideA()) << "a tap on the switch swaps the sides";
     EXPECT_EQ(dialog->GetSwitch()->GetSideA(), &P(2));
+    EXPECT_NE(proposerFirst, dialog->GetPactCard()->GetWrittenNote()) << "the note names the sides the other way round";
+    ui->ClickOn(dialog->GetRow(&P(1)));
+    EXPECT_FALSE(dialog->IsProposerSideA()) << "another partner: the proposer keeps his side";
+    ui->ClickOn(dialog->GetRow(&P(2)));
 
     ui->ClickOn(dialog->GetConfirmButton());
     ui->ClickOn(dialog->GetConfirmButton());
@@ -84,6 +94,9 @@ TEST_F(ScriptedPactTest, TheProposerPicksThePartnerAndTheSidesByClicks)
     EXPECT_FALSE(result->IsAccepted());
     ASSERT_TRUE(result->GetSwitch());
     EXPECT_EQ(result->GetSwitch()->GetSideA(), &P(2));
+    auto* shown = dynamic_cast<MilitaryCard*>(result->GetShownCard());
+    ASSERT_TRUE(shown);
+    EXPECT_FALSE(shown->GetWrittenNote().IsEmpty()) << "the card names the sides taken";
     ui->ClickOn(result->GetOkButton());
     EXPECT_FALSE(result->IsShown());
 }
@@ -109,6 +122,68 @@ TEST_F(ScriptedPactTest, ACancelledChoiceLeavesTheGameAsItWas)
     EXPECT_EQ(session->GetSaver().GetEvents().size(), events) << "nothing posted";
     EXPECT_EQ(P(0).GetImage()->militaryHand.size(), hand);
     EXPECT_FALSE(P(0).GetImage()->FindPact("PEACE_PACT"));
+    ASSERT_TRUE(dialog->GetPactCard());
+    EXPECT_TRUE(dialog->GetPactCard()->GetWrittenNote().IsEmpty()) << "the card goes back without the offer's note";
+}
+
+Duv::Component* Named(Duv::Component* c, const char* name)
+{
+    if (!c) return nullptr;
+    if (c->GetName() == Vesk::String(name)) return c;
+    for (const auto& child : c->GetChildren())
+        if (Duv::Component* found = Named(child.Get(), name)) return found;
+    return nullptr;
+}
+
+// Each candidate's row shows what the pact weighs: the blue bank for the
+// naval trade, the ratings and one ball a military action for open borders,
+// the ratings alone for the others; an own pact in play is shown to be cancelled.
+TEST_F(ScriptedPactTest, EachCandidatesRowShowsWhatThePactWeighs)
+{
+    SetUpPlayers(3);
+    P(1).GetImage()->blueBank = 7;
+    P(2).GetImage()->militaryActions = 3;
+    const struct {
+        const char* pact;
+        const char* shown;
+        const char* absent;
+    } cases[] = {
+        {"NAVAL_TRADE_AGREEMENT", "banks", "ratings"},
+        {"OPEN_BORDERS_AGREEMENT", "token_counter", "banks"},
+        {"PEACE_PACT", "ratings", "token_counter"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pact);
+        Vesk::RefPtr<ChoosePactPartnerDialog> dialog(
+            new ChoosePactPartnerDialog(Military(c.pact), &P(0), {&P(0), &P(1), &P(2)}));
+        ASSERT_FALSE(dialog->GetInformationBox(&P(0))) << "no row for the proposer";
+        for (Player* candidate : {&P(1), &P(2)}) {
+            Duv::Component* box = dialog->GetInformationBox(candidate);
+            ASSERT_TRUE(box);
+            EXPECT_TRUE(Named(box, c.shown));
+            EXPECT_FALSE(Named(box, c.absent));
+            EXPECT_TRUE(Named(dialog->GetRow(candidate), "avatar"));
+        }
+        if (std::string(c.pact) == "NAVAL_TRADE_AGREEMENT") {
+            auto* banks = static_cast<TokenBanks*>(Named(dialog->GetInformationBox(&P(1)), "banks"));
+            EXPECT_EQ(7, banks->GetBlueTokenCount());
+        }
+        if (std::string(c.pact) == "OPEN_BORDERS_AGREEMENT") {
+            Duv::Component* balls = Named(dialog->GetInformationBox(&P(2)), "token_counter");
+            EXPECT_EQ(size_t(P(2).GetImage()->GetMilitaryActionsTotal()), balls->GetChildren().size());
+        }
+        EXPECT_FALSE(dialog->GetOwnPactView());
+        EXPECT_GE(dialog->GetHeight(), 820);
+    }
+    // With a pact of his own in play the dialog shows it, half size, and grows.
+    Vesk::RefPtr<ChoosePactPartnerDialog> before(new ChoosePactPartnerDialog(Military("PEACE_PACT"), &P(0), {&P(0), &P(1), &P(2), &P(1), &P(2)}));
+    P(0).GetImage()->AddPact(Military("TRADE_DEAL"), &P(0), &P(1), &P(0));
+    Vesk::RefPtr<ChoosePactPartnerDialog> after(new ChoosePactPartnerDialog(Military("PEACE_PACT"), &P(0), {&P(0), &P(1), &P(2), &P(1), &P(2)}));
+    Duv::Component* own = after->GetOwnPactView();
+    ASSERT_TRUE(own);
+    EXPECT_FLOAT_EQ(0.5f, own->GetScaleX());
+    EXPECT_TRUE(Named(after.Get(), "cancel_note"));
+    EXPECT_FLOAT_EQ(before->GetHeight() + own->GetHeight() * 0.5f + 20, after->GetHeight());
 }
 
 TEST_F(ScriptedPactTest, TheOpenChoiceIsNotTakenForALaterModelMadeAtTheSameAddress)

@@ -354,7 +354,20 @@ TEST_F(DecisionMenusTest, TheTradeRoutesAreAskedOnlyWhereTheSidesTradeCanPay)
         }
         DecisionMenu menu;
         EXPECT_EQ(c.offered, CardPlayDecisions::MakeTradeRoutesMenu(P(0), *action, menu)) << c.name;
-        if (c.offered) { EXPECT_EQ(c.needed, menu.needed) << c.name; }
+        if (c.offered) {
+            EXPECT_EQ(c.needed, menu.needed) << c.name;
+            // The answers' costs: the trade moves one unit between food and resources.
+            const int toFood = c.side == A ? 1 : -1;
+            EXPECT_EQ(menu.ignoreFood + toFood, menu.useFood) << c.name;
+            EXPECT_EQ(menu.ignoreResources - toFood, menu.useResources) << c.name;
+            if (c.action == Population) {
+                EXPECT_EQ(population, menu.ignoreFood) << c.name;
+                EXPECT_EQ(0, menu.ignoreResources) << c.name;
+            } else if (c.action == Build) {
+                EXPECT_EQ(0, menu.ignoreFood) << c.name;
+                EXPECT_EQ(Board(0).GetBuildCost(iron), menu.ignoreResources) << c.name;
+            }
+        }
         EXPECT_FALSE(board.tradeRouteUsed) << c.name << ": the trial leaves the mark as it was";
     }
 }

@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "game/rules/cards/CardDefinition.h"
+#include "game/rules/cards/CardInstance.h"
 #include "game/rules/image/PlayerImage.h"
 #include "game/rules/image/UnresolvedAction.h"
 #include "game/session/events/ActionEvents.h"
@@ -1072,3 +1073,70 @@ TEST_F(MenusInTurnTest, TheDiscardStepOffersMarksUntilEnoughAreMarked)
 }
 
 }  // namespace
+
+// The third seat is the strongest computer opponent.
+class MenusWithTopComputerTest : public GameStartTest {
+protected:
+    void SetUp() override
+    {
+        LoadTestCards();
+        AddSeat("Ann", 1, true);
+        AddSeat("Bob", 2);
+        config->AddPlayer(Vesk::String("Cid"), false, 0, Vesk::String(""), 3, false, true, false, false, false, 3,
+                          nullptr);
+        Start();
+        ASSERT_TRUE(RunToFirstTurn());
+        ActionMenu::SetSession(session.Get());
+    }
+    void TearDown() override { ActionMenu::SetSession(nullptr); }
+};
+
+TEST_F(MenusWithTopComputerTest, GovernmentsWondersAndGolstavInPlayExplainThemselves)
+{
+    Player& viewer = *session->GetLocalGamePlayer();
+    Player& other = P(1);
+    Player& computer = P(2);
+    const Zov::CardDefinition* despotism = cards.Civil("{id: DESPOTISM, age: 0, type: G, effect: {H: 1, x: 1}}");
+    const Zov::CardDefinition* monarchy = cards.Civil("{id: MONARCHY, age: 1, type: G}");
+    const Zov::CardDefinition* theocracy = cards.Civil("{id: THEOCRACY, age: 1, type: G, effect: {C: 1}}");
+    const Zov::CardDefinition* pyramids = cards.Civil("{id: PYRAMIDS, age: 1, type: W, wonder_cost: [1, 2]}");
+    const Zov::CardDefinition* golstav = cards.Civil("{id: GOLSTAV, age: 1, type: P}");
+    const struct {
+        const char* name;
+        const Zov::CardDefinition* card;
+        Player* owner;
+        bool adorned, medalKept;
+        const char* description;
+        const char* note;
+    } cases[] = {
+        {"age A never counts its effects", despotism, &viewer, false, false, "desc-inyourplay-tech-government-A", ""},
+        {"a later one without effects", monarchy, &viewer, false, false, "desc-inyourplay-tech-government", ""},
+        {"a later one with culture", theocracy, &other, false, false,
+         "desc-inotherplay-tech-government desc-inotherplay-tech-government-stats", ""},
+        {"the strongest computer's", monarchy, &computer, false, false, "desc-inotherplay-tech-government",
+         "desc-inotherplay-tech-government-AIA"},
+        {"a wonder SULKIRO adorns", pyramids, &other, true, false,
+         "desc-inotherplay-wonder-permanent desc-inotherplay-wonder-sulkiroized", ""},
+        {"a plain wonder", pyramids, &viewer, false, false, "desc-inyourplay-wonder-permanent", ""},
+        {"GOLSTAV while the table keeps his medal", golstav, &other, false, true, "desc-golstav", ""},
+        {"GOLSTAV without it", golstav, &other, false, false, "desc-inotherplay-leader-permanent", ""},
+    };
+    RefPtr<Zov::CardInstance> medal(new Zov::CardInstance(golstav));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayerImage& board = *c.owner->GetImage();
+        board.completedWonders = {pyramids};
+        board.adornedWonder = c.adorned ? pyramids : nullptr;
+        session->GetTable()->KeepGolstav(c.medalKept ? medal.Get() : nullptr);
+        RefPtr<Zov::CivilCard> card(new Zov::CivilCard(c.card));
+        card->SetLocation(2);
+        ActionMenu menu;
+        menu.ShowForCard(card.Get(), c.owner, 0);
+        EXPECT_EQ(std::string(c.description), menu.GetDescription().CStr());
+        EXPECT_EQ(std::string(c.note), menu.GetNote().CStr());
+        EXPECT_TRUE(menu.GetButtons().empty());
+        board.completedWonders.clear();
+        board.adornedWonder = nullptr;
+    }
+    session->GetTable()->KeepGolstav(nullptr);
+}

@@ -19,11 +19,14 @@
 #include "game/table/dialogs/DialogPresenter.h"
 #include "game/table/dialogs/EndOfGameView.h"
 #include "game/table/dialogs/InfoDialogs.h"
+#include "game/table/views/board/TokenBanks.h"
+#include "game/table/dialogs/TokenBanksDetailDialog.h"
 #include "game/table/dialogs/DialogWithMilitaryHand.h"
 #include "game/table/dialogs/PlayDefenseCardsDialog.h"
 #include "game/table/views/faces/CivilCard.h"
 #include "game/table/views/faces/MilitaryCard.h"
 #include "game/table/views/panels/Avatar.h"
+#include "game/table/widgets/Label.h"
 #include "game/table/widgets/NextPlayerScene.h"
 #include "tests/game/session/EndRulesSupport.h"
 #include "tests/game/table/scene/GameSceneFixture.h"
@@ -92,6 +95,56 @@ TEST_F(GameSceneDialogsTest, AConfirmationAnsweredYesOrNoGivesItsCommandAndAnswe
         EXPECT_EQ(yes, answers[0].second);
         EXPECT_FALSE(dialog->IsShown());
     }
+}
+
+// Resigning asks through the table's confirmation: its height follows its
+// text, and the N and Y keys answer it.
+TEST_F(GameSceneDialogsTest, TheResignationIsAskedByTheConfirmationAndAnsweredByKeys)
+{
+    UseShippedHotkeys();
+    StartAtPersonsTurn();
+    scene->ConfirmResign();
+    Zov::GameConfirmDialog* question = scene->GetResignConfirmation();
+    ASSERT_NE(nullptr, question);
+    EXPECT_EQ(question, scene->GetDialogs().GetConfirmation()) << "the dialogs' own confirmation";
+    EXPECT_FLOAT_EQ(question->GetTextLabel()->GetHeight() + 180, question->GetHeight());
+    Settle();
+    Step();  // the table's refresh hands the keys to it
+    Duv::HotkeyBinding* no = shipped->FindBinding(Vesk::String("no"));
+    ASSERT_TRUE(no && no->tapComponent.Get() == question->GetCancelButton());
+    shipped->TriggerHotkey(*no);
+    EXPECT_EQ(nullptr, scene->GetResignConfirmation());
+    EXPECT_EQ(0, host.abandoned);
+
+    scene->ConfirmResign();
+    Settle();
+    Step();
+    Duv::HotkeyBinding* yes = shipped->FindBinding(Vesk::String("yes"));
+    ASSERT_TRUE(yes && yes->tapComponent.Get() == scene->GetResignConfirmation()->GetConfirmButton());
+    shipped->TriggerHotkey(*yes);
+    EXPECT_EQ(1, host.abandoned) << "a game against the computer is given up";
+}
+
+// A tap on the banks opens their detail out of them; its close button
+// closes it at once.
+TEST_F(GameSceneDialogsTest, TheBanksDetailGrowsOutOfTheBanksAndClosesAtOnce)
+{
+    host.boardViews = true;
+    StartAtPersonsTurn();
+    Zov::TokenBanks* banks = scene->GetViewBanks(Person());
+    ASSERT_TRUE(banks && banks->GetBlueBank());
+    ClickOn(banks->GetBlueBank());
+    Zov::TokenBanksDetailDialog* detail = scene->GetDialogs().GetTokenBanksDetail();
+    ASSERT_TRUE(detail && detail->IsShown());
+    const Duv::Vec2f from = banks->LocalToWorld(banks->GetWidth() / 2, banks->GetHeight() / 2);
+    const Duv::Vec2f shown = detail->GetShownPosition();
+    EXPECT_FLOAT_EQ(from.x, shown.x);
+    EXPECT_FLOAT_EQ(from.y, shown.y);
+    Settle();
+    ClickOn(detail->GetMinimiseButton());
+    EXPECT_FALSE(detail->IsShown());
+    EXPECT_FALSE(detail->IsVisible()) << "gone at once";
+    EXPECT_EQ(0, detail->GetColor().a);
 }
 
 TEST_F(GameSceneDialogsTest, TheChoiceOfAnOpponentSelectsByClickAndConfirms)
@@ -197,6 +250,9 @@ TEST_F(GameSceneDialogsTest, TheFinalRowsShowTheLeadersTheWondersAndTheAgeOfARes
     Zov::EndOfGameView* view = scene->GetDialogs().GetEndOfGameView();
     ASSERT_NE(nullptr, view);
     ASSERT_EQ(3u, view->GetPanels().size()) << "the player who resigned has his row too";
+    // Without final events the rows stand on the dialog, not shifted for an event card.
+    EXPECT_EQ(1, view->GetPage());
+    EXPECT_FLOAT_EQ(0, view->GetContainer()->GetX());
     EXPECT_EQ(1, int(person->GetPlayedLeaders().size()));
     for (const auto& [name, leaders, shown] : std::vector<std::tuple<const char*, int, bool>>{
              {"avatar_1", 0, false}, {"avatar_1", 1, true}, {"avatar_2", 1, false}, {"avatar_4", 4, true},

@@ -13,7 +13,7 @@
 #include "game/rules/image/UnresolvedAction.h"
 #include "game/rules/cards/MilitaryCardDefinition.h"
 #include "game/table/input/ControlArea.h"
-#include "game/table/scene/ConfirmDialog.h"
+#include "game/table/dialogs/InfoDialogs.h"
 #include "game/table/scene/TableButtons.h"
 #include "game/table/scene/TableDecor.h"
 #include "game/session/states/EndOfGame.h"
@@ -471,23 +471,26 @@ TEST_F(GameSceneTest, TheResignConfirmationAnsweredNoKeepsTheGameAndYesGivesItUp
     ASSERT_TRUE(RunUntilPersonActs(answers));
     host.analytics.clear();
     scene->ConfirmResign();
-    Zov::ConfirmDialog* confirmation = scene->GetResignConfirmation();
+    Zov::GameConfirmDialog* confirmation = scene->GetResignConfirmation();
     ASSERT_NE(nullptr, confirmation);
     EXPECT_EQ(std::string("resign"), scene->GetResignTag().CStr());
-    EXPECT_EQ(std::string("resign-confirmation-custom"), confirmation->GetMessageLabel()->GetText().CStr());
+    EXPECT_EQ(std::string("resign-confirmation-custom"), confirmation->GetTextLabel()->GetText().CStr());
     Step();  // a refresh of the table keeps it up
+    for (int i = 0; i < 30; ++i) Frame(33);  // it grows out of the table
 
     // A click beside its buttons is taken by it and changes nothing.
     Click(confirmation->GetX(), confirmation->GetY());
     ASSERT_EQ(confirmation, scene->GetResignConfirmation());
-    ClickOn(confirmation->GetNoButton());
+    for (int i = 0; i < 15; ++i) Frame(33);  // no double tap of the two clicks
+    ClickOn(confirmation->GetCancelButton());
     EXPECT_EQ(nullptr, scene->GetResignConfirmation());
     EXPECT_EQ(0, host.abandoned);
     EXPECT_EQ((std::vector<std::string>{"PMRESRES", "PMRESRESN"}), host.analytics);
     EXPECT_TRUE(PersonToAct()) << "the game goes on";
 
     scene->ConfirmResign();
-    ClickOn(scene->GetResignConfirmation()->GetYesButton());
+    for (int i = 0; i < 30; ++i) Frame(33);
+    ClickOn(scene->GetResignConfirmation()->GetConfirmButton());
     EXPECT_EQ(nullptr, scene->GetResignConfirmation());
     EXPECT_EQ(1, host.abandoned) << "a game against the computer is given up, not resigned seat by seat";
     EXPECT_EQ((std::vector<std::string>{"PMRESRES", "PMRESRESN", "PMRESRES", "PMRESRESY"}), host.analytics);
