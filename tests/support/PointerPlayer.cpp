@@ -27,6 +27,7 @@
 #include "game/table/views/panels/PlayerMilitaryVis.h"
 #include "game/table/dialogs/Dialog.h"
 #include "game/table/dialogs/DialogPresenter.h"
+#include "game/table/dialogs/InfoDialogs.h"
 #include "game/table/input/ControlArea.h"
 #include "game/table/input/Reminders.h"
 #include "game/rules/cards/CardDatabase.h"
@@ -840,7 +841,8 @@ bool PointerPlayer::Act()
             return true;
         });
         // The question whether to leave the game is answered no, but by one who leaves.
-        const bool confirm = dialog->IsKindOf(Zov::kConfirmDialogTypeName);
+        const bool confirm =
+            dialog->IsKindOf(Zov::kConfirmDialogTypeName) || dynamic_cast<Zov::GameConfirmDialog*>(dialog);
         if (confirm && m_resigning)
             std::erase_if(buttons, [](Duv::Component* b) { return b->GetName() != Vesk::String("yes"); });
         else if (confirm)
