@@ -166,9 +166,9 @@ protected:
     // Bob's program: this test program again, running the peer's test.
     void StartPeer() { ASSERT_TRUE(m_host.StartPeer("bob", "OnlineLobbyPeer.*", kLobbyPeerVariable, ram.Path())); }
     // Serves until bob's program marked the step (it tells why it did not).
-    ::testing::AssertionResult Await(const char* marker, int rounds = 8000)
+    ::testing::AssertionResult Await(const char* marker)
     {
-        return LobbyPerson::Await(m_host, "bob", marker, rounds);
+        return LobbyPerson::Await(m_host, "bob", marker);
     }
     int32_t FindSession(const char* name) const
     {

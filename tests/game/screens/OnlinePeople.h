@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -68,6 +69,8 @@ struct Meeting {
 // outlast such stalls (the real limits drop a peer after 7 to 15 s).
 inline constexpr uint32_t kStallMinimumMs = 120000;
 inline constexpr uint32_t kStallMaximumMs = 240000;
+// How long one program waits for another's next step.
+inline constexpr double kPeerWaitSeconds = 180;
 
 class ServerHost {
 public:
@@ -244,6 +247,16 @@ protected:
     }
     // Frames until the fades of windows and lists are over (a fading window takes the taps).
     void Settle() { Pump([] { return false; }, 30); }
+    // Waits on another program go by the clock, not by frames: a busy
+    // machine slows the programs unequally.
+    template <class Done>
+    bool PumpFor(Done done, double seconds)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < deadline)
+            if (Pump(done, 1)) return true;
+        return false;
+    }
     void SignIn(const char* login)
     {
         RefPtr<Vesk::OnlineAccount> account(new Vesk::OnlineAccount);
@@ -264,22 +277,23 @@ protected:
     }
     Zov::MultiplayerLobbyV2* Lobby() { return dynamic_cast<Zov::MultiplayerLobbyV2*>(game->GetRootScene()); }
     // The host's side: serves until the peer's program marked the step.
-    ::testing::AssertionResult Await(ServerHost& host, const std::string& peer, const char* marker, int rounds = 8000)
+    ::testing::AssertionResult Await(ServerHost& host, const std::string& peer, const char* marker,
+                                     double seconds = kPeerWaitSeconds)
     {
-        if (Pump([&] { return host.GetMeeting().Marked(marker) || host.HasEnded(peer); }, rounds) &&
+        if (PumpFor([&] { return host.GetMeeting().Marked(marker) || host.HasEnded(peer); }, seconds) &&
             host.GetMeeting().Marked(marker))
             return ::testing::AssertionSuccess();
         return host.Missed(peer, marker);
     }
     ::testing::AssertionResult AwaitEnd(ServerHost& host, const std::string& peer)
     {
-        Pump([&] { return host.HasEnded(peer); }, 4000);
+        PumpFor([&] { return host.HasEnded(peer); }, kPeerWaitSeconds);
         return host.EndedWell(peer);
     }
     // A peer's side: plays on until the host's program marked the step.
     bool Await(const Meeting& meeting, const char* marker)
     {
-        return Pump([&] { return meeting.Marked(marker); }, 20000);
+        return PumpFor([&] { return meeting.Marked(marker); }, kPeerWaitSeconds);
     }
     // The main menu's online entry, by pointer; the lobby once its lists are in.
     void OpenLobbyFromTheMenu()
