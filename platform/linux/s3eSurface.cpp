@@ -137,6 +137,19 @@ void FitWindowed(int& width, int& height) {
     height = fit.height;
 }
 
+// A window that grows where it stands may reach past the screen's edge (it
+// was placed for its first size, e.g. when a saved size follows the
+// configured one at start): it moves back inside, centred.
+void KeepOnScreen(int width, int height) {
+    const SDL_Rect area = UsableArea();
+    if (!w.window || area.w <= 0 || area.h <= 0) return;
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(w.window, &x, &y);
+    if (x >= area.x && y >= area.y && x + width <= area.x + area.w && y + height <= area.y + area.h) return;
+    const SDL_Point at = CentredIn(area, width, height);
+    SDL_SetWindowPosition(w.window, at.x, at.y);
+}
+
 bool WindowSetup(bool explicitSize, int width, int height, bool fullScreen) {
     ++w.setups;
     if (w.setups == 1) {
@@ -156,7 +169,10 @@ bool WindowSetup(bool explicitSize, int width, int height, bool fullScreen) {
 
     if (w.window) {
         SDL_SetWindowFullscreen(w.window, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-        if (!fullScreen) SDL_SetWindowSize(w.window, sw, sh);
+        if (!fullScreen) {
+            SDL_SetWindowSize(w.window, sw, sh);
+            KeepOnScreen(sw, sh);
+        }
         s.surfaceWidth = s.deviceWidth = sw;
         s.surfaceHeight = s.deviceHeight = sh;
     } else {

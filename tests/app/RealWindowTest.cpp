@@ -776,6 +776,27 @@ TEST_F(RealWindowWideScreenTest, TheWindowOpensWholeOnTheScreenAndTheMenuFitsIt)
     EXPECT_TRUE(MenuFits("first-start-extras", true));
 }
 
+// A window left as large as the screen opens whole at the next start: it
+// opens at the configured size, placed for it, and then takes the saved one.
+TEST_F(RealWindowWideScreenTest, AWindowLeftAsLargeAsTheScreenOpensWholeAtTheNextStart)
+{
+    ASSERT_TRUE(program->Start());
+    ASSERT_NO_FATAL_FAILURE(MakeProfile("Ann"));
+    program->ResizeWindow(screenWidth, screenHeight);
+    ASSERT_TRUE(Shows([&](const ShownTree& tree) { return tree.WindowWidth() == screenWidth; }, "the wider window"));
+    program->Stop();
+    ASSERT_TRUE(program->Start());
+    ASSERT_TRUE(Shows([&](const ShownTree& tree) { return tree.WindowWidth() == screenWidth; }, "the saved size"));
+    const auto whole = [&] {
+        const Geometry g = WindowGeometry();
+        return g.width == screenWidth && g.x >= 0 && g.y >= 0 && g.x + g.width <= screenWidth &&
+               g.y + g.height <= screenHeight;
+    };
+    EXPECT_TRUE(Shows([&](const ShownTree&) { return whole(); }, "the window whole on the screen"))
+        << WindowGeometry().x << "," << WindowGeometry().y;
+    program->Picture("restarted-wide");
+}
+
 }  // namespace
 
 namespace {
