@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
@@ -136,10 +137,17 @@ protected:
             ASSERT_TRUE(text);
             int width = 0, height = 0;
             const std::vector<uint8_t> pixels = civtest::ReadPng(program->LastPicture(), width, height);
-            const int x = text->x + 3, y = text->y + text->height / 2;
-            ASSERT_TRUE(!pixels.empty() && x >= 0 && y >= 0 && x < width && y < height);
-            const uint8_t* p = &pixels[(size_t(y) * size_t(width) + size_t(x)) * 4];
-            EXPECT_GT(int(p[0]) + p[1] + p[2], 3 * 100) << "the panel under the text of " << person;
+            // The brightest of a few pixels at the text's left edge: one
+            // alone may fall on a letter's dark stroke.
+            const int x0 = text->x + 1, y0 = text->y + text->height / 4, y1 = text->y + 3 * text->height / 4;
+            ASSERT_TRUE(!pixels.empty() && x0 >= 0 && y0 >= 0 && x0 + 6 < width && y1 < height);
+            int brightest = 0;
+            for (int y = y0; y <= y1; ++y)
+                for (int x = x0; x < x0 + 6; ++x) {
+                    const uint8_t* p = &pixels[(size_t(y) * size_t(width) + size_t(x)) * 4];
+                    brightest = std::max(brightest, int(p[0]) + p[1] + p[2]);
+                }
+            EXPECT_GT(brightest, 3 * 100) << "the panel under the text of " << person;
         }
         ASSERT_TRUE(Clicked("ok"));
         ASSERT_TRUE(Shows([&](const ShownTree& tree) {
