@@ -277,6 +277,7 @@ int s3eSurfaceInit() {
     }
     s.blitDirection = 0;
     s.rotation = s.deviceOrientation % 4;
+    s.pendingOrientation = s.deviceOrientation;
     s.dirtyX0 = s.dirtyY0 = s.dirtyX1 = s.dirtyY1 = -1;
     s3eDebugSetInt(4, std::max(1, s.surfaceWidth / 320));
     g_started = true;
@@ -446,6 +447,9 @@ int s3eSurfaceSetDisplayMode(const s3eSurfaceDisplayMode* mode) {
         s.fullScreen = want;
         s.pendingFullScreen = want;
         s.fullScreenChangePending = true;
+        // A switch alone keeps the orientation: a stale pending one would
+        // turn the pointer's mapping against the picture.
+        s.pendingOrientation = s.deviceOrientation;
     }
     w.videoFullScreen = want;
     return 0;

@@ -271,9 +271,11 @@ TEST_F(SurfaceTest, EveryRendererChoiceRunsOnOpenGL) {
 }
 
 // The start-up fit turns the device orientation by the window's shape and the
-// fixed orientation; a later resize keeps it, so the pointer mapping
-// (rotation in effect against device orientation) stays unturned.
+// fixed orientation; a later switch to full screen and back, and a resize,
+// keep it, so the pointer mapping (rotation in effect against device
+// orientation) stays unturned.
 TEST_F(SurfaceTest, StartUpOrientationFit) {
+    Set("WinFullScreenWidth", "0");
     struct Case {
         const char *width, *height, *fixRot;
         int orientation;
@@ -291,6 +293,18 @@ TEST_F(SurfaceTest, StartUpOrientationFit) {
         Start();
         EXPECT_EQ(c.orientation, s3eSurfaceGetInt(S3E_SURFACE_DEVICE_ORIENTATION)) << c.fixRot << c.width;
         EXPECT_EQ(c.orientation, s3eSurfaceRotationInEffect()) << c.fixRot << c.width;
+        int count = 0;
+        s3eSurfaceGetDisplayModes(nullptr, &count);
+        ASSERT_GT(count, 0);
+        std::vector<s3eSurfaceDisplayMode> modes(static_cast<size_t>(count));
+        ASSERT_EQ(0, s3eSurfaceGetDisplayModes(modes.data(), &count));
+        const s3eSurfaceDisplayMode* const switches[] = {&modes[0], nullptr};
+        for (const s3eSurfaceDisplayMode* mode : switches) {
+            ASSERT_EQ(0, s3eSurfaceSetDisplayMode(mode));
+            s3eSurfaceApplyPending();
+            EXPECT_EQ(c.orientation, s3eSurfaceGetInt(S3E_SURFACE_DEVICE_ORIENTATION))
+                << c.fixRot << c.width << (mode ? " full screen" : " windowed");
+        }
         s3eSurfaceOnWindowResized(300, 300);
         s3eSurfaceApplyPending();
         EXPECT_EQ(c.orientation, s3eSurfaceGetInt(S3E_SURFACE_DEVICE_ORIENTATION)) << c.fixRot << c.width;
