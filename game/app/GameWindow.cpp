@@ -140,6 +140,10 @@ bool Game::IsGameShown()
 
 void Game::SetUserResolutionChange(bool on)
 {
+    // A change made in the settings is asked about even when the resize of
+    // an earlier revert never reached the timed check that the skip is for
+    // (a window resized after the services started asks nothing).
+    if (on) m_skipNextResolutionCheck = false;
     m_userResolutionChange = on;
     m_userResolutionChangeAt = on ? Now() : 0;
 }

@@ -235,7 +235,7 @@ TEST_F(GameObjectTest, DesignHeightFollowsTheWindowShapeWithinFourThirdsAndSixte
         EXPECT_EQ(c.designHeight, Zov::Game::DesignHeightFor(c.width, c.height)) << c.width << "x" << c.height;
 }
 
-TEST_F(GameObjectTest, OnlyASecondResizeAsksWhetherToKeepTheWindowAndARevertSkipsTheNextQuestion)
+TEST_F(GameObjectTest, OnlyASecondResizeAsksWhetherToKeepTheWindowAndAChangeAfterARevertAsksAgain)
 {
     ASSERT_NO_FATAL_FAILURE(StartGameObject());
     game->GetOptions()->SetBool("fullscreen", false);
@@ -253,11 +253,13 @@ TEST_F(GameObjectTest, OnlyASecondResizeAsksWhetherToKeepTheWindowAndARevertSkip
 
     game->RevertResolution();
     EXPECT_TRUE(game->IsSkippingNextResolutionCheck());
+    // The revert's own resize asks nothing; a change made in the settings
+    // after it is asked about again.
     game->SetUserResolutionChange(true);
+    EXPECT_FALSE(game->IsSkippingNextResolutionCheck());
     game->OnWindowResized();
     Frame();
-    EXPECT_EQ(1, game->GetResolutionDialogCount());
-    EXPECT_FALSE(game->IsSkippingNextResolutionCheck());
+    EXPECT_EQ(2, game->GetResolutionDialogCount());
     // Windowed sizes are remembered.
     EXPECT_TRUE(game->GetOptions()->Has("w_wide"));
 }
