@@ -77,6 +77,7 @@ struct ShownNode {
     int x = 0, y = 0, width = 0, height = 0;
     int tapX = -1, tapY = -1;
     bool Enabled() const { return flags.find('d') == std::string::npos; }
+    bool Ticked() const { return flags.find('k') != std::string::npos; }
     bool Reachable() const { return tapX >= 0 && tapY >= 0; }
 };
 

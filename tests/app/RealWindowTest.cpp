@@ -831,6 +831,38 @@ protected:
         screenWidth = 1280;
         screenHeight = 1024;
     }
+    static std::string Mode(const ShownTree& tree) { return tree.Fact("window", 2); }
+    bool CoversTheScreen() const
+    {
+        const Geometry g = WindowGeometry();
+        return g.x == 0 && g.y == 0 && g.width == screenWidth && g.height == screenHeight;
+    }
+    // Settings, Graphics, the full screen box (showing the window's mode)
+    // set to the mode, OK.
+    void ChooseInTheSettings(bool full, const std::string& picture)
+    {
+        ASSERT_TRUE(Clicked("settingsButton"));
+        ASSERT_TRUE(ShowsScene("SettingsScene"));
+        ASSERT_TRUE(ClickedText("Graphics"));
+        const auto box = [&](bool ticked) {
+            return Shows([&](const ShownTree& tree) {
+                const ShownNode* node = tree.Named("fullscreen", true);
+                return node && node->Ticked() == ticked;
+            }, ticked ? "the full screen box ticked" : "the full screen box unticked");
+        };
+        ASSERT_TRUE(box(!full));
+        ASSERT_TRUE(Clicked("fullscreen"));
+        ASSERT_TRUE(box(full));
+        program->Picture(picture);
+        ASSERT_TRUE(ClickedText("OK"));
+    }
+    ::testing::AssertionResult Asked()
+    {
+        return Shows([](const ShownTree& tree) {
+            const ShownNode* text = tree.TextContaining("Keep it?");
+            return text && tree.Named("resolution_keep", true) && tree.Named("resolution_revert", true);
+        }, "the question whether to keep the display setting");
+    }
 };
 
 // The full screen chosen in the settings is granted: the window covers the
@@ -841,28 +873,73 @@ TEST_F(RealWindowDesktopTest, TheFullScreenOfTheSettingsIsGrantedAndAsksWhetherT
     if (!program->StartWindowManager()) GTEST_SKIP() << "no window manager installed (scripts/setup.sh)";
     ASSERT_TRUE(program->Start());
     ASSERT_NO_FATAL_FAILURE(MakeProfile("Ann"));
-    const auto mode = [](const ShownTree& tree) { return tree.Fact("window", 2); };
-    const auto coversTheScreen = [&] {
-        const Geometry g = WindowGeometry();
-        return g.x == 0 && g.y == 0 && g.width == screenWidth && g.height == screenHeight;
-    };
-    ASSERT_EQ("windowed", mode(program->LastTree()));
-    EXPECT_FALSE(coversTheScreen());
-    ASSERT_TRUE(Clicked("settingsButton"));
-    ASSERT_TRUE(ShowsScene("SettingsScene"));
-    ASSERT_TRUE(ClickedText("Graphics"));
-    ASSERT_TRUE(Clicked("fullscreen"));
-    program->Picture("full-chosen");
-    ASSERT_TRUE(ClickedText("OK"));
+    ASSERT_EQ("windowed", Mode(program->LastTree()));
+    EXPECT_FALSE(CoversTheScreen());
+    ASSERT_NO_FATAL_FAILURE(ChooseInTheSettings(true, "full-chosen"));
     ASSERT_TRUE(Shows([&](const ShownTree& tree) {
-        return mode(tree) == "full" && tree.WindowWidth() == screenWidth && tree.WindowHeight() == screenHeight;
+        return Mode(tree) == "full" && tree.WindowWidth() == screenWidth && tree.WindowHeight() == screenHeight;
     }, "the program laid out for the full screen"));
-    EXPECT_TRUE(coversTheScreen());
-    ASSERT_TRUE(Shows([](const ShownTree& tree) {
-        const ShownNode* text = tree.TextContaining("Keep it?");
-        return text && tree.Named("resolution_keep", true) && tree.Named("resolution_revert", true);
-    }, "the question whether to keep the display setting"));
+    EXPECT_TRUE(CoversTheScreen());
+    ASSERT_TRUE(Asked());
     program->Picture("full-question");
+}
+
+// The question is answered at the window, in and out of full screen: Keep
+// holds the new mode and stores it, Revert and a question left unanswered
+// bring the old one back and store that; the next start opens in the mode
+// stored.
+TEST_F(RealWindowDesktopTest, TheQuestionWhetherToKeepTheDisplaySettingIsAnsweredAtTheWindow)
+{
+    if (!program->StartWindowManager()) GTEST_SKIP() << "no window manager installed (scripts/setup.sh)";
+    ASSERT_TRUE(program->Start());
+    ASSERT_NO_FATAL_FAILURE(MakeProfile("Ann"));
+    struct Answer {
+        bool full;           // the mode chosen
+        const char* button;  // the answer, "" for none
+    };
+    const Answer answers[] = {
+        {true, "resolution_revert"},
+        {true, ""},
+        {true, "resolution_keep"},
+        {false, "resolution_revert"},
+        {false, "resolution_keep"},
+    };
+    bool full = false;
+    for (const Answer& answer : answers) {
+        const std::string step = std::string(answer.full ? "full-" : "windowed-") +
+                                 (*answer.button ? answer.button + 11 : "unanswered");
+        SCOPED_TRACE(step);
+        ASSERT_NO_FATAL_FAILURE(ChooseInTheSettings(answer.full, step + "-chosen"));
+        ASSERT_TRUE(Asked());
+        ASSERT_TRUE(Shows([&](const ShownTree& tree) { return Mode(tree) == (answer.full ? "full" : "windowed"); },
+                          "the mode chosen"));
+        program->Picture(step + "-question");
+        if (*answer.button) {
+            ASSERT_TRUE(Clicked(answer.button));
+        } else {
+            // The revert button counts the seconds down from 12.
+            const ShownNode* revert = program->LastTree().Named("resolution_revert", true);
+            ASSERT_TRUE(revert);
+            EXPECT_NE(std::string::npos, Caption(program->LastTree(), *revert).find("(1")) << Caption(program->LastTree(), *revert);
+        }
+        if (std::string(answer.button) == "resolution_keep") full = answer.full;
+        // The question goes, the main menu stands for the mode that stays,
+        // and the window is in it.
+        ASSERT_TRUE(Shows([&](const ShownTree& tree) {
+            return !tree.Named("resolution_dialog") && tree.TopScene() == "MenuScene1" &&
+                   Mode(tree) == (full ? "full" : "windowed");
+        }, "the question answered", 30));
+        EXPECT_TRUE(Shows([&](const ShownTree&) { return CoversTheScreen() == full; }, "the window in its mode"));
+        program->Picture(step + "-answered");
+        ASSERT_TRUE(MenuFits(step));
+        program->Stop();
+        ASSERT_TRUE(program->Start());
+        ASSERT_TRUE(ShowsScene("MenuScene1", 60));
+        EXPECT_TRUE(Shows([&](const ShownTree& tree) { return Mode(tree) == (full ? "full" : "windowed"); },
+                          "the mode stored"));
+        EXPECT_TRUE(Shows([&](const ShownTree&) { return CoversTheScreen() == full; }, "the window restarted in its mode"));
+        program->Picture(step + "-restarted");
+    }
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "framework/ui/core/Area.h"
 #include "framework/ui/core/Label.h"
 #include "framework/ui/core/UIComponent.h"
+#include "framework/ui/widgets/UICheckBox.h"
 #include "framework/ui/widgets/UITextArea.h"
 #include "platform/s3eSurface.h"
 #include "platform/s3eConfig.h"
@@ -179,6 +180,7 @@ private:
             flags += widget->IsEnabled() ? 'e' : 'd';
             if (widget->IsInFocus()) flags += 'f';  // typing goes here
         }
+        if (auto* box = dynamic_cast<UICheckBox*>(&node); box && box->IsChecked()) flags += 'k';
         const char* gesture = nullptr;
         for (const auto& [kind, letter] : {std::pair{Vesk::kTapGestureEvent, 'T'}, std::pair{Vesk::kTouchGestureEvent, 'U'},
                                            std::pair{Vesk::kDragGestureEvent, 'D'}})

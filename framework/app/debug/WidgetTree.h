@@ -14,7 +14,7 @@
 //   scene   <index> <type> <flags>           bottom first; flags: b input blocked, c closed
 //   node    <depth> <class> <name> <x> <y> <w> <h> <flags> <tap x> <tap y> <text>
 // A node's rectangle is the window pixels its shown outline covers; its flags
-// are "v" (always), "e"/"d" for an enabled or disabled widget, "T", "U", "D"
+// are "v" (always), "e"/"d" for an enabled or disabled widget, "k" for a ticked box, "T", "U", "D"
 // for the tap, touch and drag gestures it takes, and "o" when it draws
 // itself but something drawn later covers its middle (a person cannot see it). The tap point is a pixel at
 // which a press and release reach the node or one of its parts through the
