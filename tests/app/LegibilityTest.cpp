@@ -55,6 +55,7 @@
 #include "game/session/config/SessionConfig.h"
 #include "game/session/session/ColonisationDialogs.h"
 #include "game/table/dialogs/ColonisationAuctionDialog.h"
+#include "game/table/widgets/Label.h"
 #include "game/session/session/EndOfGameDialog.h"
 #include "game/session/session/GameSession.h"
 #include "game/table/dialogs/DialogPresenter.h"
@@ -666,6 +667,20 @@ TEST_P(LegibilityTest, DialogKinds)
         Check("ColonisationHelpDialog");
         if (Zov::ColonisationHelpDialog* help = shown->GetHelpDialog()) help->Hide(false);
         Check("ColonisationAuctionDialog single round");
+        // The trial's line ends above the frame of the cards picked (which reaches up into the
+        // upper frame) and keeps clear of the ship.
+        Zov::Label* trial = shown->GetTrialLabel();
+        ASSERT_TRUE(trial && trial->IsVisible() && trial->GetParent());
+        const Duv::Component* column = trial->GetParent();
+        for (const auto& part : column->GetChildren())
+            if (part->GetName() == Vesk::String("hand_frame") && part->GetY() < trial->GetY() + trial->GetHeight())
+                EXPECT_LE(trial->GetY() + trial->GetHeight(), part->GetY()) << "the trial's line under the picked cards' frame";
+        const Duv::Component* ship = shown->GetShipShade();
+        ASSERT_TRUE(ship);
+        const float left = column->GetX() + trial->GetX(), top = column->GetY() + trial->GetY();
+        const bool apart = left >= ship->GetX() + ship->GetWidth() || left + trial->GetWidth() <= ship->GetX() ||
+                           top >= ship->GetY() + ship->GetHeight() || top + trial->GetHeight() <= ship->GetY();
+        EXPECT_TRUE(apart) << "the trial's line under the ship";
         dialogs.HideStateDialog(*single);
         m_program->Frames(20);
     }
@@ -829,3 +844,4 @@ INSTANTIATE_TEST_SUITE_P(Sizes, LegibilityTest,
                          [](const ::testing::TestParamInfo<Size>& info) { return std::string(info.param.name); });
 
 }  // namespace
+

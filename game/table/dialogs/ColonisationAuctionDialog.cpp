@@ -276,6 +276,11 @@ void ColonisationAuctionDialog::BuildColumn(Player* player, bool resultShown)
             m_trialLabel->SetShrinkToFit(true);
             m_trialLabel->SetName("trial_label");
         }
+        // It ends above the frame of the cards picked, which reaches up into the upper frame.
+        float bottom = m_trialLabel->GetY() + 280;
+        for (const auto& child : column->GetChildren())
+            if (child->GetName() == Vesk::String("hand_frame")) bottom = std::min(bottom, child->GetY() - 10);
+        m_trialLabel->SetSize(m_trialLabel->GetWidth(), bottom - m_trialLabel->GetY());
         column->AddChild(m_trialLabel);
         UpdateTrialLabel();
         SetBid(0);
