@@ -856,6 +856,51 @@ protected:
         program->Picture(picture);
         ASSERT_TRUE(ClickedText("OK"));
     }
+    struct Answer {
+        bool full;           // the mode chosen
+        const char* button;  // the answer, "" for none
+    };
+    // Each mode chosen in the settings and its question answered; then the
+    // window and the next start show the mode that stays.
+    void AnswerInTurn(const std::vector<Answer>& answers)
+    {
+        bool full = false;  // the tests' programs start in a window
+        for (const Answer& answer : answers) {
+            const std::string step = std::string(answer.full ? "full-" : "windowed-") +
+                                     (*answer.button ? answer.button + 11 : "unanswered");
+            SCOPED_TRACE(step);
+            ASSERT_NO_FATAL_FAILURE(ChooseInTheSettings(answer.full, step + "-chosen"));
+            ASSERT_TRUE(Asked());
+            ASSERT_TRUE(Shows([&](const ShownTree& tree) { return Mode(tree) == (answer.full ? "full" : "windowed"); },
+                              "the mode chosen"));
+            program->Picture(step + "-question");
+            if (*answer.button) {
+                ASSERT_TRUE(Clicked(answer.button));
+            } else {
+                // The revert button counts the seconds down from 12.
+                const ShownNode* revert = program->LastTree().Named("resolution_revert", true);
+                ASSERT_TRUE(revert);
+                EXPECT_NE(std::string::npos, Caption(program->LastTree(), *revert).find("(1")) << Caption(program->LastTree(), *revert);
+            }
+            if (std::string(answer.button) == "resolution_keep") full = answer.full;
+            // The question goes, the main menu stands for the mode that stays,
+            // and the window is in it.
+            ASSERT_TRUE(Shows([&](const ShownTree& tree) {
+                return !tree.Named("resolution_dialog") && tree.TopScene() == "MenuScene1" &&
+                       Mode(tree) == (full ? "full" : "windowed");
+            }, "the question answered", 30));
+            EXPECT_TRUE(Shows([&](const ShownTree&) { return CoversTheScreen() == full; }, "the window in its mode"));
+            program->Picture(step + "-answered");
+            ASSERT_TRUE(MenuFits(step));
+            program->Stop();
+            ASSERT_TRUE(program->Start());
+            ASSERT_TRUE(ShowsScene("MenuScene1", 60));
+            EXPECT_TRUE(Shows([&](const ShownTree& tree) { return Mode(tree) == (full ? "full" : "windowed"); },
+                              "the mode stored"));
+            EXPECT_TRUE(Shows([&](const ShownTree&) { return CoversTheScreen() == full; }, "the window restarted in its mode"));
+            program->Picture(step + "-restarted");
+        }
+    }
     ::testing::AssertionResult Asked()
     {
         return Shows([](const ShownTree& tree) {
@@ -893,53 +938,32 @@ TEST_F(RealWindowDesktopTest, TheQuestionWhetherToKeepTheDisplaySettingIsAnswere
     if (!program->StartWindowManager()) GTEST_SKIP() << "no window manager installed (scripts/setup.sh)";
     ASSERT_TRUE(program->Start());
     ASSERT_NO_FATAL_FAILURE(MakeProfile("Ann"));
-    struct Answer {
-        bool full;           // the mode chosen
-        const char* button;  // the answer, "" for none
-    };
-    const Answer answers[] = {
+    ASSERT_NO_FATAL_FAILURE(AnswerInTurn({
         {true, "resolution_revert"},
         {true, ""},
         {true, "resolution_keep"},
         {false, "resolution_revert"},
         {false, "resolution_keep"},
-    };
-    bool full = false;
-    for (const Answer& answer : answers) {
-        const std::string step = std::string(answer.full ? "full-" : "windowed-") +
-                                 (*answer.button ? answer.button + 11 : "unanswered");
-        SCOPED_TRACE(step);
-        ASSERT_NO_FATAL_FAILURE(ChooseInTheSettings(answer.full, step + "-chosen"));
-        ASSERT_TRUE(Asked());
-        ASSERT_TRUE(Shows([&](const ShownTree& tree) { return Mode(tree) == (answer.full ? "full" : "windowed"); },
-                          "the mode chosen"));
-        program->Picture(step + "-question");
-        if (*answer.button) {
-            ASSERT_TRUE(Clicked(answer.button));
-        } else {
-            // The revert button counts the seconds down from 12.
-            const ShownNode* revert = program->LastTree().Named("resolution_revert", true);
-            ASSERT_TRUE(revert);
-            EXPECT_NE(std::string::npos, Caption(program->LastTree(), *revert).find("(1")) << Caption(program->LastTree(), *revert);
-        }
-        if (std::string(answer.button) == "resolution_keep") full = answer.full;
-        // The question goes, the main menu stands for the mode that stays,
-        // and the window is in it.
-        ASSERT_TRUE(Shows([&](const ShownTree& tree) {
-            return !tree.Named("resolution_dialog") && tree.TopScene() == "MenuScene1" &&
-                   Mode(tree) == (full ? "full" : "windowed");
-        }, "the question answered", 30));
-        EXPECT_TRUE(Shows([&](const ShownTree&) { return CoversTheScreen() == full; }, "the window in its mode"));
-        program->Picture(step + "-answered");
-        ASSERT_TRUE(MenuFits(step));
-        program->Stop();
-        ASSERT_TRUE(program->Start());
-        ASSERT_TRUE(ShowsScene("MenuScene1", 60));
-        EXPECT_TRUE(Shows([&](const ShownTree& tree) { return Mode(tree) == (full ? "full" : "windowed"); },
-                          "the mode stored"));
-        EXPECT_TRUE(Shows([&](const ShownTree&) { return CoversTheScreen() == full; }, "the window restarted in its mode"));
-        program->Picture(step + "-restarted");
+    }));
+}
+
+// The same at a busy machine: the program shares its one core with a busy
+// process.
+class RealWindowDesktopBusyCoreTest : public RealWindowDesktopTest {
+protected:
+    void SetUp() override
+    {
+        RealWindowDesktopTest::SetUp();
+        if (!IsSkipped() && !HasFatalFailure()) program->ShareACoreWithABusyProcess();
     }
+};
+
+TEST_F(RealWindowDesktopBusyCoreTest, TheQuestionWhetherToKeepTheDisplaySettingIsAnsweredAtTheWindow)
+{
+    if (!program->StartWindowManager()) GTEST_SKIP() << "no window manager installed (scripts/setup.sh)";
+    ASSERT_TRUE(program->Start());
+    ASSERT_NO_FATAL_FAILURE(MakeProfile("Ann"));
+    ASSERT_NO_FATAL_FAILURE(AnswerInTurn({{true, "resolution_keep"}, {false, "resolution_revert"}}));
 }
 
 }  // namespace
