@@ -154,6 +154,21 @@ protected:
             return !tree.TextContaining("Pass the machine on") && tree.Fact("session", 2) == person;
         }, "the table of " + person, 60));
     }
+    // The first start: a hot-seat game of the profile's person and a second
+    // one, set up and begun behind the cover of the first, who takes the
+    // machine (his name in first).
+    void StartsAHotSeatGame(std::string& first)
+    {
+        ASSERT_TRUE(program->Start());
+        ASSERT_NO_FATAL_FAILURE(MakeProfile("Ann"));
+        ASSERT_TRUE(Clicked("hotseat"));
+        ASSERT_TRUE(ShowsScene("MenuGameSetting"));
+        program->Picture("setup");
+        ASSERT_TRUE(ClickedText("Start game"));
+        ASSERT_TRUE(Shows([](const ShownTree& tree) { return !CoverPerson(tree).empty(); }, "the first cover", 90));
+        first = CoverPerson(program->LastTree());
+        ASSERT_NO_FATAL_FAILURE(TakesTheMachine(first));
+    }
     // The person at the machine ends his turn when it is his: the end-turn
     // button, "End turn anyway" when the table warns first, and the
     // continue button of the production that follows, until the cover of the
@@ -362,17 +377,8 @@ TEST_F(RealWindowTest, NewsOpenedAndClosedThenTheMenuAnswers)
 // busy machine too, the ones after a turn that ended with a discard included.
 TEST_F(RealWindowBusyCoreTest, TwoPeopleAtOneMachineHandItOverByOneClickForFourRoundsAndContinueAfterARestart)
 {
-    ASSERT_TRUE(program->Start());
-    ASSERT_NO_FATAL_FAILURE(MakeProfile("Ann"));
-    ASSERT_TRUE(Clicked("hotseat"));
-    ASSERT_TRUE(ShowsScene("MenuGameSetting"));
-    program->Picture("setup");
-    ASSERT_TRUE(ClickedText("Start game"));
-    // The setup seats the profile's person and a second one; the game
-    // begins behind the cover of the first.
-    ASSERT_TRUE(Shows([](const ShownTree& tree) { return !CoverPerson(tree).empty(); }, "the first cover", 90));
-    const std::string first = CoverPerson(program->LastTree());
-    ASSERT_NO_FATAL_FAILURE(TakesTheMachine(first));
+    std::string first;
+    ASSERT_NO_FATAL_FAILURE(StartsAHotSeatGame(first));
     std::string people[2] = {first, ""};
     for (int handOver = 1; handOver <= 8; ++handOver) {
         SCOPED_TRACE(handOver);
@@ -400,14 +406,8 @@ TEST_F(RealWindowBusyCoreTest, TwoPeopleAtOneMachineHandItOverByOneClickForFourR
 // under the pointer moving with them.
 TEST_F(RealWindowTest, TheOpenLogScrollsByTheWheelAndByADrag)
 {
-    ASSERT_TRUE(program->Start());
-    ASSERT_NO_FATAL_FAILURE(MakeProfile("Ann"));
-    ASSERT_TRUE(Clicked("hotseat"));
-    ASSERT_TRUE(ShowsScene("MenuGameSetting"));
-    ASSERT_TRUE(ClickedText("Start game"));
-    ASSERT_TRUE(Shows([](const ShownTree& tree) { return !CoverPerson(tree).empty(); }, "the first cover", 90));
-    std::string people[2] = {CoverPerson(program->LastTree()), ""};
-    ASSERT_NO_FATAL_FAILURE(TakesTheMachine(people[0]));
+    std::string people[2];
+    ASSERT_NO_FATAL_FAILURE(StartsAHotSeatGame(people[0]));
 
     // The log's lines as shown: its text labels, top first.
     struct Line {
