@@ -170,9 +170,6 @@ public:
     bool IsInLiveSession() const;
     bool IsRequestPending() const { return m_requestPending; }
     bool AreListsReceived() const { return m_listsReceived; }
-    // The lists no longer count as received: the next update asks for them
-    // again (a session the server starts or resumes changes them).
-    void MarkListsStale() { m_listsReceived = false; }
     int64_t GetLastUpdateTime() const { return m_lastUpdate; }
     Vesk::OnlineAccount* GetAccount() const { return m_account.Get(); }
     LobbyUsersDirectory& GetUsers() { return *m_users; }

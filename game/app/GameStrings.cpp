@@ -16,6 +16,7 @@
 #include "engine/net/ServiceAddresses.h"
 #include "framework/app/hotkeys/HotkeyManager.h"
 #include "game/app/Game.h"
+#include "game/screens/ScreenLayout.h"
 #include "platform/s3eConfig.h"
 
 namespace Zov {
@@ -99,6 +100,7 @@ void Game::SetLanguage(const Vesk::String& languageCode)
     LoadOnlineProfileTexts();
     // The friends panel holds its table: it takes the new one, with its hint and captions.
     if (m_friendList) m_friendList->UpdateFindFriendHint();
+    if (Duv::HotkeyManager* hotkeys = Duv::GetHotkeyManager()) hotkeys->SetTooltipWidth(TooltipBoxWidth(languageCode));
 }
 
 Vesk::String Game::LocalizeKey(const Vesk::String& key)

@@ -27,6 +27,9 @@ inline constexpr float kSmallestCornerButtonPixels = 44;
 // (0 without a design screen).
 float ScaleForWindowPixels(float designWidth, float pixels);
 
+// The tooltip box's width: Chinese text needs the wider box.
+inline float TooltipBoxWidth(const Vesk::String& language) { return language == Vesk::String("ZH") ? 500.0f : 400.0f; }
+
 // The text without its leading and trailing blanks.
 inline Vesk::String Trimmed(Vesk::String text)
 {

@@ -154,6 +154,21 @@ protected:
             return !tree.TextContaining("Pass the machine on") && tree.Fact("session", 2) == person;
         }, "the table of " + person, 60));
     }
+    // The first start: a hot-seat game of the profile's person and a second
+    // one, set up and begun behind the cover of the first, who takes the
+    // machine (his name in first).
+    void StartsAHotSeatGame(std::string& first)
+    {
+        ASSERT_TRUE(program->Start());
+        ASSERT_NO_FATAL_FAILURE(MakeProfile("Ann"));
+        ASSERT_TRUE(Clicked("hotseat"));
+        ASSERT_TRUE(ShowsScene("MenuGameSetting"));
+        program->Picture("setup");
+        ASSERT_TRUE(ClickedText("Start game"));
+        ASSERT_TRUE(Shows([](const ShownTree& tree) { return !CoverPerson(tree).empty(); }, "the first cover", 90));
+        first = CoverPerson(program->LastTree());
+        ASSERT_NO_FATAL_FAILURE(TakesTheMachine(first));
+    }
     // The person at the machine ends his turn when it is his: the end-turn
     // button, "End turn anyway" when the table warns first, and the
     // continue button of the production that follows, until the cover of the
@@ -362,17 +377,8 @@ TEST_F(RealWindowTest, NewsOpenedAndClosedThenTheMenuAnswers)
 // busy machine too, the ones after a turn that ended with a discard included.
 TEST_F(RealWindowBusyCoreTest, TwoPeopleAtOneMachineHandItOverByOneClickForFourRoundsAndContinueAfterARestart)
 {
-    ASSERT_TRUE(program->Start());
-    ASSERT_NO_FATAL_FAILURE(MakeProfile("Ann"));
-    ASSERT_TRUE(Clicked("hotseat"));
-    ASSERT_TRUE(ShowsScene("MenuGameSetting"));
-    program->Picture("setup");
-    ASSERT_TRUE(ClickedText("Start game"));
-    // The setup seats the profile's person and a second one; the game
-    // begins behind the cover of the first.
-    ASSERT_TRUE(Shows([](const ShownTree& tree) { return !CoverPerson(tree).empty(); }, "the first cover", 90));
-    const std::string first = CoverPerson(program->LastTree());
-    ASSERT_NO_FATAL_FAILURE(TakesTheMachine(first));
+    std::string first;
+    ASSERT_NO_FATAL_FAILURE(StartsAHotSeatGame(first));
     std::string people[2] = {first, ""};
     for (int handOver = 1; handOver <= 8; ++handOver) {
         SCOPED_TRACE(handOver);
@@ -393,6 +399,96 @@ TEST_F(RealWindowBusyCoreTest, TwoPeopleAtOneMachineHandItOverByOneClickForFourR
     ASSERT_NO_FATAL_FAILURE(TakesTheMachine(people[0]));
     ASSERT_NO_FATAL_FAILURE(EndsTurn(people[0]));
     ASSERT_NO_FATAL_FAILURE(TakesTheMachine(people[1]));
+}
+
+// The log of a game under way, open over the table, filled past its
+// window: the mouse wheel and a drag of the pointer scroll it, the line
+// under the pointer moving with them.
+TEST_F(RealWindowTest, TheOpenLogScrollsByTheWheelAndByADrag)
+{
+    std::string people[2];
+    ASSERT_NO_FATAL_FAILURE(StartsAHotSeatGame(people[0]));
+
+    // The log's lines as shown: its text labels, top first.
+    struct Line {
+        std::string text;
+        int y = 0, height = 0;
+    };
+    const auto lines = [](const ShownTree& tree, ShownNode* logOut) {
+        std::vector<Line> out;
+        for (size_t i = 0; i < tree.nodes.size(); ++i) {
+            if (tree.nodes[i].name != "log") continue;
+            if (logOut) *logOut = tree.nodes[i];
+            for (size_t j = i + 1; j < tree.nodes.size() && tree.nodes[j].depth > tree.nodes[i].depth; ++j)
+                if (!tree.nodes[j].text.empty()) out.push_back({tree.nodes[j].text, tree.nodes[j].y, tree.nodes[j].height});
+        }
+        std::sort(out.begin(), out.end(), [](const Line& a, const Line& b) { return a.y < b.y; });
+        return out;
+    };
+    // Turns go by until the log holds more than its window shows: its
+    // newest line stands at its bottom edge.
+    ShownNode log;
+    for (int handOver = 1;; ++handOver) {
+        ASSERT_LE(handOver, 40) << "the log never filled";
+        ASSERT_TRUE(Clicked("logButton"));
+        ASSERT_TRUE(Shows([&](const ShownTree& tree) { return !lines(tree, &log).empty(); }, "the open log"));
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        const std::vector<Line> shown = lines(program->Tree(), &log);
+        if (!shown.empty() && shown.back().y + 2 * shown.back().height >= log.y + log.height) break;
+        ASSERT_TRUE(Clicked("logButton"));
+        ASSERT_TRUE(Shows([&](const ShownTree& tree) { return lines(tree, nullptr).empty(); }, "the log closed"));
+        const std::string& ending = people[(handOver + 1) % 2];
+        ASSERT_NO_FATAL_FAILURE(EndsTurn(ending));
+        if (people[1].empty()) people[1] = CoverPerson(program->LastTree());
+        ASSERT_NO_FATAL_FAILURE(TakesTheMachine(people[handOver % 2]));
+    }
+    program->Picture("log-filled");
+
+    // The line nearest the log's middle, and where a line of that text
+    // stands now nearest to where it is looked for.
+    std::vector<Line> shown = lines(program->Tree(), &log);
+    ASSERT_FALSE(shown.empty());
+    const int middle = log.y + log.height / 2;
+    Line picked = shown.front();
+    for (const Line& line : shown)
+        if (std::abs(line.y + line.height / 2 - middle) < std::abs(picked.y + picked.height / 2 - middle)) picked = line;
+    const auto placeOf = [&](const ShownTree& tree, int near) {
+        int best = -100000;
+        for (const Line& line : lines(tree, nullptr))
+            if (line.text == picked.text && std::abs(line.y - near) < std::abs(best - near)) best = line.y;
+        return best;
+    };
+    const int x = log.x + log.width / 2, y = picked.y + picked.height / 2;
+    const std::string window = program->WindowId();
+
+    // Five notches of the wheel up bring older lines down into view.
+    program->Run("xdotool mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y) +
+                 " click --repeat 5 --delay 150 4");
+    ASSERT_TRUE(Shows([&](const ShownTree& tree) { return placeOf(tree, picked.y + 50) >= picked.y + 20; },
+                      "the line moved down by the wheel", 10));
+    program->Picture("log-wheel-up");
+    const int afterWheel = placeOf(program->LastTree(), picked.y + 50);
+    // And as many down take it back up.
+    program->Run("xdotool mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y) +
+                 " click --repeat 5 --delay 150 5");
+    ASSERT_TRUE(Shows([&](const ShownTree& tree) { return placeOf(tree, picked.y) <= afterWheel - 20; },
+                      "the line moved up by the wheel", 10));
+    program->Picture("log-wheel-down");
+
+    // Held and drawn down, the line follows the pointer while it is held.
+    const int from = placeOf(program->LastTree(), picked.y);
+    const int grab = from + picked.height / 2;
+    std::string drag = "xdotool mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(grab) +
+                       " mousedown 1";
+    for (int step = 1; step <= 10; ++step)
+        drag += " sleep 0.05 mousemove --window " + window + " " + std::to_string(x) + " " +
+                std::to_string(grab + 12 * step);
+    program->Run(drag);
+    ASSERT_TRUE(Shows([&](const ShownTree& tree) { return placeOf(tree, from + 120) >= from + 60; },
+                      "the line drawn down with the pointer", 10));
+    program->Picture("log-dragged");
+    program->Run("xdotool mouseup 1");
+    EXPECT_TRUE(program->LastTree().Named("log")) << "a drag leaves the log open";
 }
 
 // The first click into each text field takes it, on a busy machine that

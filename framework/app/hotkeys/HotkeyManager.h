@@ -87,6 +87,10 @@ public:
     void OnTooltipGesture(Vesk::GestureEvent* gesture, Component* component);
     void HideTooltip();
     BMLabel* GetShownTooltip() const { return m_shownTooltip.Get(); }
+    BMLabel* GetTooltipLabel() const { return m_tooltipLabel.Get(); }
+    // The tooltip box's width, its height kept; a tooltip shown now takes it
+    // when it hides. Nothing without a box.
+    void SetTooltipWidth(float width);
     size_t GetTooltipEntryCount() const { return m_tooltips.size(); }
     // The pointer in window pixels; the platform's when null (tests).
     void SetPointerReader(void (*read)(int32_t& x, int32_t& y)) { m_pointer = read; }

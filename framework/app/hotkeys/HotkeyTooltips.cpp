@@ -146,6 +146,13 @@ void HotkeyManager::ShowTooltip(size_t index)
     m_shownTooltip = label;
 }
 
+void HotkeyManager::SetTooltipWidth(float width)
+{
+    if (!m_tooltipLabel) return;
+    if (m_shownTooltip) m_templateWidth = width;
+    m_tooltipLabel->SetSize(width, m_tooltipLabel->GetHeight());
+}
+
 void HotkeyManager::HideTooltip()
 {
     if (m_shownTooltip) {

@@ -33,6 +33,7 @@ void TextScrollArea::Style(BMLabel& label)
     }
     label.SetSize(GetWidth(), float(lineHeight));
     label.SetFontSize(fontSize);
+    label.SetLinesOffset(lineSpacing);
     label.SetTextColor({m_textColor.r, m_textColor.g, m_textColor.b, 255});
     // A text taller than a line makes the label as tall as the text.
     const Vec2f text = label.GetTextSize();

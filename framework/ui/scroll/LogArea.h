@@ -31,6 +31,9 @@ public:
     Vesk::RefPtr<Vesk::Font> font;
     int32_t lineHeight = 10;
     int32_t fontSize = 30;
+    // Extra room between the lines of a label, in the font's own pixels (so
+    // it grows and shrinks with the font size).
+    int32_t lineSpacing = 0;
     int32_t hAlign = BMLabel::kAlignLeft;
     int32_t vAlign = BMLabel::kAlignMiddle;
     // Lines are mark-up (colours, pictures) rather than plain text; whoever

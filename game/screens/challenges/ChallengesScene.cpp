@@ -695,10 +695,10 @@ void ChallengesScene::ShowDetails(bool scrollToSelection)
         m_description->SetText("");
         SetDominanceLine("");
         SetDifficultyLine("");
-        m_play->SetActive(false);
+        m_play->ShowEnabled(false);
         return;
     }
-    m_play->SetActive(true);
+    m_play->ShowEnabled(true);
     Challenge& selected = *m_selected;
     if (scrollToSelection && selected.slot) {
         const float y = m_list->GetHeight() * m_list->GetScaleY() / 2 -

@@ -115,8 +115,7 @@ void MenuScene1::BuildTooltipBox()
 {
     Duv::HotkeyManager* hotkeys = Duv::GetHotkeyManager();
     if (!hotkeys) return;
-    const bool chinese = CurrentLanguage() == Vesk::String("ZH");
-    m_tooltip = new Duv::BMLabel(kLabelFontName, 0, 0, chinese ? 500 : 400, 200, "tooltip", false);
+    m_tooltip = new Duv::BMLabel(kLabelFontName, 0, 0, TooltipBoxWidth(CurrentLanguage()), 200, "tooltip", false);
     m_tooltip->SetName("tooltip");
     m_tooltip->SetTexture(Duv::LoadImage("common/frames/beige.png"));
     m_tooltip->SetKind(Duv::kBackgroundNinePatch);

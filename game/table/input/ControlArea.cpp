@@ -129,6 +129,16 @@ void InGameControlArea::HideTurnButtons()
     for (int id : {EndTurn, Confirm, PassPolitics, Cancel, Continue}) SetButtonShown(id, false);
 }
 
+void InGameControlArea::ShowTurnButton(int id, bool enabled)
+{
+    Button* button = GetButton(id);
+    if (!button) return;
+    HideTurnButtons();
+    // Hidden, it ignored taps: a disabled one goes on ignoring them.
+    button->ShowEnabled(enabled);
+    m_enabled[size_t(id)] = enabled;
+}
+
 void InGameControlArea::HideUndoRedo()
 {
     SetButtonShown(Undo, false);

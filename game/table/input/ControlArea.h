@@ -41,11 +41,17 @@ public:
     bool IsButtonEnabled(int id) const;
     void HideTurnButtons();
     void HideUndoRedo();
+    // One turn button alone in the round place: the others hidden, this one
+    // shown, taking taps when enabled, tinted and tapped no more when not.
+    void ShowEndTurnButton(bool enabled) { ShowTurnButton(EndTurn, enabled); }
+    void ShowConfirmButton(bool enabled) { ShowTurnButton(Confirm, enabled); }
+    void ShowPassPoliticsButton(bool enabled) { ShowTurnButton(PassPolitics, enabled); }
     // A named plate or button ("undoredo_slot", "end_turn", ...), or null.
     Duv::Component* FindPart(const char* name) const;
 
 private:
     void AddPart(Duv::Component* part, const char* name);
+    void ShowTurnButton(int id, bool enabled);
 
     std::vector<Vesk::RefPtr<Duv::Component>> m_parts;
     std::vector<Vesk::RefPtr<Button>> m_buttons;

@@ -341,6 +341,8 @@ void GameScene::Build()
     LayoutForUiScale();
     AttachPauseScene();
     if (!m_session->IsOnline()) m_host->ReportLocalGamePlaying();
+    // A table of a server's game shows at once where its users are, as the lobby has them.
+    else m_session->RefreshLobbyStatus();
     if (m_friendsButton) m_host->ShowFriendsButton();
     // A tutorial game's controller works on this table.
     if (m_tutorial) m_session->CreateTutorial(*this);

@@ -679,6 +679,10 @@ private:
     // The person's tactic token dragged on the zoom's units page: dropped on
     // a common tactic it adopts it.
     bool OnTacticTokenDrag(Duv::Component* component, const Vesk::GestureEvent& gesture);
+    // The log's button and panel, and the logs' drags and wheel.
+    bool OnLogGesture(Duv::Component* component, const Vesk::GestureEvent& gesture);
+    // Opens or closes the log unless the tutorial holds it.
+    bool AskToggleLog();
     // A tap on the blue or the yellow bank of the shown player opens or closes the banks' detail.
     bool OnTokenBanksTap(Duv::Component* component, const Vesk::GestureEvent& gesture);
     // A tap on or beside a menu that only explains closes it.
@@ -814,6 +818,8 @@ private:
     bool m_dropSeen = false;
     // The tactic token being dragged, out of the zoom's side items meanwhile.
     Vesk::RefPtr<Duv::Component> m_draggedTactic;
+    // The log whose line the pointer holds.
+    Vesk::RefPtr<Duv::LogArea> m_draggedLog;
     bool m_finishCaption = false;  // the end-turn button reads "finish_btn"
     std::shared_ptr<ZoomSource> m_zoomSource;  // outlives the zoom it feeds
     Vesk::RefPtr<Duv::Area> m_zoomArea;

@@ -72,6 +72,8 @@ void GameScene::LayoutForUiScale()
         m_log->UpdateLineStyles();
         m_log->lineHeight = int32_t(40 * d);
         m_log->UpdateLineStyles();
+        m_log->lineSpacing = kLogLineSpacing;
+        m_log->UpdateLineStyles();
     }
     if (m_controlArea) {
         m_controlArea->SetScale(d, d);
@@ -440,9 +442,7 @@ void GameScene::ShowTurnButtons()
     // POLITICS_OF_STRENGTH's discard is the deciding player's, in whoever's turn.
     if (turn->IsInStrengthDiscard()) {
         if (!IsDiscarding(*m_session, local) || m_shownPlayer != local) return;
-        m_controlArea->SetButtonShown(InGameControlArea::Confirm, true);
-        m_controlArea->SetButtonEnabled(InGameControlArea::Confirm,
-                                        IsDiscardComplete());
+        m_controlArea->ShowConfirmButton(IsDiscardComplete());
         return;
     }
     // Only the person acting, on his own table, and not while a decision waits
@@ -457,11 +457,9 @@ void GameScene::ShowTurnButtons()
     m_controlArea->SetButtonShown(InGameControlArea::Redo, true);
     m_controlArea->SetButtonEnabled(InGameControlArea::Redo, local->CanRedo());
     if (turn->IsInDiscard()) {
-        m_controlArea->SetButtonShown(InGameControlArea::Confirm, true);
-        m_controlArea->SetButtonEnabled(InGameControlArea::Confirm, IsDiscardComplete());
+        m_controlArea->ShowConfirmButton(IsDiscardComplete());
     } else if (turn->IsInActions()) {
-        m_controlArea->SetButtonShown(InGameControlArea::EndTurn, true);
-        m_controlArea->SetButtonEnabled(InGameControlArea::EndTurn, true);
+        m_controlArea->ShowEndTurnButton(true);
         // Nothing left to do: the end of the turn is the move (a tutorial leads on its own).
         Zov::Button* endTurn = m_controlArea->GetButton(InGameControlArea::EndTurn);
         // The agreement's actions are finished, not a turn ended.
@@ -473,8 +471,7 @@ void GameScene::ShowTurnButtons()
         const bool pulse = turn->IsEndTurnPulsing() && !m_tutorial;
         if (pulse != endTurn->HasEffect("pulsing")) endTurn->SetEffect("pulsing", !pulse);
     } else if (turn->IsInPolitics()) {
-        m_controlArea->SetButtonShown(InGameControlArea::PassPolitics, true);
-        m_controlArea->SetButtonEnabled(InGameControlArea::PassPolitics, true);
+        m_controlArea->ShowPassPoliticsButton(true);
     }
 }
 

@@ -37,6 +37,10 @@ constexpr float kCardWidth = 135.0f, kCardHeight = 200.0f;
 constexpr float kRowSlotStep = 146.0f;
 // The card row's scale by screen ratio (a lower window packs it tighter).
 constexpr float kRowScale = 0.90234375f, kRowScaleLowNotch = 0.8203125f;
+// Extra room between the log's wrapped lines, in the log font's pixels.
+constexpr int32_t kLogLineSpacing = 30;
+// A notch of the mouse wheel scrolls the log this far (design units).
+constexpr float kLogWheelStep = 10.0f;
 // The deck labels count at this many milliseconds per card.
 constexpr float kCounterMsPerUnit = 30.0f;
 

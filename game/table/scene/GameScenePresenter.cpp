@@ -694,19 +694,71 @@ bool GameScene::OnSlot(Slot slot, GameSession::BaseState& state, Duv::Component*
         case Detail:
             return OnValueDetailGesture(state, component, gesture) || OnTokenBanksTap(component, gesture);
         case LogArea:
-            if (!gesture.IsKindOf(Vesk::kTapGestureEvent)) return false;
-            if (component != m_logButton.Get() && !(m_logOpen && IsOrInside(component, m_logBackground))) return false;
-            if (m_logOpen && m_session->SendTutorialTrigger(TutorialAction::LogClose)) {
-                // The tutorial keeps the log open: it hears of it as an opening too.
-                m_session->SendTutorialTrigger(TutorialAction::LogOpen);
-                return true;
-            }
-            if (!m_logOpen && m_session->SendTutorialTrigger(TutorialAction::LogOpen)) return true;
-            ToggleLog();
-            return true;
+            return OnLogGesture(component, gesture);
         default:
             return false;
     }
+}
+
+bool GameScene::AskToggleLog()
+{
+    if (m_logOpen && m_session->SendTutorialTrigger(TutorialAction::LogClose)) {
+        // The tutorial keeps the log open: it hears of it as an opening too.
+        m_session->SendTutorialTrigger(TutorialAction::LogOpen);
+        return true;
+    }
+    if (!m_logOpen && m_session->SendTutorialTrigger(TutorialAction::LogOpen)) return true;
+    ToggleLog();
+    return true;
+}
+
+bool GameScene::OnLogGesture(Duv::Component* component, const Vesk::GestureEvent& gesture)
+{
+    if (!component) return false;
+    const bool tap = gesture.IsKindOf(Vesk::kTapGestureEvent), swipe = gesture.IsKindOf(Vesk::kSwipeGestureEvent);
+    // The log's button and its open panel: a tap opens or closes the log, a
+    // drag or a swipe there moves nothing.
+    if (component == m_logButton.Get() || (m_logOpen && IsOrInside(component, m_logBackground))) {
+        if (tap) return AskToggleLog();
+        return swipe || gesture.IsKindOf(Vesk::kDragGestureEvent);
+    }
+    // Any log (the private one of a board too) follows the pointer and the wheel.
+    if (!component->IsKindOf(Duv::kLogAreaTypeName)) return false;
+    auto* log = static_cast<Duv::LogArea*>(component);
+    const char* type = gesture.GetTypeName();
+    if (const auto* drag = dynamic_cast<const Vesk::DragGestureEvent*>(&gesture)) {
+        if (type == Vesk::kDragStartGestureEvent) {
+            m_draggedLog.Reset();
+            // Only a line under the pointer moves the log: below its last line nothing does.
+            if (log->BeginDrag(drag->x, drag->y)) {
+                m_draggedLog = log;
+                RequestDrag(log->GetGrabbedItem(), drag->x, drag->y);
+            }
+            return true;
+        }
+        if (!IsDragActive() || m_draggedLog.Get() != log) return true;
+        log->DragTo(log->GetGrabbedItem(), drag->x, drag->y);
+        if (type == Vesk::kDragEndGestureEvent) {
+            log->EndDrag();
+            m_draggedLog.Reset();
+            EndDrag(nullptr);
+        }
+        return true;
+    }
+    if (const auto* scroll = dynamic_cast<const Vesk::ScrollGestureEvent*>(&gesture)) {
+        // A notch of the wheel is a short drag from the pointer, up or down.
+        const float step = type == Vesk::kScrollUpGestureEvent ? kLogWheelStep : -kLogWheelStep;
+        if (IsDragActive() || !log->BeginDrag(scroll->x, scroll->y)) return true;
+        RequestDrag(log->GetGrabbedItem(), scroll->x, scroll->y);
+        log->DragTo(log->GetGrabbedItem(), scroll->x, scroll->y + step);
+        log->EndDrag();
+        // A notch moves the log by its step and no further.
+        log->SetVelocity(0, 0);
+        EndDrag(nullptr);
+        return true;
+    }
+    if ((tap || swipe) && log == m_log.Get()) return AskToggleLog();
+    return false;
 }
 
 void GameScene::ConfirmResign()

@@ -173,7 +173,7 @@ void Button::PressDown(float ms)
     m_timerRunning = true;
 }
 
-void Button::SetActive(bool active)
+void Button::ShowEnabled(bool active)
 {
     SetVisible(true);
     if (active) {

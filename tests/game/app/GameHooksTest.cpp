@@ -11,6 +11,10 @@
 #include "engine/app/app/EngineServices.h"
 #include "engine/app/sound/MusicPlayer.h"
 #include "engine/net/OnlineAccount.h"
+#include "framework/app/hotkeys/HotkeyManager.h"
+#include "framework/ui/core/Label.h"
+#include "game/screens/ScreenHost.h"
+#include "game/screens/menu/MenuScene.h"
 #include "game/table/dialogs/Dialog.h"
 #include "game/table/dialogs/PauseScene.h"
 #include "game/table/input/ControlArea.h"
@@ -128,6 +132,33 @@ TEST_F(GameObjectTest, TablesAreKeptOnlyForTheLanguageInUseAndKeysFallBackToThem
     EXPECT_EQ(common->GetString("yes"), game->LocalizeKey("yes"));
     EXPECT_NE(Vesk::String("yes"), game->LocalizeKey("yes"));
     EXPECT_EQ(Vesk::String("no_such_key_anywhere"), game->LocalizeKey("no_such_key_anywhere"));
+}
+
+// The settings' language switch widens the tooltip box for Chinese and
+// narrows it back, its height kept.
+TEST_F(GameObjectTest, TheLanguageSwitchSizesTheTooltipBoxForTheLanguage)
+{
+    ASSERT_NO_FATAL_FAILURE(StartGameObject());
+    for (int i = 0; i < 4; ++i) Frame();
+    ASSERT_STREQ(Zov::kMenuSceneTypeName, game->GetRootScene()->GetTypeName());
+    Duv::HotkeyManager* hotkeys = Duv::GetHotkeyManager();
+    ASSERT_TRUE(hotkeys && hotkeys->GetTooltipLabel());
+    Duv::BMLabel& box = *hotkeys->GetTooltipLabel();
+    ASSERT_FLOAT_EQ(400, box.GetWidth());
+    const float height = box.GetHeight();
+    Zov::ScreenHost* host = Zov::ScreenHost::Get();
+    ASSERT_TRUE(host);
+    const struct {
+        const char* language;
+        float width;
+    } cases[] = {{"ZH", 500}, {"DE", 400}, {"ZH", 500}, {"EN", 400}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        host->SetLanguage(c.language);
+        EXPECT_EQ(Vesk::String(c.language), game->GetLanguage());
+        EXPECT_FLOAT_EQ(c.width, box.GetWidth());
+        EXPECT_FLOAT_EQ(height, box.GetHeight());
+    }
 }
 
 TEST_F(GameObjectTest, TheTableAndItsPauseMenuFollowAChangeOfTheUiScale)

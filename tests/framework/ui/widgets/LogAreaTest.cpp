@@ -106,6 +106,35 @@ TEST_F(LogAreaTest, LinesAreShownLiterallyInOneStyleWithTheNewestAtTheEnd)
     area->markup = false;
 }
 
+// The spacing between lines makes each line of a label taller by the same
+// room: a line that wraps to three grows three times as much as a short one.
+TEST_F(LogAreaTest, TheLineSpacingAddsItsRoomToEveryLineOfALabel)
+{
+    RefPtr<LogBuffer> buffer(new LogBuffer);
+    LogArea* area = Make(buffer);
+    area->lineHeight = 1;  // each label as tall as its text
+    area->AddLine("short");
+    std::string wrapped;
+    while (true) {
+        wrapped += "word ";
+        area->AddLine(wrapped.c_str());
+        auto* label = static_cast<Duv::BMLabel*>(area->GetItem(area->GetItemCount() - 1)->GetContent());
+        if (label->GetTextObject().GetLineCount() >= 3 || wrapped.size() > 2000) break;
+    }
+    auto height = [&](int32_t i) { return area->GetItem(i)->GetContent()->GetHeight(); };
+    const int32_t last = area->GetItemCount() - 1;
+    const float shortBefore = height(0), wrappedBefore = height(last);
+    ASSERT_EQ(3, static_cast<Duv::BMLabel*>(area->GetItem(last)->GetContent())->GetTextObject().GetLineCount());
+
+    area->lineSpacing = 30;
+    area->UpdateLineStyles();
+    const float shortGrowth = height(0) - shortBefore, wrappedGrowth = height(last) - wrappedBefore;
+    EXPECT_GT(shortGrowth, 0);
+    EXPECT_NEAR(3 * shortGrowth, wrappedGrowth, 3);
+    area->AddLine("short");
+    EXPECT_FLOAT_EQ(height(0), height(area->GetItemCount() - 1)) << "a line added later takes the spacing too";
+}
+
 TEST_F(LogAreaTest, IndentsScaleLinesDownAndFollowTheBuffer)
 {
     RefPtr<LogBuffer> buffer(new LogBuffer);

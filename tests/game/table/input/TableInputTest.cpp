@@ -59,6 +59,10 @@ protected:
         Zov::Button* confirm = controls->GetButton(Zov::InGameControlArea::Confirm);
         ASSERT_TRUE(controls->IsButtonShown(Zov::InGameControlArea::Confirm));
         EXPECT_FALSE(controls->IsButtonEnabled(Zov::InGameControlArea::Confirm)) << "nothing marked yet";
+        // Shown tinted, taking no taps, alone in the round buttons' place.
+        EXPECT_EQ(96, confirm->GetColor().g);
+        EXPECT_FALSE(confirm->AcceptsGesture(Vesk::kTapGestureEvent, 0, 0));
+        EXPECT_FALSE(controls->IsButtonShown(Zov::InGameControlArea::EndTurn));
         ClickOn(confirm);
         Step();
         EXPECT_EQ(0, CountDiscards()) << "a confirmation before the marks sends nothing";
@@ -84,6 +88,8 @@ protected:
             }
         EXPECT_TRUE(scene->IsDiscardComplete());
         EXPECT_TRUE(controls->IsButtonEnabled(Zov::InGameControlArea::Confirm));
+        EXPECT_EQ(255, confirm->GetColor().g) << "drawn enabled";
+        EXPECT_TRUE(confirm->AcceptsGesture(Vesk::kTapGestureEvent, 0, 0));
         Duv::Area* spare = scene->GetDiscardMark(hand.front());
         EXPECT_FALSE(spare->IsVisible() || spare->AcceptsGesture(Vesk::kTapGestureEvent, 0, 0)) << "enough marked";
 

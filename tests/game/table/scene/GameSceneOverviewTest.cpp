@@ -2,6 +2,7 @@
 // the nation ratings under the row, driven through the gesture router and
 // followed as the game runs; the users' lobby presence on the avatars; a
 // card detail opened again while it is still closing.
+#include <memory>
 #include <string>
 
 #include "framework/app/hotkeys/HotkeyManager.h"
@@ -19,6 +20,7 @@
 #include "game/table/views/panels/PlayerOverview.h"
 #include "game/table/views/panels/PlayersOverview.h"
 #include "game/table/views/row/CardRow.h"
+#include "tests/framework/session/SessionFixture.h"
 #include "tests/game/table/scene/GameSceneFixture.h"
 
 namespace {
@@ -291,6 +293,35 @@ TEST_F(GameSceneOverviewTest, TheLobbyPresenceShowsOnTheUsersAvatar)
     EXPECT_EQ(annStatus, AvatarOf(0)->GetStatus()) << "only that user's avatar";
     session->UpdatePlayerLobbyStatus(bob, 1, session->GetSessionId(), 1);
     EXPECT_FALSE(AvatarOf(1)->GetStatusIcon()->IsVisible()) << "hidden when asked";
+}
+
+// A table built for a game of the server shows where each user is as the
+// lobby has it, before the lobby's next news.
+TEST_F(GameSceneOverviewTest, AServersTableShowsTheLobbysPresenceFromItsBuild)
+{
+    ASSERT_NO_FATAL_FAILURE(StartOnTheViews());
+    Duv::SessionServices* const gameServices = Duv::GetSessionServices();
+    auto services = std::make_unique<civtest::FakeServices>();
+    civtest::FakeLobby lobby;
+    services->lobby = &lobby;
+    services->session = session.Get();
+    session->SetOnline(true);
+    session->SetSessionId(77);
+    lobby.knownSession = 77;
+    for (int seat = 0; seat < 3; ++seat) session->GetPlayerAt(seat)->m_userId = 101 + seat;
+    Duv::LobbyUserEntry bob, cid;
+    bob.account = {102, 1, 78, "Bob", ""};  // online, in another game
+    cid.account = {103, 3, 0, "Cid", ""};   // offline
+    lobby.users = {bob, cid};
+    scene = Zov::CreateGameTable(*session, false, &host);
+    Frame(0);
+    overview = dynamic_cast<Zov::PlayersOverview*>(Find("players_overview"));
+    ASSERT_TRUE(overview);
+    EXPECT_EQ(2, AvatarOf(1)->GetStatus());
+    EXPECT_EQ(3, AvatarOf(2)->GetStatus());
+    session->SetOnline(false);
+    services.reset();
+    Duv::SetSessionServices(gameServices);
 }
 
 TEST_F(GameSceneOverviewTest, TheTableAsksForItsFriendsButtonOnceWhenBuiltWithOne)

@@ -902,6 +902,56 @@ TEST_F(GameSceneTest, TheArrowAndPageKeysScrollTheOpenLog)
     EXPECT_FALSE(scene->IsLogOpen());
 }
 
+// The open log follows a drag of the pointer and the mouse wheel (a notch
+// comes as a press and a release of the wheel's button, a step each), as the
+// platform's pointer feeds the router; a tap on it closes it.
+TEST_F(GameSceneTest, TheOpenLogFollowsADragAndTheWheelAndATapClosesIt)
+{
+    StartGame();
+    Answers answers;
+    ASSERT_TRUE(RunUntilPersonActs(answers));
+    ClickOn(scene->GetLogButton());
+    ASSERT_TRUE(scene->IsLogOpen());
+    for (int i = 0; i < 80; ++i) session->GetGameLog().AddLine(Vesk::String::Format("line %d", i));
+    Frames(30, 33);
+    Duv::LogArea& log = *scene->GetLog();
+    const Duv::Vec2f centre = log.DisplayedLocalToWorld(log.GetWidth() / 2, log.GetHeight() / 2);
+    Duv::ScrollItem* middle = nullptr;
+    for (int i = 0; i < log.GetItemCount() && !middle; ++i)
+        if (log.GetItem(i)->IsVisible() && log.GetItem(i)->HitTest(centre.x, centre.y)) middle = log.GetItem(i);
+    ASSERT_NE(nullptr, middle);
+
+    // Dragged down: older lines come into view, the line under the pointer
+    // following it from where the move stopped being a tap.
+    const float slack = router.GetTapDistance(), distance = 100 + 2 * slack;
+    float before = middle->GetY();
+    DragFromTo(centre.x, centre.y, centre.x, centre.y + distance);
+    EXPECT_GE(middle->GetY() - before, distance - slack - distance / 8 - 1);
+    EXPECT_LE(middle->GetY() - before, distance + 1);
+    EXPECT_FALSE(scene->IsDragActive()) << "the release ends the drag";
+    ASSERT_TRUE(scene->IsLogOpen()) << "a drag does not close the log";
+    Frames(60, 33);
+
+    const struct {
+        int button;
+        float moved;
+    } notches[] = {{3, 20}, {3, 20}, {4, -20}};
+    for (const auto& notch : notches) {
+        SCOPED_TRACE(notch.button);
+        const Duv::Vec2f at = CentreOf(middle);
+        before = middle->GetY();
+        game->ApplyScreenTransform();
+        router.HandleButton(notch.button, true, int32_t(at.x), int32_t(at.y));
+        router.HandleButton(notch.button, false, int32_t(at.x), int32_t(at.y));
+        EXPECT_NEAR(notch.moved, middle->GetY() - before, 0.5f);
+        Frame(33);
+        EXPECT_NEAR(notch.moved, middle->GetY() - before, 0.5f) << "a notch does not coast on";
+    }
+    EXPECT_FALSE(scene->IsDragActive());
+    ClickOn(&log);
+    EXPECT_FALSE(scene->IsLogOpen()) << "a tap on the log closes it";
+}
+
 // What the log button asks a tutorial, and what it refuses.
 class LogTutorial : public Zov::SessionTutorial {
 public:

@@ -45,10 +45,10 @@ TEST_F(TableButtonsTest, StatesFollowTheShowOperationsAndTheTimer)
     button->SetVisualState(9);
     EXPECT_EQ(Button::Normal, button->GetVisualState()) << "an unknown state changes nothing";
 
-    button->SetActive(false);
+    button->ShowEnabled(false);
     EXPECT_TRUE(button->IsVisible());
     EXPECT_EQ(96, button->GetColor().g);
-    button->SetActive(true);
+    button->ShowEnabled(true);
     EXPECT_TRUE(button->AcceptsGesture(Vesk::kTapGestureEvent, 0, 0));
 }
 
