@@ -56,7 +56,10 @@ void PostAnswer(Player* player, int answer)
 {
     Vesk::RefPtr<GameSession> session = GameSession::GetCurrentGame();
     if (!session || !player) return;
-    session->SubmitPlayerEvent(Vesk::RefPtr<BaseGameEvent>(new EventSendAnswer(player, answer)), player, true);
+    // Some answers may still be taken back (a development's pick while the
+    // turn goes on): those wait with the player's other held-back moves.
+    session->SubmitPlayerEvent(Vesk::RefPtr<BaseGameEvent>(new EventSendAnswer(player, answer)), player,
+                               session->IsAnswerImmediate(answer));
 }
 
 // The civil card a question of these kinds is about.
