@@ -202,6 +202,30 @@ TEST_F(GameSceneDialogsTest, AChoiceThatMayStillBeUndoneIsHeldBackAndOneThatCann
     }
 }
 
+// The table's banks show what the board asks: the happy faces (produced,
+// covered by a free worker, missing) and the cost of the next population.
+TEST_F(GameSceneDialogsTest, TheTablesBanksShowTheBoardsHappyFacesAndPopulationCost)
+{
+    host.boardViews = true;
+    StartAtPersonsTurn();
+    Zov::TokenBanks* banks = scene->GetViewBanks(Person());
+    ASSERT_TRUE(banks);
+    Zov::PlayerImage& board = *Person()->GetImage();
+    board.yellowBank = 3;
+    board.happiness = 1;
+    board.freeWorkers = 1;
+    scene->RefreshHud();
+    ASSERT_EQ(6, board.GetRequiredHappiness());
+    int shown = 0;
+    for (const auto& face : banks->GetFaces()) shown += face->IsVisible();
+    EXPECT_EQ(6, shown) << "one happy, one covered, four missing";
+    EXPECT_EQ(std::to_string(board.GetPopulationCost()), banks->GetCostLabel()->GetText().CStr());
+    EXPECT_EQ("7", std::string(banks->GetCostLabel()->GetText().CStr()));
+    board.yellowBank = 0;
+    scene->RefreshHud();
+    EXPECT_FALSE(banks->GetCostLabel()->IsVisible()) << "no population left to raise";
+}
+
 TEST_F(GameSceneDialogsTest, TheChoiceOfAnOpponentSelectsByClickAndConfirms)
 {
     StartAtPersonsTurn();
