@@ -189,8 +189,8 @@ void EventChoiceDialog::BuildList(int kind)
 
 void EventChoiceDialog::LineUpSideLabels(float width)
 {
-    // Every side label as wide as the widest cost, so that the captions
-    // share one width and the costs start at one line.
+    // Every side label as wide as the widest cost, so that the costs start
+    // at one line and the captions beside them share one width.
     float widest = 0;
     bool anyCost = false;
     for (const auto& side : m_sideLabels) {
@@ -209,9 +209,12 @@ void EventChoiceDialog::LineUpSideLabels(float width)
         Label& side = *m_sideLabels[i];
         side.SetSize(widest, 0.75f * kButtonHeight);
         side.SetPosition(0.93f * width - widest, 0.065f * kButtonHeight);
-        side.SetVisible(widest > 0);
+        const bool cost = !side.GetText().IsEmpty();
+        side.SetVisible(cost);
+        // A caption without a cost keeps the whole face (narrowed, a long
+        // one would wrap onto the button's light rim).
         if (Duv::Component* caption = m_buttons[i]->FindChild("caption"))
-            caption->SetSize(std::max(0.0f, 0.86f * width - widest - gap), caption->GetHeight());
+            caption->SetSize(std::max(0.0f, 0.86f * width - (cost ? widest + gap : 0.0f)), caption->GetHeight());
     }
 }
 

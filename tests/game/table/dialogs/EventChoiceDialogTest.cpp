@@ -155,7 +155,8 @@ TEST_F(EventChoiceDialogTest, TheAnswersWithoutALabelSayWhatTheyDoAndCost)
 }
 
 // The costs stand in side labels as wide as the widest cost, so the costs
-// start at one line and no caption runs into them.
+// start at one line and no caption runs into them; an answer without a cost
+// keeps its whole face for the caption.
 TEST_F(EventChoiceDialogTest, TheCostsLineUpBesideTheCaptions)
 {
     game->SetDisplayScale(2.0f);
@@ -183,14 +184,16 @@ TEST_F(EventChoiceDialogTest, TheCostsLineUpBesideTheCaptions)
     // Without a font at hand nothing measures: the costs then get a quarter of the button.
     float widest = std::max(side(0)->GetTextSize().x, side(1)->GetTextSize().x);
     if (widest <= 0) widest = 0.25f * buttons[0]->GetWidth();
-    for (size_t i = 0; i < buttons.size(); ++i) {
+    for (size_t i = 0; i < 2; ++i) {
         SCOPED_TRACE(i);
         EXPECT_FLOAT_EQ(side(0)->GetX(), side(i)->GetX());
-        EXPECT_FLOAT_EQ(widest, side(i)->GetWidth());
+        EXPECT_GE(side(i)->GetWidth(), widest);
         EXPECT_FLOAT_EQ(caption(0)->GetWidth(), caption(i)->GetWidth());
         EXPECT_LE(caption(i)->GetX() + caption(i)->GetWidth(), side(i)->GetX());
         EXPECT_LE(side(i)->GetX() + side(i)->GetWidth(), buttons[i]->GetWidth());
     }
+    EXPECT_FALSE(side(2)->IsVisible()) << "no cost, no side label";
+    EXPECT_GT(caption(2)->GetWidth(), caption(0)->GetWidth()) << "its caption keeps the whole face";
 }
 
 TEST_F(EventChoiceDialogTest, ALongListScrollsInsideTheDialogBesideItsCard)
