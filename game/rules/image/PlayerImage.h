@@ -409,7 +409,9 @@ public:
     static int RowPositionCost(int position);
 
     // --- happiness ---------------------------------------------------------
-    static int RequiredHappinessFor(int yellowTokens);
+    // The happy faces the yellow bank alone asks for, before any wonder
+    // lowers the requirement.
+    static int GetBankHappiness(int yellowTokens);
     int GetRequiredHappiness() const;
     double GetRequiredHappinessAt(double yellowTokens) const;
     int GetUnhappyWorkers() const;

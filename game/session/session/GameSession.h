@@ -469,8 +469,9 @@ public:
     bool IsResending() const { return m_resending; }
     bool WereHeldBackEventsSent() const { return m_heldBackSent; }
     // Whether an answer of the local player (its index in his list of legal
-    // answers) goes out at once: the send-now flag of its submission.
-    bool MustSendAnswerAtOnce(int answerIndex) const;
+    // answers) goes out at once, ending what may still be undone: the
+    // send-now flag of its submission wherever it is answered.
+    bool IsAnswerImmediate(int answerIndex) const;
     // A computer player's decision, posted with its player as sender.
     void PostOpponentEvent(Player* player, Vesk::RefPtr<BaseGameEvent> event);
 

@@ -280,8 +280,10 @@ void ChooseOpponentDialog::AddPicturePreview(Duv::Area& panel, const PlayerImage
         // His yellow bank and free workers, the bank as wide as the panel.
         Vesk::RefPtr<TokenBanks> banks(new TokenBanks());
         banks->SetName("territory_banks");
-        banks->SetCounts(0, target.yellowBank, target.freeWorkers);
-        banks->UpdateHappiness(target);
+        banks->GetYellowBank()->AddTokens(target.yellowBank);
+        banks->GetWorkerPool()->AddTokens(target.freeWorkers);
+        banks->LayoutBanks();
+        banks->RefreshHappiness(target);
         const Duv::Area* yellow = banks->GetYellowBank();
         const float bankWidth = yellow && yellow->GetWidth() > 0 ? yellow->GetWidth() : banks->GetWidth();
         const float scale = bankWidth > 0 ? panel.GetWidth() / bankWidth : 1;

@@ -57,7 +57,8 @@ void FillWithBlueBank(Duv::Component& box, const PlayerImage& image)
     banks->SetScale(s, s);
     box.AddChildAt(banks, -s * blue->GetX(), -s * (blue->GetY() - 15));
     box.SetClipping(true, true);
-    banks->AddBlueTokens(image.blueBank);
+    banks->GetBlueBank()->AddTokens(image.blueBank);
+    banks->LayoutBanks();
 }
 
 // The candidate's completed wonders and the one he builds, side by side.

@@ -17,6 +17,8 @@
 #include "game/session/events/BaseGameEvent.h"
 #include "game/session/session/RankUpdate.h"
 #include "game/session/session/InfoDialog.h"
+#include "game/rules/cards/CardInstance.h"
+#include "game/table/scene/BuildingImageArea.h"
 #include "game/table/scene/TableButtons.h"
 #include "game/table/views/faces/CivilCard.h"
 #include "game/table/views/faces/FaceArt.h"
@@ -469,13 +471,13 @@ Duv::Area* Dialog::AddCardsSummary(const std::vector<const CardDefinition*>& civ
             ++it->second;
     }
     for (const auto& [card, count] : counted) {
-        Vesk::RefPtr<CivilCard> face(new CivilCard(card));
-        face->SetFacing(Duv::kFacingUp);
-        for (int i = 0; i < count; ++i)
-            face->AddYellowToken(Vesk::RefPtr<Duv::Token>(new Duv::Token(faceart::LoadTexture("GameScene/TokenYellow.png"))));
-        const float scale = face->GetWidth() > 0 ? kCivilStep / face->GetWidth() : 1;
-        face->SetScale(scale, scale);
-        row->AddChildAt(face, row->GetWidth(), 0);
+        // The card as it stands on a board, a copy built per repeat.
+        Vesk::RefPtr<CardInstance> instance(new CardInstance(card));
+        instance->AddYellowTokens(count);
+        m_summaryCards.push_back(instance);
+        Vesk::RefPtr<BuildingImageArea> plate(new BuildingImageArea());
+        plate->SetCard(instance.Get());
+        row->AddChildAt(plate, row->GetWidth(), 0);
         row->SetSize(row->GetWidth() + kCivilStep, kRowHeight);
     }
     for (const MilitaryCardDefinition* card : military) {

@@ -20,6 +20,7 @@ class Scene;
 namespace Zov {
 
 class CardDefinition;
+class CardInstance;
 class Dialog;
 class InfoDialog;
 class Label;
@@ -127,9 +128,10 @@ public:
     void SetShownMilitaryCardCopy(const MilitaryCard* card, float x, float y, float height);
     MyCard* GetShownCard() const { return m_shownCard.Get(); }
 
-    // The row of cards a player gained or lost: civil faces (one yellow
-    // token per repeat of an id), then military faces (only bonus cards face
-    // up), scaled to the height and fitted into the width from (x, y).
+    // The row of cards a player gained or lost: civil cards as their board
+    // pictures (one copy per repeat of an id), then military faces (only
+    // bonus cards face up), scaled to the height and fitted into the width
+    // from (x, y).
     Duv::Area* AddCardsSummary(const std::vector<Vesk::String>& civil, const std::vector<Vesk::String>& military,
                                float x, float y, float maxWidth, float height);
     // The same from the cards themselves (an id the game does not know is left out above).
@@ -181,6 +183,8 @@ protected:
     bool m_closableByBack = false;
     bool m_noHideHint = false;
     InfoDialog* m_waitingModel = nullptr;
+    // The cards the summary's pictures show (a picture keeps no card of its own).
+    std::vector<Vesk::RefPtr<CardInstance>> m_summaryCards;
 };
 
 }  // namespace Zov

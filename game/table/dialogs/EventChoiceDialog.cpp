@@ -51,12 +51,16 @@ constexpr char kForay[] = "FORAY";
 constexpr float kCardX = -100, kCardY = 80, kCardHeight = 720;
 constexpr float kRowHeight = 140, kButtonHeight = 135;
 constexpr float kScrollbarRoom = 30;
+constexpr float kSideShare = 0.25f, kSideSlack = 16;
 
 void PostAnswer(Player* player, int answer)
 {
     Vesk::RefPtr<GameSession> session = GameSession::GetCurrentGame();
     if (!session || !player) return;
-    session->SubmitPlayerEvent(Vesk::RefPtr<BaseGameEvent>(new EventSendAnswer(player, answer)), player, true);
+    // Some answers may still be taken back (a development's pick while the
+    // turn goes on): those wait with the player's other held-back moves.
+    session->SubmitPlayerEvent(Vesk::RefPtr<BaseGameEvent>(new EventSendAnswer(player, answer)), player,
+                               session->IsAnswerImmediate(answer));
 }
 
 // The civil card a question of these kinds is about.
@@ -124,14 +128,22 @@ void EventChoiceDialog::BuildList(int kind)
     const float height = GetHeight() - 140 - y;
     for (const AnswerOption& answer : m_answers) {
         const AnswerButtonText text = GetAnswerButtonText(answer);
-        Vesk::String caption = text.shown ? text.caption : Vesk::String("");
-        if (!text.cost.IsEmpty()) caption += Vesk::String("  ") + text.cost;
+        const Vesk::String caption = text.shown ? text.caption : Vesk::String("");
         // The cards' and players' colours lightened to read on the dark button.
         Vesk::RefPtr<Duv::Area> button = MakeCaptionButton(answer.available ? kRoundButton : kDisabledButton,
                                                            ReadableColourSpans(caption, true).CStr(), width,
                                                            kButtonHeight);
         button->SetName("answer");
         button->SetByCenter(false);
+        // The cost stands in a side label at the right.
+        Vesk::RefPtr<Label> side(new Label(ReadableColourSpans(text.cost, true).CStr(), 0, 0, kStyleBasic, width,
+                                           0.75f * kButtonHeight));
+        side->SetName("cost");
+        side->SetTextColor({236, 221, 192, 255});
+        side->SetHAlign(Duv::BMLabel::kAlignLeft);
+        side->SetVAlign(Duv::BMLabel::kAlignMiddle);
+        button->AddChild(side);
+        m_sideLabels.push_back(side);
         m_buttons.emplace_back(button.Get());
     }
     m_list = new Duv::UIScrollList(Duv::UIScrollList::kEdgeNone, true, false);
@@ -144,6 +156,7 @@ void EventChoiceDialog::BuildList(int kind)
         m_list->SetVerticalScrollbar("common/scrollbar_handle.png", "common/scrollbar_bg.png", 10, false);
         for (const auto& button : m_buttons) button->SetSize(width, kButtonHeight);
     }
+    LineUpSideLabels(width);
     // No taller than its answers: the room below them is not part of the choice.
     m_list->SetSize(width, std::min(height, float(m_buttons.size()) * kButtonHeight));
     m_choiceListener.dialog = this;
@@ -171,6 +184,37 @@ void EventChoiceDialog::BuildList(int kind)
     if (Label* label = GetTextLabel()) {
         label->SetPosition(x + 50, 50);
         label->SetSize(width - 100, 150);
+    }
+}
+
+void EventChoiceDialog::LineUpSideLabels(float width)
+{
+    // Every side label as wide as the widest cost, so that the costs start
+    // at one line and the captions beside them share one width.
+    float widest = 0;
+    bool anyCost = false;
+    for (const auto& side : m_sideLabels) {
+        // Measured on one line as wide as the caption's room.
+        side->SetSize(0.86f * width, 0.75f * kButtonHeight);
+        if (side->GetText().IsEmpty()) continue;
+        anyCost = true;
+        widest = std::max(widest, side->GetTextSize().x);
+    }
+    // A little room over the measure keeps a cost and its icon on one line;
+    // a font not at hand yet measures nothing: the costs then get a quarter.
+    if (widest > 0) widest += kSideSlack;
+    if (anyCost && widest <= 0) widest = kSideShare * width;
+    const float gap = widest > 0 ? 20.0f : 0.0f;
+    for (size_t i = 0; i < m_buttons.size() && i < m_sideLabels.size(); ++i) {
+        Label& side = *m_sideLabels[i];
+        side.SetSize(widest, 0.75f * kButtonHeight);
+        side.SetPosition(0.93f * width - widest, 0.065f * kButtonHeight);
+        const bool cost = !side.GetText().IsEmpty();
+        side.SetVisible(cost);
+        // A caption without a cost keeps the whole face (narrowed, a long
+        // one would wrap onto the button's light rim).
+        if (Duv::Component* caption = m_buttons[i]->FindChild("caption"))
+            caption->SetSize(std::max(0.0f, 0.86f * width - (cost ? widest + gap : 0.0f)), caption->GetHeight());
     }
 }
 

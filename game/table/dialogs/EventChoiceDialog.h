@@ -19,6 +19,7 @@ class UIScrollList;
 namespace Zov {
 
 class ChoiceButtonListAdapter;
+class Label;
 class Player;
 
 class EventChoiceDialog : public Dialog {
@@ -51,12 +52,15 @@ private:
     void BuildList(int kind);
     void BuildPlanningChoice();
     void ShowQuestionCard(const UnresolvedAction* question);
+    void LineUpSideLabels(float width);
     float ShownCardWidth() const;
 
     Vesk::RefPtr<UnresolvedAction> m_question;
     Player* m_player;
     std::vector<AnswerOption> m_answers;
     std::vector<Vesk::RefPtr<Duv::Component>> m_buttons;
+    // The cost beside each answer's caption (list layout).
+    std::vector<Vesk::RefPtr<Label>> m_sideLabels;
     Vesk::RefPtr<Duv::Area> m_pass;
     Vesk::RefPtr<Duv::UIScrollList> m_list;
     Vesk::RefPtr<ChoiceButtonListAdapter> m_adapter;

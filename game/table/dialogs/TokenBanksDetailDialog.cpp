@@ -74,6 +74,14 @@ Vesk::RefPtr<Duv::Area> Picture(const char* path, float x, float y, float width)
     return picture;
 }
 
+// The bank's picture behind its tokens, the tokens a little see-through.
+void DressBank(Duv::TokenBank& bank, const char* picture)
+{
+    bank.SetTexture(Duv::LoadImage(picture));
+    bank.SetKind(Duv::kBackgroundImage);
+    bank.SetAreaColor({255, 255, 255, 204});
+}
+
 }  // namespace
 
 TokenBanksDetailDialog::TokenBanksDetailDialog()
@@ -89,7 +97,9 @@ TokenBanksDetailDialog::TokenBanksDetailDialog()
     bluePicture->SetAlpha(63);
     InsertChildBefore(bluePicture, m_minimise);
     bluePicture->SetPosition(360, 80);
-    m_blue = new Duv::TokenBank(Duv::LoadImage("GameScene/TokenBlue.png"));
+    m_blue = new TokenBanks::BlueTokenBank;
+    m_blue->SetShowCorruption(false);
+    DressBank(*m_blue, "GameScene/TokenBankBlue.png");
     m_blue->SetSize(1314, 147);
     AddChildAt(m_blue, 360, 240);
 
@@ -97,8 +107,12 @@ TokenBanksDetailDialog::TokenBanksDetailDialog()
     yellowPicture->SetSize(1155, 280);
     yellowPicture->SetAlpha(63);
     AddChildAt(yellowPicture, 360, 430);
-    m_yellow = new Duv::TokenBank(Duv::LoadImage("GameScene/token_yellow_detail.png"));
+    m_yellow = new TokenBanks::YellowTokenBank;
+    m_yellow->SetShowConsumption(false);
+    m_yellow->SetTokenTexture(Duv::LoadImage("GameScene/token_yellow_detail.png"));
+    DressBank(*m_yellow, "GameScene/TokenBankYellow.png");
     m_yellow->SetSize(1155, 119);
+    m_yellow->SetDetailLayout(true);
     AddChildAt(m_yellow, 360, 710);
 
     for (int i = 0; i < kFaces; ++i) {
@@ -191,7 +205,7 @@ void TokenBanksDetailDialog::ShowFor(Player* player)
     for (int i = 0; i < kBlueSections; ++i) m_blueShades[size_t(i)]->SetVisible(i != ClearBlueSection(blue));
     for (int i = 0; i < kYellowSections; ++i) m_yellowShades[size_t(i)]->SetVisible(i != ClearYellowSection(yellow));
     m_facePictures = HappyFacePictures(image->happiness, image->GetRequiredHappiness(),
-                                       PlayerImage::RequiredHappinessFor(yellow), image->freeWorkers);
+                                       PlayerImage::GetBankHappiness(yellow), image->freeWorkers);
     for (int i = 0; i < kFaces; ++i) m_faces[size_t(i)]->SetTexture(Duv::LoadImage(m_facePictures[size_t(i)]));
 }
 

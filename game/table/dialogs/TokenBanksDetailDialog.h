@@ -6,10 +6,7 @@
 #include <vector>
 
 #include "game/table/dialogs/Dialog.h"
-
-namespace Duv {
-class TokenBank;
-}
+#include "game/table/views/board/TokenBanks.h"
 
 namespace Zov {
 
@@ -37,15 +34,18 @@ public:
     // Grows out of the table's banks of the player shown.
     Duv::Vec2f GetShownPosition() const override;
 
-    Duv::TokenBank* GetBlueBank() const { return m_blue; }
-    Duv::TokenBank* GetYellowBank() const { return m_yellow; }
+    TokenBanks::BlueTokenBank* GetBlueBank() const { return m_blue; }
+    TokenBanks::YellowTokenBank* GetYellowBank() const { return m_yellow; }
     const std::vector<Vesk::RefPtr<Duv::Area>>& GetBlueShades() const { return m_blueShades; }
     const std::vector<Vesk::RefPtr<Duv::Area>>& GetYellowShades() const { return m_yellowShades; }
     const std::vector<Vesk::RefPtr<Duv::Area>>& GetFaces() const { return m_faces; }
     const std::vector<const char*>& GetFacePictures() const { return m_facePictures; }
 
 private:
-    Vesk::RefPtr<Duv::TokenBank> m_blue, m_yellow;
+    // The table's own banks, their tokens grouped under the sections; the
+    // sections carry the numbers, so the banks show none of their own.
+    Vesk::RefPtr<TokenBanks::BlueTokenBank> m_blue;
+    Vesk::RefPtr<TokenBanks::YellowTokenBank> m_yellow;
     std::vector<Vesk::RefPtr<Duv::Area>> m_blueShades, m_yellowShades, m_faces;
     std::vector<const char*> m_facePictures;
     Player* m_player = nullptr;

@@ -109,7 +109,7 @@ bool GameScene::OnAnswerButton(Duv::Component* component, const Vesk::GestureEve
         CloseQuestionDialog();
         PlaySound("BUTTON_GENERIC");
         m_session->SubmitPlayerEvent(Vesk::RefPtr<BaseGameEvent>(new EventSendAnswer(asked, answer)), asked,
-                                     m_session->MustSendAnswerAtOnce(answer));
+                                     m_session->IsAnswerImmediate(answer));
         return true;
     }
     return true;

@@ -208,6 +208,8 @@ public:
     void RefreshControlButtons();
     // The table parts' hotkeys and tooltips, registered again on every refresh.
     void RegisterHudHints();
+    // Every player's happy faces and raise-population cost from his board.
+    void RefreshBankDisplays();
     // Undo, redo and the shown turn button answer their keys.
     void RegisterTurnButtonHotkeys();
     void ShowControlArea();

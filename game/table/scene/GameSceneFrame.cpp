@@ -10,7 +10,9 @@
 #include "framework/ui/display/ProgressBar.h"
 #include "framework/ui/scroll/LogArea.h"
 #include "game/rules/cards/CardIds.h"
+#include "game/rules/cards/CardDatabase.h"
 #include "game/rules/image/PlayerImage.h"
+#include "game/table/views/board/TokenBanks.h"
 #include "game/rules/cards/CardKeys.h"
 #include "game/rules/player/Player.h"
 #include "game/session/session/SessionEnums.h"
@@ -346,10 +348,25 @@ void GameScene::RefreshHud()
     RefreshViewGestures();
     RefreshActionMarks();
     if (m_continueShown) m_controlArea->SetButtonShown(InGameControlArea::Continue, true);
+    RefreshBankDisplays();
     if (m_tableTakesTaps) m_root->SetTapIgnored(false);
     if (auto* ratings = dynamic_cast<NationRatingsArea*>(m_nationRatings.Get()); ratings && ratings->IsVisible())
         ratings->RegisterTargets(this, m_shownPlayer, m_shownPlayer && m_shownPlayer == m_session->GetLocalGamePlayer());
     RegisterHudHints();
+}
+
+void GameScene::RefreshBankDisplays()
+{
+    // The banks count their tokens themselves; the happy faces and the
+    // population's cost are read from each board's rules model.
+    const bool foodCostOption = CardDatabase::GetFoodCostPercentage() != 0;
+    for (Player* player : m_session->GetPlayers()) {
+        TokenBanks* banks = GetViewBanks(player);
+        const PlayerImage* image = player ? player->GetImage() : nullptr;
+        if (!banks || !image) continue;
+        banks->RefreshHappiness(*image);
+        banks->UpdateRaisePopulation(*image, foodCostOption);
+    }
 }
 
 void GameScene::RegisterHudHints()

@@ -242,11 +242,16 @@ Vesk::RefPtr<Duv::Token> TokenBanks::TakeYellowToken()
     return token;
 }
 
+void TokenBanks::SizeWorker(Duv::Token& token) const
+{
+    token.SetSize(m_pool->GetHeight() / 2, m_pool->GetHeight() / 2);
+    token.SetByCenter(false);
+}
+
 void TokenBanks::AddWorker(Duv::Token* token)
 {
     if (!token) return;
-    token->SetSize(m_pool->GetHeight() / 2, m_pool->GetHeight() / 2);
-    token->SetByCenter(false);
+    SizeWorker(*token);
     m_pool->AddToken(token);
 }
 
@@ -265,6 +270,15 @@ void TokenBanks::SetCounts(int blue, int yellow, int workers)
     while (GetYellowTokenCount() > std::max(yellow, 0)) TakeYellowToken();
     while (GetWorkerCount() < workers) AddWorkers(1);
     while (GetWorkerCount() > std::max(workers, 0)) TakeWorker();
+}
+
+void TokenBanks::LayoutBanks()
+{
+    for (const auto& worker : m_pool->GetTokens()) SizeWorker(*worker);
+    ScaleYellowBank();
+    m_blue->Layout();
+    m_yellow->Layout();
+    m_pool->Layout();
 }
 
 int TokenBanks::GetBlueTokenCount() const { return m_blue->GetTokenCount(); }
@@ -300,9 +314,9 @@ void TokenBanks::UpdateHappiness(int h, int r, int r0, int w)
         else workers[i]->SetColor(255, 255, 255, 255);
 }
 
-void TokenBanks::UpdateHappiness(const PlayerImage& image)
+void TokenBanks::RefreshHappiness(const PlayerImage& image)
 {
-    const int r0 = PlayerImage::RequiredHappinessFor(image.yellowBank);
+    const int r0 = PlayerImage::GetBankHappiness(image.yellowBank);
     UpdateHappiness(image.happiness, image.GetRequiredHappiness(), std::max(r0, image.GetRequiredHappiness()),
                     image.freeWorkers);
 }

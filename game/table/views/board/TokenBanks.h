@@ -71,6 +71,10 @@ public:
     Vesk::RefPtr<Duv::Token> TakeWorker();
     // Brings each bank to the model's count.
     void SetCounts(int blue, int yellow, int workers);
+    // Lays out every bank again, tokens put straight into a bank (a
+    // dialog's copy of a player's banks) taking the sizes the banks give
+    // their own.
+    void LayoutBanks();
 
     int GetBlueTokenCount() const;
     int GetYellowTokenCount() const;
@@ -90,7 +94,8 @@ public:
     // h: happiness produced, r: happiness required, r0: the yellow bank's
     // own requirement before reductions, w: free workers.
     void UpdateHappiness(int h, int r, int r0, int w);
-    void UpdateHappiness(const PlayerImage& image);
+    // The faces of the player whose board that is.
+    void RefreshHappiness(const PlayerImage& image);
     // c: the population cost (100: none); liner: 0 none, 1 ready, 2 used.
     void UpdateRaisePopulation(int cost, bool foodCostOption, int liner);
     void UpdateRaisePopulation(const PlayerImage& image, bool foodCostOption);
@@ -108,6 +113,7 @@ public:
 
 private:
     void ScaleYellowBank();
+    void SizeWorker(Duv::Token& token) const;
 
     Vesk::RefPtr<BlueTokenBank> m_blue;
     Vesk::RefPtr<YellowTokenBank> m_yellow;

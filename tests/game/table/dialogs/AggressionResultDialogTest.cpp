@@ -123,9 +123,9 @@ TEST_F(AggressionResultDialogTest, TheCastlesDefenceShowsTheUnitAndTheCardsInOne
     std::vector<std::string> civil, military;
     int tokens = 0;
     for (const auto& child : row->GetChildren()) {
-        if (auto* unit = dynamic_cast<CivilCard*>(child.Get())) {
-            civil.push_back(unit->GetDefinition()->GetId().CStr());
-            tokens += unit->GetYellowTokenCount();
+        if (auto* unit = dynamic_cast<Zov::BuildingImageArea*>(child.Get()); unit && unit->GetCard()) {
+            civil.push_back(unit->GetCard()->GetCivil()->GetId().CStr());
+            tokens += unit->GetCard()->GetYellowTokens();
         } else if (auto* card = dynamic_cast<MilitaryCard*>(child.Get())) {
             military.push_back(std::string(card->GetDefinition()->GetId().CStr()) +
                                (card->GetFacing() == Duv::kFacingUp ? " up" : " down"));

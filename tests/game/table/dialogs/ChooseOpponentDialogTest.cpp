@@ -264,12 +264,30 @@ TEST_F(ChooseOpponentDialogTest, AKidnappingShowsTheHandAndAnInfiltrationTheWond
 
     board.yellowBank = 7;
     board.freeWorkers = 2;
+    board.happiness = 1;
     const Zov::MilitaryCardDefinition* territory = cards.Military("{id: WAR_OVER_TERRITORY, age: 2, type: W}");
     RefPtr<Zov::ChooseOpponentDialog> war(new Zov::ChooseOpponentDialog(territory, attacker, Players()));
     auto* banks = dynamic_cast<Zov::TokenBanks*>(FindNamed(war->GetSlot(target), "territory_banks"));
     ASSERT_NE(nullptr, banks);
     EXPECT_EQ(7, banks->GetYellowTokenCount());
     EXPECT_EQ(2, banks->GetWorkerCount());
+    // Laid out as the table's own banks: workers half the pool high, the
+    // faces his board asks for (one happy, two covered by the workers, one bad).
+    const float half = banks->GetWorkerPool()->GetHeight() / 2;
+    for (const auto& worker : banks->GetWorkerPool()->GetTokens()) {
+        EXPECT_FLOAT_EQ(half, worker->GetWidth());
+        EXPECT_EQ(115, worker->GetColor().g) << "a discontent face's worker is tinted";
+    }
+    int faces = 0;
+    for (const auto& face : banks->GetFaces()) faces += face->IsVisible();
+    EXPECT_EQ(Zov::PlayerImage::GetBankHappiness(7), faces);
+
+    // A bank over twenty tokens shrinks to fit, as on the table.
+    board.yellowBank = 22;
+    RefPtr<Zov::ChooseOpponentDialog> full(new Zov::ChooseOpponentDialog(territory, attacker, Players()));
+    auto* fullBanks = dynamic_cast<Zov::TokenBanks*>(FindNamed(full->GetSlot(target), "territory_banks"));
+    ASSERT_NE(nullptr, fullBanks);
+    EXPECT_NEAR(10.0f / 11, fullBanks->GetYellowBank()->GetScaleX(), 1e-5);
 }
 
 }  // namespace

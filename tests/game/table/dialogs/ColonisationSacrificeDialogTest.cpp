@@ -13,6 +13,8 @@
 #include "game/table/views/faces/CivilCard.h"
 #include "game/table/views/faces/MilitaryCard.h"
 #include "game/table/dialogs/InfoDialogs.h"
+#include "game/rules/cards/CardInstance.h"
+#include "game/table/scene/BuildingImageArea.h"
 #include "game/table/dialogs/ColonisationSacrificeUnitsDialog.h"
 #include "game/table/views/panels/PlayerMilitaryVis.h"
 #include "game/table/widgets/Label.h"
@@ -216,9 +218,9 @@ TEST_F(ColonisationSacrificeDialogTest, AnotherWinnersColonistsAreShownByCardUnt
     ASSERT_TRUE(result->GetCardsSummary());
     int unitFaces = 0, tokens = 0, bonusFaces = 0;
     for (const auto& child : result->GetCardsSummary()->GetChildren()) {
-        if (auto* unit = dynamic_cast<CivilCard*>(child.Get())) {
+        if (auto* unit = dynamic_cast<Zov::BuildingImageArea*>(child.Get()); unit && unit->GetCard()) {
             ++unitFaces;
-            tokens += unit->GetYellowTokenCount();
+            tokens += unit->GetCard()->GetYellowTokens();
         } else if (dynamic_cast<MilitaryCard*>(child.Get())) {
             ++bonusFaces;
         }

@@ -2,6 +2,8 @@
 // answered by a click for the player the dialog asks (not the one the table
 // shows), a refused answer keeping it open, a second click posting nothing,
 // and the shortage texts.
+#include <algorithm>
+
 #include "game/rules/image/PlayerImage.h"
 #include "game/rules/player/Player.h"
 #include "game/table/dialogs/DialogPresenter.h"
@@ -150,6 +152,48 @@ TEST_F(EventChoiceDialogTest, TheAnswersWithoutALabelSayWhatTheyDoAndCost)
             EXPECT_TRUE(text.cost.IsEmpty());
         }
     }
+}
+
+// The costs stand in side labels as wide as the widest cost, so the costs
+// start at one line and no caption runs into them; an answer without a cost
+// keeps its whole face for the caption.
+TEST_F(EventChoiceDialogTest, TheCostsLineUpBesideTheCaptions)
+{
+    game->SetDisplayScale(2.0f);
+    RefPtr<dialogtest::RoutingScene> scene = ShowScene(new dialogtest::RoutingScene);
+    Zov::DialogPresenter dialogs;
+    scene->dialogs = &dialogs;
+    gametest::YamlCards cards;
+    const Zov::CardDefinition* code = cards.Civil("{id: CODE_OF_LAWS, age: 1, type: civil}");
+    AnswerOption develop(AnswerOption::Develop, true, code);
+    develop.science = -3;
+    AnswerOption build(AnswerOption::Build, true, code);
+    build.resources = -12;
+    RefPtr<Zov::Player> asked = Answering({develop, build, AnswerOption(true, true, "Gain 1 food")});
+    RefPtr<Zov::UnresolvedAction> question(new Zov::UnresolvedAction(Zov::UnresolvedAction::Event, nullptr));
+    ASSERT_TRUE(dialogs.ShowQuestionDialog(Zov::QuestionDialog::Choice, asked, question));
+    auto* dialog = dynamic_cast<Zov::EventChoiceDialog*>(dialogs.GetQuestionDialog());
+    ASSERT_TRUE(dialog);
+    const auto& buttons = dialog->GetAnswerButtons();
+    ASSERT_EQ(3u, buttons.size());
+    auto side = [&](size_t i) { return dynamic_cast<Zov::Label*>(buttons[i]->FindChild("cost")); };
+    auto caption = [&](size_t i) { return buttons[i]->FindChild("caption"); };
+    for (size_t i = 0; i < buttons.size(); ++i) ASSERT_TRUE(side(i) && caption(i)) << i;
+    EXPECT_NE(std::string::npos, std::string(side(1)->GetText().CStr()).find("12")) << "the cost is beside, not in the caption";
+    EXPECT_EQ(std::string::npos, std::string(static_cast<Zov::Label*>(caption(1))->GetText().CStr()).find("12"));
+    // Without a font at hand nothing measures: the costs then get a quarter of the button.
+    float widest = std::max(side(0)->GetTextSize().x, side(1)->GetTextSize().x);
+    if (widest <= 0) widest = 0.25f * buttons[0]->GetWidth();
+    for (size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_FLOAT_EQ(side(0)->GetX(), side(i)->GetX());
+        EXPECT_GE(side(i)->GetWidth(), widest);
+        EXPECT_FLOAT_EQ(caption(0)->GetWidth(), caption(i)->GetWidth());
+        EXPECT_LE(caption(i)->GetX() + caption(i)->GetWidth(), side(i)->GetX());
+        EXPECT_LE(side(i)->GetX() + side(i)->GetWidth(), buttons[i]->GetWidth());
+    }
+    EXPECT_FALSE(side(2)->IsVisible()) << "no cost, no side label";
+    EXPECT_GT(caption(2)->GetWidth(), caption(0)->GetWidth()) << "its caption keeps the whole face";
 }
 
 TEST_F(EventChoiceDialogTest, ALongListScrollsInsideTheDialogBesideItsCard)

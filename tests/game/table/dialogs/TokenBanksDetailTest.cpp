@@ -1,6 +1,7 @@
 // The token banks detail: which section of each bank is left clear, the
 // happy faces the yellow bank asks for, a second showing rebuilding the banks
 // instead of adding to them, and the sections' numbers standing apart.
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -67,6 +68,35 @@ TEST_F(TokenBanksDetailDialogTest, EachShowingRebuildsFromTheBoard)
     EXPECT_TRUE(dialog->IsShown());
     dialog->Hide(false);
     EXPECT_FALSE(dialog->IsShown());
+}
+
+// The tokens lie in the table's groups, each group under its section, and
+// the banks leave the numbers to the sections.
+TEST_F(TokenBanksDetailDialogTest, TheTokensStandUnderTheirSections)
+{
+    RefPtr<shelltest::TestScene> scene = ShowScene();
+    RefPtr<Zov::TokenBanksDetailDialog> dialog(new Zov::TokenBanksDetailDialog);
+    scene->GetRoot()->AddChild(dialog);
+    RefPtr<Zov::Player> player(new Zov::Player(nullptr));
+    player->SetImage(new Zov::PlayerImage);
+    player->GetImage()->blueBank = 14;
+    player->GetImage()->yellowBank = 18;
+    dialog->ShowFor(player);
+    Zov::TokenBanks::BlueTokenBank* blue = dialog->GetBlueBank();
+    const float section = blue->GetWidth() * 0.258f;
+    ASSERT_EQ(14u, blue->GetTokens().size());
+    for (size_t i = 0; i < blue->GetTokens().size(); ++i) {
+        const Duv::Token& token = *blue->GetTokens()[i];
+        EXPECT_EQ(std::min<int>(int(i) / 5, 2), int(token.GetX() / section)) << "blue token " << i;
+        EXPECT_LE(token.GetX() + token.GetWidth(), section * float(std::min<int>(int(i) / 5, 2) + 1) + 0.5f);
+    }
+    Zov::TokenBanks::YellowTokenBank* yellow = dialog->GetYellowBank();
+    ASSERT_TRUE(yellow->IsDetailLayout());
+    const float quarter = yellow->GetWidth() / 5;
+    for (size_t i = 0; i < yellow->GetTokens().size(); ++i)
+        EXPECT_EQ(int(i) / 4, int(yellow->GetTokens()[i]->GetX() / quarter)) << "yellow token " << i;
+    EXPECT_FALSE(blue->GetLabel()->IsVisible());
+    EXPECT_FALSE(yellow->GetLabel()->IsVisible());
 }
 
 // Every number of the banks (corruption, consumption and the population's

@@ -15,6 +15,7 @@
 #include "game/table/input/ControlArea.h"
 #include "game/table/menus/ActionMenu.h"
 #include "game/session/rules/turn/DecisionMenus.h"
+#include "game/table/scene/BuildingImageArea.h"
 #include "game/table/scene/TableButtons.h"
 #include "game/table/dialogs/DialogPresenter.h"
 #include "game/table/dialogs/EndOfGameView.h"
@@ -22,6 +23,9 @@
 #include "game/table/views/board/TokenBanks.h"
 #include "game/table/dialogs/TokenBanksDetailDialog.h"
 #include "game/table/dialogs/DialogWithMilitaryHand.h"
+#include "game/table/dialogs/EventChoiceDialog.h"
+#include "game/session/events/PoliticsEvents.h"
+#include "tests/game/session/GameSessionFixture.h"
 #include "game/table/dialogs/PlayDefenseCardsDialog.h"
 #include "game/table/views/faces/CivilCard.h"
 #include "game/table/views/faces/MilitaryCard.h"
@@ -145,6 +149,81 @@ TEST_F(GameSceneDialogsTest, TheBanksDetailGrowsOutOfTheBanksAndClosesAtOnce)
     EXPECT_FALSE(detail->IsShown());
     EXPECT_FALSE(detail->IsVisible()) << "gone at once";
     EXPECT_EQ(0, detail->GetColor().a);
+}
+
+// A game whose moves wait until they cannot be taken back: a development's
+// pick that may still be undone waits with them, one that ends the undo
+// sends them all.
+TEST_F(GameSceneDialogsTest, AChoiceThatMayStillBeUndoneIsHeldBackAndOneThatCannotSendsAtOnce)
+{
+    StartAtPersonsTurn();
+    session->SetGameKind(Zov::GameSession::kHotSeat);
+    session->SetHotSeatType(1);
+    ASSERT_TRUE(session->HoldsBackLocalEvents());
+    auto* recording = new sessiontest::RecordingState(session.Get());
+    std::vector<int> handed;
+    recording->onEvent = [&](Vesk::BaseEvent* event) {
+        if (auto* answer = dynamic_cast<Zov::EventSendAnswer*>(event)) handed.push_back(answer->answer);
+    };
+    session->SetState(Vesk::RefPtr<Duv::State>(recording), 0);
+    auto military = [&](const char* id) { return database.FindMilitaryCard(Vesk::String(id)); };
+    Zov::PlayerImage& board = *Person()->GetImage();
+    const struct {
+        int answer;
+        bool immediate;
+    } cases[] = {{1, false}, {0, true}};  // markets may be undone; politics may not
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        Vesk::RefPtr<Zov::UnresolvedAction> planning(
+            new Zov::UnresolvedAction(Zov::UnresolvedAction::Event, military("DEVELOPMENT_OF_PLANNING")));
+        board.questions = {planning};
+        board.answers = {Zov::AnswerOption(military("DEVELOPMENT_OF_POLITICS"), Vesk::String(""), true),
+                         Zov::AnswerOption(military("DEVELOPMENT_OF_MARKETS"), Vesk::String(""), true),
+                         Zov::AnswerOption(military("DEVELOPMENT_OF_CIVIL_LIFE"), Vesk::String(""), true),
+                         Zov::AnswerOption(true, true, Vesk::String(""))};
+        ASSERT_EQ(c.immediate, session->IsAnswerImmediate(c.answer));
+        scene->ShowQuestionDialog(Zov::QuestionDialog::Choice, Person(), planning.Get());
+        Settle();
+        auto* dialog = dynamic_cast<Zov::EventChoiceDialog*>(scene->GetDialogs().GetQuestionDialog());
+        ASSERT_TRUE(dialog && dialog->IsShown() && dialog->IsPlanning());
+        const size_t heldBefore = session->GetPendingEvents().size();
+        ClickOn(dialog->GetAnswerButtons()[size_t(c.answer)].Get());
+        ASSERT_TRUE(RunUntil([&] { return !handed.empty() && handed.back() == c.answer; }, 30))
+            << "the state takes the answer";
+        if (c.immediate) {
+            EXPECT_TRUE(session->WereHeldBackEventsSent()) << "the earlier pick goes out with it";
+        } else {
+            ASSERT_EQ(heldBefore + 1, session->GetPendingEvents().size());
+            auto* held = dynamic_cast<Zov::EventSendAnswer*>(session->GetPendingEvents().back().Get());
+            ASSERT_TRUE(held);
+            EXPECT_EQ(c.answer, held->answer);
+            EXPECT_FALSE(session->WereHeldBackEventsSent()) << "nothing left the machine";
+        }
+    }
+}
+
+// The table's banks show what the board asks: the happy faces (produced,
+// covered by a free worker, missing) and the cost of the next population.
+TEST_F(GameSceneDialogsTest, TheTablesBanksShowTheBoardsHappyFacesAndPopulationCost)
+{
+    host.boardViews = true;
+    StartAtPersonsTurn();
+    Zov::TokenBanks* banks = scene->GetViewBanks(Person());
+    ASSERT_TRUE(banks);
+    Zov::PlayerImage& board = *Person()->GetImage();
+    board.yellowBank = 3;
+    board.happiness = 1;
+    board.freeWorkers = 1;
+    scene->RefreshHud();
+    ASSERT_EQ(6, board.GetRequiredHappiness());
+    int shown = 0;
+    for (const auto& face : banks->GetFaces()) shown += face->IsVisible();
+    EXPECT_EQ(6, shown) << "one happy, one covered, four missing";
+    EXPECT_EQ(std::to_string(board.GetPopulationCost()), banks->GetCostLabel()->GetText().CStr());
+    EXPECT_EQ("7", std::string(banks->GetCostLabel()->GetText().CStr()));
+    board.yellowBank = 0;
+    scene->RefreshHud();
+    EXPECT_FALSE(banks->GetCostLabel()->IsVisible()) << "no population left to raise";
 }
 
 TEST_F(GameSceneDialogsTest, TheChoiceOfAnOpponentSelectsByClickAndConfirms)
@@ -494,11 +573,15 @@ TEST_F(GameSceneDialogsTest, TheCardsSummaryAndTheShownCard)
         dialog->SetSize(1400, 880);
         Duv::Area* row = dialog->AddCardsSummary(civil, military, 100, 50, maxWidth, 155.25f);
         ASSERT_NE(nullptr, row);
-        ASSERT_EQ(4u, row->GetChildren().size()) << "two civil faces, two military";
-        auto* bronze = dynamic_cast<Zov::CivilCard*>(row->GetChildren()[0].Get());
-        ASSERT_NE(nullptr, bronze);
-        EXPECT_EQ(3, bronze->GetYellowTokenCount());
-        EXPECT_EQ(1, dynamic_cast<Zov::CivilCard*>(row->GetChildren()[1].Get())->GetYellowTokenCount());
+        ASSERT_EQ(4u, row->GetChildren().size()) << "two civil plates, two military faces";
+        // The civil cards stand as their board pictures, one copy built per repeat.
+        auto* bronze = dynamic_cast<Zov::BuildingImageArea*>(row->GetChildren()[0].Get());
+        auto* agriculture = dynamic_cast<Zov::BuildingImageArea*>(row->GetChildren()[1].Get());
+        ASSERT_TRUE(bronze && bronze->GetCard() && agriculture && agriculture->GetCard());
+        EXPECT_EQ(Vesk::String("BRONZE"), bronze->GetCard()->GetCivil()->GetId());
+        EXPECT_EQ(3, bronze->GetCard()->GetYellowTokens());
+        EXPECT_EQ(1, agriculture->GetCard()->GetYellowTokens());
+        EXPECT_FLOAT_EQ(270, agriculture->GetX()) << "a plate's width apart";
         auto* raid = dynamic_cast<Zov::MilitaryCard*>(row->GetChildren()[2].Get());
         auto* bonus = dynamic_cast<Zov::MilitaryCard*>(row->GetChildren()[3].Get());
         ASSERT_TRUE(raid && bonus);
