@@ -230,19 +230,11 @@ public:
             text += " ";
             text += m_scene.m_host->GetGameString("desc-common-tactics-II");
         }
-        if (m_help && !m_help->IsClosed() && m_help->IsShowing()) m_scene.HideInfoDialog(*m_help);
-        m_help = new InfoDialog(InfoDialog::Basic);
-        m_help->title = m_scene.m_host->GetGameString("label-common-tactics");
-        m_help->text = text;
-        m_help->width = 1200.0f;
-        m_help->height = 600.0f;
-        m_scene.GetDialogs().KeepZoomUnder(*m_help);
-        m_scene.ShowInfoDialog(*m_help);
+        m_scene.GetDialogs().ShowTacticsHelp(m_scene.m_host->GetGameString("label-common-tactics"), text);
     }
 
 private:
     GameScene& m_scene;
-    InfoDialogRef m_help;
     // The size each tactic face had before a page showed it.
     std::map<const Duv::Component*, bool> m_tacticWasSmall;
     std::pair<int32_t, int32_t> m_banksLayers{-999, -999};
