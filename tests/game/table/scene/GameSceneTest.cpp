@@ -635,20 +635,27 @@ TEST_F(GameSceneTest, TheMedalFollowsTheGolstavCardTheTableKeeps)
     Zov::CardInstance* kept = Table().GetCardRow().GetCardAt(0);
     ASSERT_NE(nullptr, kept);
     Zov::PlayerImage* image = Person()->GetImage();
+    // The games token came first: the medal stands second, and still takes taps.
+    scene->ShowOlympicGamesToken(true);
 
     Table().KeepGolstav(kept);
     Person()->RefreshView();
     ASSERT_NE(nullptr, scene->GetGolstavMedal());
-    ASSERT_EQ(1u, scene->GetRatingTokens().size());
+    ASSERT_EQ(2u, scene->GetRatingTokens().size());
+    EXPECT_EQ(static_cast<Duv::Component*>(scene->GetGolstavMedal()), scene->GetRatingTokens()[1].Get());
     EXPECT_FALSE(scene->IsGolstavMedalShining());
     image->specialTechCounter = 2;
     session->GetPlayerAt(1)->RefreshView();
     EXPECT_FALSE(scene->IsGolstavMedalShining()) << "another player's refresh says nothing of the turn";
     Person()->RefreshView();
     EXPECT_TRUE(scene->IsGolstavMedalShining());
-    EXPECT_EQ(1u, scene->GetRatingTokens().size()) << "shown once";
+    EXPECT_EQ(2u, scene->GetRatingTokens().size()) << "shown once";
     Frames(2, 33);
-    ClickOn(scene->GetGolstavMedal());
+    // Its right edge lies beyond the panel's own widened hit area.
+    Duv::Area* medal = scene->GetGolstavMedal();
+    Frame(0);
+    const Duv::Vec2f edge = medal->DisplayedLocalToWorld(medal->GetWidth() * 0.9f, medal->GetHeight() * 0.5f);
+    Click(edge.x, edge.y);
     EXPECT_EQ(kept, scene->GetDetailCard()) << "the medal opens the kept card";
     Click(30, 1500);
     Frames(12, 33);
@@ -657,6 +664,8 @@ TEST_F(GameSceneTest, TheMedalFollowsTheGolstavCardTheTableKeeps)
     Table().ReleaseGolstav();
     Person()->RefreshView();
     EXPECT_EQ(nullptr, scene->GetGolstavMedal());
+    ASSERT_EQ(1u, scene->GetRatingTokens().size());
+    scene->ShowOlympicGamesToken(false);
     EXPECT_TRUE(scene->GetRatingTokens().empty());
 }
 
