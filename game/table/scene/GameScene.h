@@ -284,6 +284,9 @@ public:
     void SetGolstavMedalShining(bool shining);
     Duv::Area* GetGolstavMedal() const { return m_golstavMedal.Get(); }
     bool IsGolstavMedalShining() const { return m_golstavShining; }
+    // The medal follows the card the table keeps for it after GOLSTAV left,
+    // and shines while the shown player has developed enough this turn to earn it.
+    void FollowGolstavMedal();
     void ShowOlympicToken(bool shown) override;
     // A computer player's icon pulses while he thinks, with his search's progress.
     void SetThinkingProgress(Player* player, float fraction) override;

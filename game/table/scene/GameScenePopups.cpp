@@ -8,7 +8,10 @@
 #include "game/table/scene/GameScene.h"
 #include "game/table/views/panels/PlayersOverview.h"
 #include "game/table/scene/GameSceneInternal.h"
+#include "game/rules/image/PlayerImage.h"
 #include "game/rules/player/PlayerSession.h"
+#include "game/session/session/GameSession.h"
+#include "game/tablemodel/TableModel.h"
 
 namespace Zov {
 
@@ -152,6 +155,18 @@ void GameScene::SetGolstavMedalShining(bool shining)
     m_golstavShining = shining;
     if (Vesk::Texture* texture = Image(shining ? "GameScene/golstav-medal-shine.png" : "GameScene/golstav-medal.png"))
         m_golstavMedal->SetTexture(texture);
+}
+
+void GameScene::FollowGolstavMedal()
+{
+    TableModel* table = m_session ? m_session->GetTable() : nullptr;
+    CardInstance* kept = table ? table->GetKeptGolstav() : nullptr;
+    if (!kept) {
+        if (m_golstavMedal) RemoveGolstavMedal();
+        return;
+    }
+    if (!m_golstavMedal || m_golstavOwner != kept) ShowGolstavMedal(kept);
+    SetGolstavMedalShining(m_shownPlayer && m_shownPlayer->GetSpecialTechCounter() >= kGolstavTechnologies);
 }
 
 void GameScene::ShowOlympicToken(bool shown)
