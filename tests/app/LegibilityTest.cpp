@@ -579,7 +579,8 @@ TEST_P(LegibilityTest, DialogKinds)
 
     RefPtr<Zov::InfoDialog> resigned = model(Kind::PlayerResigned);
     resigned->players = {b};
-    resigned->text = "Computer 1 has resigned.";
+    // As the session makes it: the lines logged after the resignation.
+    resigned->lines = {"Computer 1 has resigned.", "Ann is the last player left."};
     ShowInfo(resigned, "PlayerAnnouncementDialog");
 
     RefPtr<Zov::InfoDialog> age = model(Kind::EndOfAge);
