@@ -285,9 +285,10 @@ public:
     void SetGolstavMedalShining(bool shining);
     Duv::Area* GetGolstavMedal() const { return m_golstavMedal.Get(); }
     bool IsGolstavMedalShining() const { return m_golstavShining; }
-    // The medal follows the GOLSTAV card the table keeps; it shines once the
-    // turn's player has developed two technologies.
-    void FollowGolstavMedal(Player& refreshed);
+    // The medal follows the GOLSTAV card the table keeps (also at a HUD
+    // refresh, with no player); it shines once the turn's player has developed
+    // two technologies.
+    void FollowGolstavMedal(Player* refreshed = nullptr);
     void ShowOlympicGamesToken(bool shown) override;
     // A computer player's icon pulses while he thinks, with his search's progress.
     void SetThinkingProgress(Player* player, float fraction) override;

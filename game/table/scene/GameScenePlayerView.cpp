@@ -30,7 +30,7 @@ void GameScene::PlayerParts::OnRefreshView(Player& shown)
     if (scene.IsShownPlayer(&shown)) scene.RefreshActionSlots(&shown);
     FollowWars();
     FollowFaceMarks();
-    scene.FollowGolstavMedal(shown);
+    scene.FollowGolstavMedal(&shown);
     scene.FollowTacticToken(shown);
 }
 

@@ -154,7 +154,7 @@ void GameScene::SetGolstavMedalShining(bool shining)
         m_golstavMedal->SetTexture(texture);
 }
 
-void GameScene::FollowGolstavMedal(Player& refreshed)
+void GameScene::FollowGolstavMedal(Player* refreshed)
 {
     TableModel* table = m_session ? m_session->GetTable() : nullptr;
     CardInstance* kept = table ? table->GetKeptGolstav() : nullptr;
@@ -163,9 +163,11 @@ void GameScene::FollowGolstavMedal(Player& refreshed)
         return;
     }
     if (!m_golstavMedal || m_golstavOwner != kept) ShowGolstavMedal(kept);
-    // The medal pays the turn's player for his second development.
-    const PlayerImage* image = refreshed.GetImage();
-    if (image && &refreshed == m_session->GetTurnPlayer()) SetGolstavMedalShining(image->specialTechCounter > 1);
+    // The medal pays the turn's player for his second development; another
+    // player's refresh says nothing of it.
+    const PlayerImage* image = refreshed ? refreshed->GetImage() : nullptr;
+    if (image && refreshed == m_session->GetTurnPlayer())
+        SetGolstavMedalShining(image->specialTechCounter >= kGolstavTechnologies);
 }
 
 void GameScene::ShowOlympicGamesToken(bool shown)

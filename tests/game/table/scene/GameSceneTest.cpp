@@ -590,6 +590,8 @@ TEST_F(GameSceneTest, TheTipTheMedalAndTheGamesTokenComeAndGo)
     // The medal and the token stand in a row right of the ratings, 72 apart.
     Zov::CardInstance* owner = Table().GetCardRow().GetCardAt(0);
     ASSERT_NE(nullptr, owner);
+    // The medal follows the card the table keeps for it.
+    Table().KeepGolstav(owner);
     scene->ShowGolstavMedal(owner);
     scene->ShowOlympicGamesToken(true);
     ASSERT_EQ(2u, scene->GetRatingTokens().size());
@@ -609,6 +611,7 @@ TEST_F(GameSceneTest, TheTipTheMedalAndTheGamesTokenComeAndGo)
     EXPECT_EQ(nullptr, scene->GetDetailCard()) << "and closes it again";
 
     Duv::Area* token = scene->GetOlympicToken();
+    Table().ReleaseGolstav();
     scene->RemoveGolstavMedal();
     EXPECT_EQ(nullptr, scene->GetGolstavMedal());
     ASSERT_EQ(1u, scene->GetRatingTokens().size());
