@@ -580,7 +580,8 @@ TEST_P(LegibilityTest, DialogKinds)
 
     RefPtr<Zov::InfoDialog> resigned = model(Kind::PlayerResigned);
     resigned->players = {b};
-    resigned->text = "Computer 1 has resigned.";
+    // As the session makes it: the lines logged after the resignation.
+    resigned->lines = {"Computer 1 has resigned.", "Ann is the last player left."};
     ShowInfo(resigned, "PlayerAnnouncementDialog");
 
     RefPtr<Zov::InfoDialog> age = model(Kind::EndOfAge);
@@ -597,6 +598,18 @@ TEST_P(LegibilityTest, DialogKinds)
     partner->players = {a};
     partner->militaryCards = {Military("OPEN_BORDERS_AGREEMENT")};
     ShowState(partner, players, "ChoosePactPartnerDialog");
+    // For tourism each candidate's row holds his wonders under his ratings.
+    {
+        Zov::PlayerImage* builder = b->GetImage();
+        const auto keptWonders = builder->completedWonders;
+        const Zov::CardDefinition* keptUnfinished = builder->unfinishedWonder;
+        builder->completedWonders = {Civil("PYRAMIDS"), Civil("COLOSSUS")};
+        builder->unfinishedWonder = Civil("GREAT_WALL");
+        partner->militaryCards = {Military("INTERNATIONAL_TOURISM")};
+        ShowState(partner, players, "ChoosePactPartnerDialog tourism");
+        builder->completedWonders = keptWonders;
+        builder->unfinishedWonder = keptUnfinished;
+    }
 
     // The choice among a question's answers: cards' and players' coloured
     // names, a cost, and an answer not allowed, all on the dark buttons.

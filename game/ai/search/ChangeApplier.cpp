@@ -269,7 +269,8 @@ void TreeNode::ApplyChangeItem(ChangeItem& it, PlayerImage& im, std::vector<uint
         im.leaderReplaced = true;
         return;
     case ChangeKind::SetTactic:
-        im.SetTactic(it.military, false);
+        // An adopted common tactic keeps its improved mark, as at the table.
+        im.SetTactic(it.military, it.value2 == 1);
         im.tacticPlayed = true;
         return;
     case ChangeKind::SetTovarikState:

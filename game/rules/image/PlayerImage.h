@@ -47,6 +47,8 @@ constexpr int kAreaCount = 11;
 constexpr int kAgeCount = 4;
 constexpr int kSlotCount = kAreaCount * kAgeCount;
 constexpr int kSpecialTechCount = 4;
+// Technologies developed in one turn that earn the culture of GOLSTAV's kept medal.
+constexpr int kGolstavTechnologies = 2;
 constexpr int SlotIndex(int area, int age) { return area * kAgeCount + age; }
 
 // One cell of the technology grid.

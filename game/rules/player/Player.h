@@ -50,6 +50,8 @@ public:
     virtual void OnPrivateLogChanged(Player& player) {}
     // The hands should be laid out again (held back while an event is shown)
     virtual void OnRelayoutHand(Player& player) {}
+    // The table's zoom opened (true) or closed: the parts take their places for it.
+    virtual void OnZoomMode(Player& player, bool zoom) {}
 };
 
 // The player's private log: lines with an indent level.
@@ -85,6 +87,15 @@ public:
     void SetImage(PlayerImage* image);
     PlayerView* GetView() const { return m_view; }
     void SetView(PlayerView* view) { m_view = view; }
+    // The table's zoom opens and closes over the player's parts.
+    void OnZoomOpened()
+    {
+        if (m_view) m_view->OnZoomMode(*this, true);
+    }
+    void OnZoomClosed()
+    {
+        if (m_view) m_view->OnZoomMode(*this, false);
+    }
 
     CardInstance* GetTacticCard() const;
     CardInstance* GetHeldMilitaryCard() const { return m_heldMilitaryCard.Get(); }

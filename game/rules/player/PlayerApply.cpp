@@ -20,6 +20,18 @@ namespace {
 
 constexpr int kRowPositions = 13;
 
+// The face of a tactic taken over from another card: one the session placed,
+// else the common tactic of that card and side (an adopted one).
+CardInstance* FindTakenTactic(const PlayerTable& table, const MilitaryCardDefinition* card, bool side)
+{
+    if (CardInstance* played = table.FindPlayedCard(card, side)) return played;
+    for (int i = 0; card && i < table.GetSharedTacticCount(-1); ++i) {
+        CardInstance* common = table.GetSharedTactic(-1, i);
+        if (common && common->GetMilitary() == card && table.IsImproved(common) == side) return common;
+    }
+    return nullptr;
+}
+
 int PackSlot(const TechSlot& slot) { return (slot.inPlay ? 1 : 0) | (slot.count << 1) | (slot.tokens << 9); }
 
 void UnpackSlot(TechSlot& slot, int packed)
@@ -1067,9 +1079,9 @@ void Player::SetTacticFromItem(ChangeItem& it)
         const int n = table.GetSharedTacticCount(Seat());
         face = n > 0 ? table.GetSharedTactic(Seat(), n - 1) : nullptr;
     } else {
-        face = table.FindPlayedCard(it.military, it.value2 == 1);
+        face = FindTakenTactic(table, it.military, it.value2 == 1);
     }
-    ShowTactic(face, it.military, false);
+    ShowTactic(face, it.military, it.value2 == 1);
     im.tacticPlayed = true;
 }
 
@@ -1086,7 +1098,7 @@ void Player::RevertTacticFromItem(ChangeItem& it)
             const int index = table.GetSharedTacticCount(Seat()) - it.value1 - 1;
             if (Check(index >= 0, it.kind, "bad shared tactic index")) face = table.GetSharedTactic(Seat(), index);
         } else {
-            face = table.FindPlayedCard(it.savedMilitary, it.saved2 == 1);
+            face = FindTakenTactic(table, it.savedMilitary, it.saved2 == 1);
         }
         ShowTactic(face, it.savedMilitary, improved);
     }

@@ -517,12 +517,10 @@ void GameSession::ShowCardSetInfo(int n)
 
 void GameSession::CopyLogLinesInto(InfoDialog& dialog, int firstLine) const
 {
+    // The lines only: the view joins them, and a copy in the text too
+    // showed each line twice.
     const auto& lines = m_gameLog.GetLines();
-    for (size_t i = size_t(std::max(firstLine, 0)); i < lines.size(); ++i) {
-        if (!dialog.lines.empty()) dialog.text += "\n";
-        dialog.text += lines[i].text;
-        dialog.lines.push_back(lines[i].text);
-    }
+    for (size_t i = size_t(std::max(firstLine, 0)); i < lines.size(); ++i) dialog.lines.push_back(lines[i].text);
 }
 
 void GameSession::StartAge(int age)

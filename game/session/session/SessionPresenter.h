@@ -83,7 +83,7 @@ public:
     virtual CardInstance* GetDetailCard() const { return nullptr; }
     // The night sky over a player's landscape in the final round.
     virtual void SetNight(Player* player, bool night) {}
-    virtual void ShowOlympicToken(bool shown) {}
+    virtual void ShowOlympicGamesToken(bool shown) {}
     // The consistency report; an empty text hides it.
     virtual void ShowConsistencyReport(const Vesk::String& text) {}
     // A computer player's search progress (below 0: hidden).

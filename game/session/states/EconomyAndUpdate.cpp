@@ -25,7 +25,6 @@ constexpr int kFamineCulture = 4;
 // Culture the leaders DERVANT_HALSTREN and TARVUSH_UDRIM give, and GOLSTAV's medal.
 constexpr int kLeaderCulture = 3;
 constexpr int kGolstavCulture = 4;
-constexpr int kGolstavTechnologies = 2;
 // POLITICS_OF_STRENGTH takes at most this much culture after the last age.
 constexpr int kSkippedDrawCulture = 3;
 // The opponent-steps setting whose turn ends wait for a tap.

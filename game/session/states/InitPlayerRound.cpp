@@ -149,7 +149,7 @@ void GameSession::InitPlayerRound::RunHandOver()
     PlayerImage* board = turnPlayer ? turnPlayer->GetImage() : nullptr;
     if (board && board->olympicGames) {
         board->olympicGames = false;
-        GetPresenter().ShowOlympicToken(false);
+        GetPresenter().ShowOlympicGamesToken(false);
         session.GetGameLog().AddLine(FormatGameText("end-olympic-games"));
     }
     if (!session.IsFinalRound()) return;

@@ -164,7 +164,7 @@ private:
         PlayerImage& board = *m_resigning.GetImage();
         if (!board.olympicsDeclared || !m_session.IsRulesVersionAtLeast(291)) return;
         board.olympicGames = false;
-        m_session.GetPresenter().ShowOlympicToken(false);
+        m_session.GetPresenter().ShowOlympicGamesToken(false);
         m_session.GetGameLog().AddLine(FormatGameText("end-olympic-games"));
     }
 

@@ -434,6 +434,9 @@ void ColonisationAuctionDialog::RefreshAvatars()
         avatar->SetBidState(m_result && row.status == ColonisationDialog::kDeciding ? AvatarWithBid::kBidHidden
                                                                                     : BidStateOf(row));
         avatar->SetBid(row.amount);
+        // The sand clock stands by everyone the auction still waits for, also
+        // when all bid at once under the single-round rules.
+        avatar->GetAvatar()->SetSandClockVisible(!m_result && row.player->m_active);
         // His military strength; for the trying player, with his trial.
         if (row.player == m_trialPlayer)
             avatar->GetAvatar()->SetStrength(m_shownStrength);

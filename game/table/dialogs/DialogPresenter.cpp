@@ -368,6 +368,32 @@ void DialogPresenter::ToggleTokenBanksDetail(Player* player)
     else if (player) m_banks->ShowFor(player);
 }
 
+void DialogPresenter::BuildTacticsHelp()
+{
+    Duv::Area* root = Root();
+    if (m_tacticsHelp || !root) return;
+    m_tacticsHelp = new BasicInfoDialog("", 1500, 1000);
+    m_tacticsHelp->SetName("tacticsHelp");
+    m_tacticsHelp->SetText(GameStringsText("dt-tactics-help").CStr());
+    m_tacticsHelp->SetClosesZoomView(false);
+    m_tacticsHelp->SetVisible(false);
+    root->AddChild(m_tacticsHelp);
+    m_tacticsHelp->CenterHorizontally();
+    m_tacticsHelp->CenterVertically();
+}
+
+void DialogPresenter::ShowTacticsHelp(const Vesk::String& title, const Vesk::String& text)
+{
+    BuildTacticsHelp();
+    Duv::Area* root = Root();
+    if (!m_tacticsHelp || !root) return;
+    // Its OK takes it off the table; the next showing puts it back.
+    if (!m_tacticsHelp->GetParent()) root->AddChild(m_tacticsHelp);
+    m_tacticsHelp->SetTitle(title.CStr(), true);
+    m_tacticsHelp->SetText(text.CStr());
+    if (!m_tacticsHelp->IsShown()) m_tacticsHelp->Show();
+}
+
 GameConfirmDialog* DialogPresenter::ShowConfirmation(const char* command, const char* titleKey, const char* textKey,
                                                      const char* confirmKey, const char* cancelKey,
                                                      ConfirmAnswer answer)

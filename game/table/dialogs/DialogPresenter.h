@@ -116,6 +116,12 @@ public:
     void ToggleTokenBanksDetail(Player* player);
     TokenBanksDetailDialog* GetTokenBanksDetail() const { return m_banks; }
 
+    // The table's tactics help, made hidden with the table; each showing puts
+    // its text in (the zoom stays under it).
+    void BuildTacticsHelp();
+    void ShowTacticsHelp(const Vesk::String& title, const Vesk::String& text);
+    BasicInfoDialog* GetTacticsHelp() const { return m_tacticsHelp; }
+
     // The table's yes/no question before an action that cannot be undone.
     // The question shown now (null when none is up).
     GameConfirmDialog* GetConfirmation() const { return m_confirmation.Get(); }
@@ -173,6 +179,7 @@ private:
     Vesk::RefPtr<InfoDialog> m_stateModel;
     Vesk::RefPtr<ConfirmEndTurnDialog> m_endTurn;
     Vesk::RefPtr<TokenBanksDetailDialog> m_banks;
+    Vesk::RefPtr<BasicInfoDialog> m_tacticsHelp;
     ConfirmAnswer m_confirmAnswer;
 };
 

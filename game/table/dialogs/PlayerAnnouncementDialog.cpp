@@ -5,8 +5,8 @@
 
 #include "engine/core/StringManager.h"
 #include "framework/app/game/Game.h"
-#include "framework/ui/display/Avatar.h"
 #include "game/rules/player/Player.h"
+#include "game/table/views/panels/Avatar.h"
 #include "game/table/widgets/Label.h"
 #include "game/table/widgets/PlayerNames.h"
 
@@ -32,10 +32,13 @@ PlayerAnnouncementDialog::PlayerAnnouncementDialog(Player* player, const char* t
 
     m_body = AddTextFrame(Vesk::String(text ? text : ""), 1200);
 
-    m_avatar = new Duv::Avatar();
-    m_avatar->SetSize(400, 400);
-    m_avatar->SetNamePlateShown(false);
-    if (player) m_avatar->SetPictureName(player->avatar.CStr());
+    // The table's avatar of the player, large, without its name plate.
+    m_avatar = new Avatar();
+    m_avatar->LayoutLarge(1);
+    m_avatar->SetPlayer(player, nullptr, false);
+    m_avatar->SetNameVisible(false);
+    m_avatar->SetColonisationBonusVisible(false);
+    m_avatar->ClearAcceptedGestures();
     AddChild(m_avatar);
     m_avatar->CenterHorizontally();
     m_avatar->SetPosition(m_avatar->GetX(), 0);

@@ -4,12 +4,9 @@
 // and the text of what followed, waiting for OK.
 #include "game/table/dialogs/InfoDialogs.h"
 
-namespace Duv {
-class Avatar;
-}
-
 namespace Zov {
 
+class Avatar;
 class Player;
 
 class PlayerAnnouncementDialog : public BasicInfoDialog {
@@ -22,11 +19,11 @@ public:
     PlayerAnnouncementDialog(Player* player, const char* titleKey, const char* text);
     ~PlayerAnnouncementDialog() override;
 
-    Duv::Avatar* GetAvatar() const { return m_avatar; }
+    Avatar* GetAvatar() const { return m_avatar; }
     Duv::Area* GetBody() const { return m_body; }
 
 private:
-    Vesk::RefPtr<Duv::Avatar> m_avatar;
+    Vesk::RefPtr<Avatar> m_avatar;
     Vesk::RefPtr<Duv::Area> m_body;
 };
 

@@ -10,7 +10,9 @@
 #include "game/session/events/ActionEvents.h"
 #include "game/table/scene/GameScene.h"
 #include "game/table/scene/GameSceneInternal.h"
+#include "game/table/views/faces/MilitaryCard.h"
 #include "game/table/views/faces/TacticDisplays.h"
+#include "game/tablemodel/TableModel.h"
 #include "game/table/widgets/ZoomArea.h"
 
 namespace Zov {
@@ -27,6 +29,58 @@ Duv::Component* GameScene::FindPersonsTacticToken() const
     return nullptr;
 }
 
+TacticToken* GameScene::GetTacticToken(Player* player)
+{
+    if (!player) return nullptr;
+    Vesk::RefPtr<Duv::Area>& token = m_tacticTokens[player];
+    if (!token) {
+        Vesk::RefPtr<TacticToken> made(new TacticToken());
+        made->SetOwner(player);
+        token = made.Get();
+    }
+    return static_cast<TacticToken*>(token.Get());
+}
+
+MilitaryCard* GameScene::GetTacticTokenCard(const Player* player) const
+{
+    auto it = m_tacticTokenCards.find(player);
+    return it == m_tacticTokenCards.end() ? nullptr : static_cast<MilitaryCard*>(it->second.Get());
+}
+
+void GameScene::ForgetTacticTokenCard(Player* player)
+{
+    auto it = m_tacticTokenCards.find(player);
+    if (it == m_tacticTokenCards.end()) return;
+    Vesk::RefPtr<Duv::Component> card = it->second;
+    m_tacticTokenCards.erase(it);
+    static_cast<MilitaryCard*>(card.Get())->DetachTokenOf(player);
+}
+
+void GameScene::FollowTacticToken(Player& player)
+{
+    TableModel* table = m_session->GetTable();
+    const int seat = player.GetSeatIndex();
+    if (!table || seat < 0 || seat >= table->GetPlayerCount()) return;
+    // Held by the person's drag: it lands where the drop puts it.
+    TacticToken* token = GetTacticToken(&player);
+    if (m_draggedTactic && m_draggedTactic.Get() == static_cast<Duv::Component*>(token)) return;
+    CardInstance* tactic = table->GetTacticCard(seat);
+    auto* face = tactic ? dynamic_cast<MilitaryCard*>(GetViewFace(tactic)) : nullptr;
+    MilitaryCard* resting = GetTacticTokenCard(&player);
+    if (face && face == resting) return;
+    ForgetTacticTokenCard(&player);
+    ZoomArea* zoom = GetViewZoom();
+    if (face) {
+        if (zoom) zoom->TakeSideItem(&player);
+        m_tacticTokenCards[&player] = face;
+        face->AttachToken(token);
+        return;
+    }
+    // No tactic: the token waits above the common tactics while the units page shows.
+    token->RemoveFromParent();
+    if (zoom && m_zoomOpen && zoom->GetPage() == kZoomUnits) zoom->AddSideItem(token, &player);
+}
+
 bool GameScene::OnTacticTokenDrag(Duv::Component* component, const Vesk::GestureEvent& gesture)
 {
     ZoomArea* zoom = GetViewZoom();
@@ -41,7 +95,13 @@ bool GameScene::OnTacticTokenDrag(Duv::Component* component, const Vesk::Gesture
     const char* type = gesture.GetTypeName();
     if (!std::strcmp(type, Vesk::kDragStartGestureEvent)) {
         if (m_draggedTactic || !IsPersonActing()) return true;
+        // Off the tactic it rests on, or from above the common tactics.
         Vesk::RefPtr<Duv::Component> held = zoom->TakeSideItem(person);
+        if (!held && GetTacticTokenCard(person) && static_cast<Duv::Component*>(GetTacticToken(person)) == component) {
+            held = component;
+            ForgetTacticTokenCard(person);
+            held->RemoveFromParent();
+        }
         if (!held) return true;
         // Held a third down its height and half across, above everything.
         const float width = held->GetWidth() * held->GetScaleX(), height = held->GetHeight() * held->GetScaleY();
@@ -61,9 +121,10 @@ bool GameScene::OnTacticTokenDrag(Duv::Component* component, const Vesk::Gesture
     m_draggedTactic.Reset();
     SetLayers(dropped, -999);
     EndDrag(nullptr);
-    // The token goes back first: the page follows the model once the rules took the adoption.
+    // The token goes back first (onto the adopted tactic, or above the common
+    // ones): it follows the model once the rules took the adoption.
     dropped->RemoveFromParent();
-    zoom->AddSideItem(dropped, person);
+    FollowTacticToken(*person);
     const PlayerImage* image = person->GetImage();
     CardInstance* target = FindCommonTacticAt(drag->x, drag->y);
     if (target && image && !image->tacticPlayed && target != person->GetTacticCard() && image->HasMilitaryActions(2)) {

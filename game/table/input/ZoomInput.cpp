@@ -192,6 +192,7 @@ public:
         return m_scene.m_session->SendTutorialTrigger(action);
     }
     void RefreshTable() override { m_scene.m_session->RefreshTable(); }
+    void ForgetTacticTokenCard(Player* owner) override { m_scene.ForgetTacticTokenCard(owner); }
     Vesk::String GetTooltip(const char* key) const override { return m_scene.m_host->GetTooltip(key); }
     std::vector<SideToken> CollectSideItems(Player* zoomed) override
     {
@@ -201,12 +202,7 @@ public:
         for (Player* player : m_scene.m_session->GetSeatedPlayers()) {
             const int seat = player ? player->GetSeatIndex() : -1;
             if (seat < 0 || seat >= table->GetPlayerCount() || table->GetTacticCard(seat)) continue;
-            Vesk::RefPtr<TacticToken>& token = m_tokens[player];
-            if (!token) {
-                token = new TacticToken();
-                token->SetOwner(player);
-            }
-            tokens.push_back({Vesk::RefPtr<Duv::Component>(token.Get()), player});
+            tokens.push_back({Vesk::RefPtr<Duv::Component>(m_scene.GetTacticToken(player)), player});
         }
         return tokens;
     }
@@ -234,21 +230,11 @@ public:
             text += " ";
             text += m_scene.m_host->GetGameString("desc-common-tactics-II");
         }
-        if (m_help && !m_help->IsClosed() && m_help->IsShowing()) m_scene.HideInfoDialog(*m_help);
-        m_help = new InfoDialog(InfoDialog::Basic);
-        m_help->title = m_scene.m_host->GetGameString("label-common-tactics");
-        m_help->text = text;
-        m_help->width = 1200.0f;
-        m_help->height = 600.0f;
-        m_scene.GetDialogs().KeepZoomUnder(*m_help);
-        m_scene.ShowInfoDialog(*m_help);
+        m_scene.GetDialogs().ShowTacticsHelp(m_scene.m_host->GetGameString("label-common-tactics"), text);
     }
 
 private:
     GameScene& m_scene;
-    InfoDialogRef m_help;
-    // Each player's tactic token, made when the zoom first shows it.
-    std::map<Player*, Vesk::RefPtr<TacticToken>> m_tokens;
     // The size each tactic face had before a page showed it.
     std::map<const Duv::Component*, bool> m_tacticWasSmall;
     std::pair<int32_t, int32_t> m_banksLayers{-999, -999};

@@ -133,6 +133,7 @@ void GameScene::Build()
     m_dialogPresenter->SetRoot(m_root);
     GetGameServices().RegisterNetListener(kNetQueryMessage, this, kNetListenerPriority);
     m_dialogPresenter->SetLanguage(m_host->GetLanguage());
+    m_dialogPresenter->BuildTacticsHelp();
     const float W = m_root->GetWidth(), H = m_root->GetHeight();
     const float t = GetSlotsUiScale(GetTableUiScale());
     const bool low = GetScreenRatio() < kLowScreenRatio;

@@ -69,6 +69,7 @@ class ReminderStrip;
 class MyCard;
 class MilitaryCard;
 class MilitaryCardDefinition;
+class TacticToken;
 class CardDetailArea;
 class PlayersOverview;
 class CardRow;
@@ -286,15 +287,18 @@ public:
     void SetGolstavMedalShining(bool shining);
     Duv::Area* GetGolstavMedal() const { return m_golstavMedal.Get(); }
     bool IsGolstavMedalShining() const { return m_golstavShining; }
-    void ShowOlympicToken(bool shown) override;
+    // The medal follows the GOLSTAV card the table keeps (also at a HUD
+    // refresh, with no player); it shines once the turn's player has developed
+    // two technologies.
+    void FollowGolstavMedal(Player* refreshed = nullptr);
+    void ShowOlympicGamesToken(bool shown) override;
     // A computer player's icon pulses while he thinks, with his search's progress.
     void SetThinkingProgress(Player* player, float fraction) override;
     AIIcon* GetAIIcon(const Player* player) const;
     void PlaceAIIcons(bool animate);
     Duv::Area* GetOlympicToken() const { return m_olympicToken.Get(); }
-    // The markers in a row along the bottom of the nation ratings (inside
-    // them, where taps reach them), 72 apart.
-    const std::vector<Vesk::RefPtr<Duv::Area>>& GetRatingTokens() const { return m_ratingTokens; }
+    // The markers in a row right of the nation ratings, 72 apart.
+    const std::vector<Vesk::RefPtr<Duv::Component>>& GetRatingTokens() const;
 
     // The shown player's reminder of the question being asked: its world centre (false: none).
     bool FindQuestionReminderCentre(Duv::Vec2f& centre) const;
@@ -555,6 +559,14 @@ public:
     CardInstance* FindCommonTacticAt(float x, float y) const;
     // The person's own tactic token among the zoom's side items, or null.
     Duv::Component* FindPersonsTacticToken() const;
+    // A player's tactic token (made on first demand) rests on the face of his
+    // tactic, his own or an adopted common one; without a tactic the zoom
+    // shows it above the common tactics.
+    TacticToken* GetTacticToken(Player* player);
+    void FollowTacticToken(Player& player);
+    // The face the player's token rests on, or null.
+    MilitaryCard* GetTacticTokenCard(const Player* player) const;
+    void ForgetTacticTokenCard(Player* player);
     CardDetailArea* GetViewDetail() const;
     PlayersOverview* GetViewOverview() const;
     CardRow* GetViewCardRow() const;
@@ -765,7 +777,6 @@ private:
     void OnZoomAreaClosed();
     void AddRatingToken(Duv::Area* token);
     void RemoveRatingToken(Duv::Area* token);
-    void PlaceRatingTokens();
     static void OnBugReportClosed(void* scene, bool sent, bool localFilesIncluded);
     bool OnAnswerButton(Duv::Component* component, const Vesk::GestureEvent& gesture);
     void ShowAnswers(Player* asked, const std::vector<int>& indices);
@@ -822,6 +833,8 @@ private:
     Vesk::RefPtr<Duv::Component> m_draggedTactic;
     // The log whose line the pointer holds.
     Vesk::RefPtr<Duv::LogArea> m_draggedLog;
+    std::map<const Player*, Vesk::RefPtr<Duv::Area>> m_tacticTokens;
+    std::map<const Player*, Vesk::RefPtr<Duv::Component>> m_tacticTokenCards;
     bool m_finishCaption = false;  // the end-turn button reads "finish_btn"
     std::shared_ptr<ZoomSource> m_zoomSource;  // outlives the zoom it feeds
     Vesk::RefPtr<Duv::Area> m_zoomArea;
@@ -837,7 +850,6 @@ private:
     bool m_overviewExpanded = false;
     bool m_nationRatingsShown = true;
     // The card row made room for the open zoom, and comes back when it closes.
-    bool m_rowHiddenByZoom = false;
     Vesk::RefPtr<Duv::Area> m_nationRatings;
     Vesk::RefPtr<Duv::Area> m_playersOverview;
     Vesk::RefPtr<InGameActionSlots> m_actionSlots;
@@ -853,7 +865,6 @@ private:
     Player* m_ratingDetailPlayer = nullptr;
     CardInstance* m_golstavOwner = nullptr;
     bool m_golstavShining = false;
-    std::vector<Vesk::RefPtr<Duv::Area>> m_ratingTokens;
     std::map<const Player*, Vesk::RefPtr<AIIcon>> m_aiIcons;
     Vesk::RefPtr<CardInstance> m_questionCard;
     Vesk::RefPtr<TableNotification> m_notification;

@@ -206,6 +206,11 @@ bool GameScene::CloseOverlays(bool keepZoom, const Duv::Component* except)
         banks->Hide(false);
         closed = true;
     }
+    BasicInfoDialog* help = m_dialogPresenter->GetTacticsHelp();
+    if (help && help->IsShown() && except != help) {
+        help->Hide(false);
+        closed = true;
+    }
     if (m_ratingDetail && except != m_ratingDetail.Get()) {
         CloseRatingDetail();
         closed = true;

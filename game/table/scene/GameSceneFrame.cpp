@@ -334,6 +334,7 @@ void GameScene::RefreshHud()
         m_tipDim->SetTapIgnored(false);
         m_tipScroll->SetTapIgnored(false);
     }
+    FollowGolstavMedal();
     if (m_golstavMedal) m_golstavMedal->SetTapIgnored(false);
     if (m_notification) m_notification->TakeTaps();
     const PlayerImage* askedBoard = m_askedPlayer ? m_askedPlayer->GetImage() : nullptr;

@@ -108,6 +108,7 @@ struct GameScene::PlayerParts : public PlayerView, public PlayerAvatar {
     void OnOlympicGames(Player& player, bool shown) override;
     void OnPrivateLogChanged(Player& player) override;
     void OnRelayoutHand(Player& player) override;
+    void OnZoomMode(Player& player, bool zoom) override;
 
     void ShowLeaderToken(const char* leaderId) override;
     void RemoveLeaderToken() override;

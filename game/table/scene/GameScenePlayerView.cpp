@@ -30,6 +30,8 @@ void GameScene::PlayerParts::OnRefreshView(Player& shown)
     if (scene.IsShownPlayer(&shown)) scene.RefreshActionSlots(&shown);
     FollowWars();
     FollowFaceMarks();
+    scene.FollowGolstavMedal(&shown);
+    scene.FollowTacticToken(shown);
 }
 
 void GameScene::PlayerParts::FollowFaceMarks()
@@ -96,7 +98,7 @@ void GameScene::PlayerParts::OnQuestionRemoved(Player& owner, UnresolvedAction*)
     scene.m_session->UpdateMusic();
 }
 
-void GameScene::PlayerParts::OnOlympicGames(Player&, bool shown) { scene.ShowOlympicToken(shown); }
+void GameScene::PlayerParts::OnOlympicGames(Player&, bool shown) { scene.ShowOlympicGamesToken(shown); }
 
 void GameScene::PlayerParts::OnPrivateLogChanged(Player& owner)
 {
@@ -113,6 +115,16 @@ void GameScene::PlayerParts::OnPrivateLogChanged(Player& owner)
     }
     while (buffer->GetLineCount() > same) buffer->RemoveLine(buffer->GetLineCount() - 1);
     for (size_t i = size_t(same); i < lines.size(); ++i) buffer->AddLineAtLevel(lines[i].text.CStr(), lines[i].indent);
+}
+
+void GameScene::PlayerParts::OnZoomMode(Player& owner, bool zoom)
+{
+    PlayerTableParts* parts = scene.GetViewParts(&owner);
+    if (!parts) return;
+    if (zoom)
+        parts->PlaceRemindersTop();
+    else
+        parts->PlaceRemindersBesideRow();
 }
 
 void GameScene::PlayerParts::OnRelayoutHand(Player& owner)

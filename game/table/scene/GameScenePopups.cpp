@@ -6,7 +6,11 @@
 #include "engine/app/resources/ResourceManager.h"
 #include "framework/ui/core/Label.h"
 #include "game/table/scene/GameScene.h"
+#include "game/table/views/panels/NationRatingsArea.h"
 #include "game/table/views/panels/PlayersOverview.h"
+#include "game/rules/image/PlayerImage.h"
+#include "game/session/session/GameSession.h"
+#include "game/tablemodel/TableModel.h"
 #include "game/table/scene/GameSceneInternal.h"
 #include "game/rules/player/PlayerSession.h"
 
@@ -16,7 +20,7 @@ using namespace tablescene;
 
 namespace {
 
-constexpr float kTokenStep = 72.0f, kTokenSize = 70.0f;
+constexpr float kTokenSize = 70.0f;
 constexpr float kTipMargin = 80.0f;
 
 Vesk::Texture* Image(const char* path)
@@ -101,27 +105,23 @@ void GameScene::CloseTip()
 
 void GameScene::AddRatingToken(Duv::Area* token)
 {
-    if (!token || std::find(m_ratingTokens.begin(), m_ratingTokens.end(), token) != m_ratingTokens.end()) return;
-    m_ratingTokens.emplace_back(token);
-    if (m_nationRatings) m_nationRatings->AddChild(token);
-    PlaceRatingTokens();
+    auto* ratings = dynamic_cast<NationRatingsArea*>(m_nationRatings.Get());
+    if (!token || !ratings) return;
+    const auto& markers = ratings->GetMarkers();
+    if (std::find(markers.begin(), markers.end(), static_cast<Duv::Component*>(token)) != markers.end()) return;
+    ratings->AddMarker(token);
 }
 
 void GameScene::RemoveRatingToken(Duv::Area* token)
 {
-    auto it = std::find(m_ratingTokens.begin(), m_ratingTokens.end(), token);
-    if (it == m_ratingTokens.end()) return;
-    (*it)->RemoveFromParent();
-    m_ratingTokens.erase(it);
-    PlaceRatingTokens();
+    if (auto* ratings = dynamic_cast<NationRatingsArea*>(m_nationRatings.Get())) ratings->RemoveMarker(token);
 }
 
-void GameScene::PlaceRatingTokens()
+const std::vector<Vesk::RefPtr<Duv::Component>>& GameScene::GetRatingTokens() const
 {
-    if (!m_nationRatings) return;
-    for (size_t i = 0; i < m_ratingTokens.size(); ++i)
-        m_ratingTokens[i]->SetPosition(kTokenSize / 2 + 5 + kTokenStep * float(i),
-                                       m_nationRatings->GetHeight() - kTokenSize / 2 - 5);
+    static const std::vector<Vesk::RefPtr<Duv::Component>> kNone;
+    auto* ratings = dynamic_cast<NationRatingsArea*>(m_nationRatings.Get());
+    return ratings ? ratings->GetMarkers() : kNone;
 }
 
 void GameScene::ShowGolstavMedal(CardInstance* owner)
@@ -154,7 +154,23 @@ void GameScene::SetGolstavMedalShining(bool shining)
         m_golstavMedal->SetTexture(texture);
 }
 
-void GameScene::ShowOlympicToken(bool shown)
+void GameScene::FollowGolstavMedal(Player* refreshed)
+{
+    TableModel* table = m_session ? m_session->GetTable() : nullptr;
+    CardInstance* kept = table ? table->GetKeptGolstav() : nullptr;
+    if (!kept) {
+        if (m_golstavMedal) RemoveGolstavMedal();
+        return;
+    }
+    if (!m_golstavMedal || m_golstavOwner != kept) ShowGolstavMedal(kept);
+    // The medal pays the turn's player for his second development; another
+    // player's refresh says nothing of it.
+    const PlayerImage* image = refreshed ? refreshed->GetImage() : nullptr;
+    if (image && refreshed == m_session->GetTurnPlayer())
+        SetGolstavMedalShining(image->specialTechCounter >= kGolstavTechnologies);
+}
+
+void GameScene::ShowOlympicGamesToken(bool shown)
 {
     if (shown) {
         if (!m_olympicToken) {

@@ -240,10 +240,7 @@ void GameScene::OnZoomAreaOpened()
         m_zoomArea->AddChild(overview);
     }
     // The row leaves the top of the screen to the ratings while the zoom shows.
-    if (auto* row = dynamic_cast<CardRow*>(m_cardRow.Get()); row && row->IsVisible()) {
-        row->Hide();
-        m_rowHiddenByZoom = true;
-    }
+    if (auto* row = dynamic_cast<CardRow*>(m_cardRow.Get())) row->OnZoomOpened();
     if (m_nationRatings && m_nationRatingsShown) {
         SetLayers(m_nationRatings, 3);
         m_nationRatings->StopAnimations();
@@ -257,6 +254,7 @@ void GameScene::OnZoomAreaOpened()
         }
         m_nationRatings->AnimateChanges(0.6f, 1, false);
     }
+    for (Player* player : m_session->GetPlayers()) player->OnZoomOpened();
     if (!m_actionSlots) return;
     SetLayers(m_actionSlots, 4);
     // A tall screen has room beside the control area: the slots go round to it.
@@ -282,8 +280,7 @@ void GameScene::OnZoomAreaClosed()
         overview->RemoveFromParent();
         m_root->AddChild(overview);
     }
-    if (auto* row = dynamic_cast<CardRow*>(m_cardRow.Get()); row && m_rowHiddenByZoom) row->Show();
-    m_rowHiddenByZoom = false;
+    if (auto* row = dynamic_cast<CardRow*>(m_cardRow.Get())) row->OnZoomClosed();
     if (m_overviewExpanded) TogglePlayersOverview();
     if (m_nationRatings && m_nationRatingsShown) {
         SetLayers(m_nationRatings, 2);
@@ -293,6 +290,7 @@ void GameScene::OnZoomAreaClosed()
             ratings->PlaceBelowCardRow(m_cardRow->GetScaleX(), GetCardRowExtent(), GetTableUiScale());
         m_nationRatings->AnimateChanges(0.6f, 1, false);
     }
+    for (Player* player : m_session->GetPlayers()) player->OnZoomClosed();
     if (!m_actionSlots) return;
     if (GetScreenRatio() >= kLowScreenRatio && m_controlArea) {
         // Back the way they came: out to the right, up above the control area, in.

@@ -158,6 +158,8 @@ void GameScene::OpenRatingDetail(char kind, Player* player)
         const Duv::Vec2f ratingsBottom = m_nationRatings->DisplayedLocalToWorld(0, m_nationRatings->GetHeight());
         x = at.x - 30;
         y = at.y + (ratingsBottom.y - ratingsTop.y);
+        // The LOUVRE reminder hangs below the ratings: culture's opens under it.
+        if (kind == 'c' && board->GetLouvreResourceGain() > 0) y += 0.6f * (ratingsBottom.y - ratingsTop.y);
         if (Duv::Area* overview = GetOverviewColumn(); overview && m_playersOverview->IsVisible()) {
             const float edge = overview->DisplayedLocalToWorld(0, 0).x - 10;
             if (x + width > edge) x = edge - width;

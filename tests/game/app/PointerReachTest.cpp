@@ -32,6 +32,7 @@
 #include "game/table/scene/TableButtons.h"
 #include "game/table/views/faces/CardFaceViews.h"
 #include "game/table/views/faces/MyCard.h"
+#include "game/table/views/faces/MilitaryCard.h"
 #include "game/table/views/panels/Avatar.h"
 #include "game/table/views/panels/NationRatingsArea.h"
 #include "game/table/views/board/TokenBanks.h"
@@ -357,6 +358,25 @@ TEST_F(PointerReachTest, TheRatingsStrengthFacesAndLouvreExplainThemselvesUnderT
     Tap(louvre);
     ASSERT_TRUE(scene->GetDetailCard() && scene->GetDetailCard()->GetCivil());
     EXPECT_EQ(Vesk::String("LOUVRE"), scene->GetDetailCard()->GetCivil()->GetId());
+    scene->ShowCardDetail(nullptr);
+
+    // With art tokens to use, culture's explanation opens lower, clear of the reminder.
+    Zov::PlayerImage* image = session->GetPlayerAt(0)->GetImage();
+    const int tokens = image->louvreTokens;
+    const auto cultureTop = [&](int artTokens) {
+        image->louvreTokens = artTokens;
+        scene->ToggleRatingDetail('c');
+        const float y = scene->GetRatingDetail() ? scene->GetRatingDetail()->GetY() : -1;
+        scene->CloseRatingDetail();
+        return y;
+    };
+    const float plain = cultureTop(0);
+    image->louvreTokens = 2;
+    ASSERT_GT(image->GetLouvreResourceGain(), 0);
+    const float ratingsHeight = ratings->DisplayedLocalToWorld(0, ratings->GetHeight()).y -
+                                ratings->DisplayedLocalToWorld(0, 0).y;
+    EXPECT_NEAR(plain + 0.6f * ratingsHeight, cultureTop(2), 0.5f);
+    image->louvreTokens = tokens;
 
     // It tells what it is once the pointer rests on it, on another player's table too.
     Vesk::RefPtr<Duv::BMLabel> box(new Duv::BMLabel());
@@ -648,6 +668,20 @@ TEST_F(PointerReachTest, ThePersonsTacticTokenDraggedOntoACommonTacticAdoptsIt)
     EXPECT_EQ(int(Zov::kEventChangeTacticNew), LastEventType());
     EXPECT_EQ(band, Person()->GetImage()->tactic) << "his tactic now";
     EXPECT_EQ(actions - 2, Person()->GetImage()->militaryActions);
+    // His token rests on the tactic he adopted, no longer above the frame.
+    EXPECT_EQ(nullptr, scene->FindPersonsTacticToken());
+    EXPECT_EQ(static_cast<Duv::Component*>(card), token->GetParent());
+    EXPECT_EQ(card, static_cast<Zov::MyCard*>(scene->GetTacticTokenCard(Person())));
+    EXPECT_TRUE(token->IsVisible());
+
+    // Dragged off and dropped on the empty panel: back onto his tactic, nothing played.
+    const Duv::Vec2f resting = CentreOf(token);
+    DragFromTo(resting.x, resting.y, 1000, 1300);
+    Step();
+    Frames(12, 33);
+    EXPECT_EQ(events + 1, EventCount());
+    EXPECT_EQ(static_cast<Duv::Component*>(card), token->GetParent());
+    EXPECT_EQ(nullptr, scene->FindPersonsTacticToken());
     EXPECT_EQ(0, session->GetInconsistency().GetCount());
 }
 

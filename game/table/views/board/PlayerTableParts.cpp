@@ -206,6 +206,21 @@ void PlayerTableParts::RestoreCamera(Vesk::Camera3D* camera) const
     if (camera && m_camera) boardcamera::Restore(*m_camera, *camera);
 }
 
+void PlayerTableParts::PlaceRemindersTop() { MoveReminders(m_facts.rowLeft + 10, 100); }
+
+void PlayerTableParts::PlaceRemindersBesideRow()
+{
+    MoveReminders(m_facts.rowLeft + 60 + 190 * m_facts.uiScale, m_facts.rowExtent + 18);
+}
+
+void PlayerTableParts::MoveReminders(float x, float y)
+{
+    m_reminders->StopAnimations();
+    m_reminders->ApplyChanges();
+    m_reminders->SetPosition(x, y);
+    m_reminders->AnimateChanges(0.4f, 0, false);
+}
+
 void PlayerTableParts::PlaceTokenBanks(bool animated)
 {
     if (m_banks->GetParent() == m_table.Get()) return;

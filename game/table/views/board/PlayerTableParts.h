@@ -51,6 +51,10 @@ public:
 
     // Puts the token banks beside the hands (once; a second call does nothing).
     void PlaceTokenBanks(bool animated);
+    // The reminder strip moves over 0.4 s: up to the top-left corner while
+    // the card row is away (the zoom shows), or back under the row.
+    void PlaceRemindersTop();
+    void PlaceRemindersBesideRow();
 
     Duv::Area* GetTableArea() const { return m_table; }
     Duv::Component* GetBoardPlane() const { return m_plane; }
@@ -87,6 +91,7 @@ public:
     void RestoreCamera(Vesk::Camera3D* camera) const;
 
 private:
+    void MoveReminders(float x, float y);
     TableLayoutFacts m_facts;
     Vesk::RefPtr<Vesk::Camera3D> m_camera;
     Vesk::RefPtr<Duv::Area> m_table;

@@ -82,7 +82,8 @@ void NationRatingsArea::Build()
     if (m_withBackground) {
         m_background = MakeImage("background", "GameScene/nation_ratings_bg.png", 846, 97);
         AddChildAt(m_background, -47, -21);
-        SetExtensionMargins(23.5f, 10.5f, 150, 60);
+        m_margins = {23.5f, 10.5f, 150, 60};
+        SetExtensionMargins(m_margins[0], m_margins[1], m_margins[2], m_margins[3]);
     }
     m_row = MakePanel("row", 750, H);
     m_row->SetKind(Duv::kBackgroundImage);
@@ -189,6 +190,7 @@ void NationRatingsArea::AddMarker(Duv::Component* marker)
     if (!marker) return;
     m_markers.emplace_back(marker);
     AddChildAt(marker, GetWidth() + 72 * float(m_markers.size()), 40);
+    ReachMarkers();
 }
 
 void NationRatingsArea::RemoveMarker(Duv::Component* marker)
@@ -199,6 +201,19 @@ void NationRatingsArea::RemoveMarker(Duv::Component* marker)
     if (marker) marker->RemoveFromParent();
     for (size_t i = 0; i < m_markers.size(); ++i)
         m_markers[i]->SetPosition(GetWidth() + 72 * float(i + 1), m_markers[i]->GetY());
+    ReachMarkers();
+}
+
+void NationRatingsArea::ReachMarkers()
+{
+    // A tap reaches a marker only through the panel: its hit area reaches
+    // past the last one (a second marker would stand half outside it).
+    float right = m_margins[2];
+    for (const auto& marker : m_markers) {
+        const float half = marker->IsByCenter() ? marker->GetWidth() * marker->GetScaleX() / 2 : 0;
+        right = std::max(right, marker->GetX() - GetWidth() + marker->GetWidth() * marker->GetScaleX() - half);
+    }
+    SetExtensionMargins(m_margins[0], m_margins[1], right, m_margins[3]);
 }
 
 void NationRatingsArea::RegisterTargets(Vesk::BaseScene* scene, Player* shown, bool local)

@@ -4,6 +4,7 @@
 // some cards may use under them, the LOUVRE reminder, and the tokens the
 // table puts beside it. It shows the board model's values; it never
 // recalculates them.
+#include <array>
 #include <vector>
 
 #include "engine/core/RefCount.h"
@@ -58,6 +59,7 @@ public:
 private:
     void Build();
     static void FitTouchArea(Duv::Area* area, Duv::BMLabel* a, Duv::BMLabel* b, float widening);
+    void ReachMarkers();
 
     Vesk::RefPtr<Duv::BMLabel> m_value[4], m_rate[4];
     Vesk::RefPtr<Duv::Area> m_touch[4];
@@ -65,6 +67,8 @@ private:
     Vesk::RefPtr<Duv::Area> m_background, m_row;
     bool m_show, m_withBackground;
     std::vector<Vesk::RefPtr<Duv::Component>> m_markers;
+    // The hit area's widening: left, top, right, bottom.
+    std::array<float, 4> m_margins{0, 0, 0, 0};
 };
 
 }  // namespace Zov

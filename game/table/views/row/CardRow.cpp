@@ -121,6 +121,20 @@ void CardRow::Show()
     SetTapIgnored(false);
 }
 
+void CardRow::OnZoomOpened()
+{
+    if (!IsVisible() || m_hiddenByZoom) return;
+    Hide();
+    m_hiddenByZoom = true;
+}
+
+void CardRow::OnZoomClosed()
+{
+    if (!m_hiddenByZoom) return;
+    m_hiddenByZoom = false;
+    Show();
+}
+
 int CardRow::GetPositionCost(int index) { return index < 5 ? 1 : index < 9 ? 2 : 3; }
 
 int CardRow::CountRemoved(int playerCount) { return playerCount == 1 ? 3 : 5 - playerCount; }

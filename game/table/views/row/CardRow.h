@@ -53,6 +53,11 @@ public:
     void PlaceAtHome();
     void Hide();
     void Show();
+    // The zoom takes the top of the screen: a shown row leaves it and comes
+    // back when the zoom closes (a row hidden before stays hidden).
+    void OnZoomOpened();
+    void OnZoomClosed();
+    bool IsInZoomMode() const { return m_hiddenByZoom; }
 
     static int GetSlotCount() { return kSlots; }
     static int GetPositionCost(int index);
@@ -98,6 +103,7 @@ public:
 private:
     std::vector<Vesk::RefPtr<CardRowSlot>> m_slots;
     Vesk::RefPtr<CardRowImage> m_image;
+    bool m_hiddenByZoom = false;
 };
 
 }  // namespace Zov

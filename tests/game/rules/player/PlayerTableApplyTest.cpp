@@ -476,5 +476,29 @@ TEST_F(PlayerTableApplyTest, ARemovedPlayerLeavesGolstavsMedalOnlyBeforeRules291
     }
 }
 
+// Adopting a common tactic makes that card the player's tactic face, with
+// its improved mark; taking it back leaves the player without one.
+TEST_F(PlayerTableApplyTest, AnAdoptedCommonTacticIsThePlayersTacticFaceWithItsMark)
+{
+    for (const bool improved : {false, true}) {
+        SCOPED_TRACE(improved);
+        MakePlayers();
+        NewTable();
+        CardInstanceRef common(new CardInstance(tactic));
+        common->SetImproved(improved);
+        table->LayOutTactic(-1, common.Get());
+        TransactionRef record(new Transaction());
+        record->AddSetTactic(tactic, false, improved);
+        A().ApplyItems(record.Get());
+        EXPECT_EQ(common.Get(), table->GetTacticCard(0));
+        EXPECT_EQ(tactic, I(0).tactic);
+        EXPECT_EQ(improved, I(0).tacticImproved);
+        A().RevertItems(record.Get());
+        EXPECT_EQ(nullptr, table->GetTacticCard(0));
+        EXPECT_EQ(nullptr, I(0).tactic);
+        EXPECT_TRUE(tx.failed.empty()) << (tx.failed.empty() ? "" : tx.failed.front());
+    }
+}
+
 }  // namespace
 }  // namespace playertest

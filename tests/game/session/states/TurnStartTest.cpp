@@ -18,7 +18,7 @@ using Round = GameSession::InitPlayerRound;
 class NightPresenter : public RecordingPresenter {
 public:
     void SetNight(Player* player, bool night) override { nights += night ? 1 : 0; }
-    void ShowOlympicToken(bool shown) override { shown ? ++olympicShown : ++olympicRemoved; }
+    void ShowOlympicGamesToken(bool shown) override { shown ? ++olympicShown : ++olympicRemoved; }
     int nights = 0;
     int olympicShown = 0;
     int olympicRemoved = 0;

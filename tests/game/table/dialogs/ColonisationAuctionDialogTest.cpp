@@ -221,4 +221,39 @@ TEST_F(ColonisationAuctionDialogTest, TheHelpOpensByItselfOnlyForAPlayerMeetingT
     }
 }
 
+// The sand clock stands by each bidder the auction waits for: under the
+// single-round rules everyone who has not answered yet.
+TEST_F(ColonisationAuctionDialogTest, TheSandClockStandsByEachBidderTheAuctionWaitsFor)
+{
+    for (const bool singleRound : {false, true}) {
+        SCOPED_TRACE(singleRound ? "single round" : "tabletop");
+        if (singleRound) {
+            TearDownSession();
+            ui.reset();
+            ui.reset(new dialogtest::DialogUi(host));
+            SetUp();
+        }
+        ColonisationAuctionDialog* auction = Open(singleRound);
+        ASSERT_TRUE(auction);
+        auto clock = [&](Player& p) {
+            AvatarWithBid* avatar = auction->GetAvatar(&p);
+            Duv::Area* shown = avatar ? avatar->GetAvatar()->GetSandClock() : nullptr;
+            return shown && shown->IsVisible();
+        };
+        if (singleRound) ASSERT_TRUE(P(0).m_active && P(1).m_active) << "both bid at once";
+        ASSERT_TRUE(P(0).m_active) << "he bids first";
+        for (Player* p : {&P(0), &P(1)}) EXPECT_EQ(p->m_active != 0, clock(*p)) << p->GetId();
+        ui->ClickOn(auction->GetPassButton());
+        for (int i = 0; i < 5; ++i) Frame(100);
+        ui->Frames(30);
+        EXPECT_FALSE(P(0).m_active);
+        // The auction may have ended with his pass: then its result is shown.
+        auction = dynamic_cast<ColonisationAuctionDialog*>(ui->dialogs.GetStateDialog());
+        if (!singleRound && !auction) continue;
+        ASSERT_TRUE(auction);
+        EXPECT_FALSE(clock(P(0))) << "he answered";
+        if (singleRound) EXPECT_TRUE(clock(P(1))) << "the other has not";
+    }
+}
+
 }  // namespace

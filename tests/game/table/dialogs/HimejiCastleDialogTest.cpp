@@ -6,8 +6,11 @@
 #include "framework/ui/cards/PlayerHand.h"
 #include "game/rules/image/PlayerImage.h"
 #include "game/rules/image/UnresolvedAction.h"
+#include "game/context/GameContext.h"
 #include "game/rules/player/Player.h"
+#include "game/session/config/SessionConfig.h"
 #include "game/session/events/PoliticsEvents.h"
+#include "game/session/session/GameSession.h"
 #include "game/table/dialogs/DialogPresenter.h"
 #include "game/table/dialogs/HimejiCastleSacrificeDialog.h"
 #include "game/table/views/panels/PlayerMilitaryVis.h"
@@ -221,6 +224,76 @@ TEST_F(HimejiCastleDialogTest, AnAttackIsCommittedOnlyWhileTheTargetCouldStillAn
         EXPECT_EQ(posted[0].commit, c.commit);
         Frames(30, 33);
     }
+}
+
+// An attack the target can no longer answer is still final for ENSLAVE_1 on
+// a target without a free worker while events wait for the turn; in a war
+// the attacker's answer is final once the target, ahead by the margin left,
+// could take a technology from him.
+TEST_F(HimejiCastleDialogTest, TheCastleOwnersAnswerIsFinalWhereHeCouldNoLongerTakeItBack)
+{
+    Zov::GameContext context{4242};
+    RefPtr<Zov::GameSession> session(new Zov::GameSession(&context));
+    Zov::SessionConfigRef config(new Zov::SessionConfig());
+    session->SetConfig(config.Get());
+    game->SetEventSession(session, true);
+    ASSERT_EQ(session, Zov::GameSession::GetCurrentGame());
+    const Zov::CardDefinition* cartography =
+        cards.Civil("{id: CARTOGRAPHY, age: 1, type: expl, statId: 403, technology_cost: [4]}");
+    // The castle's owner (strength 4, holding CARTOGRAPHY, science 4) fights the other player.
+    defender->GetImage()->specialTechs[0] = cartography;
+    const int bonus = Zov::GetHimejiBonus(true);
+    struct Case {
+        const char* name;
+        const char* card;
+        bool attacking;
+        int targetStrength;
+        int freeWorkers;
+        bool eventsFirst;
+        bool targetHasTechnology;
+        bool sacrifice;
+        bool commit;
+    } cases[] = {
+        {"ENSLAVE_1, no free worker to take back", "{id: ENSLAVE_1, age: 1, type: A}", true, 3, 0, false, false, false, true},
+        {"ENSLAVE_1, a free worker left", "{id: ENSLAVE_1, age: 1, type: A}", true, 3, 1, false, false, false, false},
+        {"ENSLAVE_1, events resolved before the turn", "{id: ENSLAVE_1, age: 1, type: A}", true, 3, 0, true, false, false, false},
+        {"another aggression on a target without workers", "{id: RAID_1, age: 1, type: A}", true, 3, 0, false, false, false, false},
+        {"war, the target ahead by the technology's cost", "{id: WAR_OVER_TECHNOLOGY, age: 2, type: W}", true, 8, 0, false, false, false, true},
+        {"war, the unit given brings the lead under the cost", "{id: WAR_OVER_TECHNOLOGY, age: 2, type: W}", true, 8, 0, false, false, true, false},
+        {"war, the target holds the technology already", "{id: WAR_OVER_TECHNOLOGY, age: 2, type: W}", true, 10, 0, false, true, false, false},
+        {"war, the target behind", "{id: WAR_OVER_TECHNOLOGY, age: 2, type: W}", true, 3, 0, false, false, false, false},
+        {"another war, the target ahead", "{id: WAR_OVER_CULTURE, age: 2, type: W}", true, 10, 0, false, false, false, false},
+        {"war, the target's own answer", "{id: WAR_OVER_TECHNOLOGY, age: 2, type: W}", false, 10, 0, false, false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        posted.clear();
+        Zov::PlayerImage& target = *attacker->GetImage();
+        target.strength = c.targetStrength;
+        target.militaryActions = 0;
+        target.freeWorkers = c.freeWorkers;
+        target.specialTechs[0] = c.targetHasTechnology ? cartography : nullptr;
+        config->eventsResolvedBeforePlayerTurn = c.eventsFirst;
+        const Zov::MilitaryCardDefinition* card = cards.Military(c.card);
+        RefPtr<HimejiCastleSacrificeDialog> dialog = Open(
+            new HimejiCastleSacrificeDialog(scene.Get(), defender.Get(), attacker.Get(), c.attacking, card, c.attacking ? 0 : -1));
+        ASSERT_EQ(card->IsWar(), dialog->IsWar());
+        if (c.sacrifice) Drag(Kept(*dialog, swordsmen), -300);
+        if (card->GetId() == Vesk::String("WAR_OVER_TECHNOLOGY") && c.attacking) {
+            // The lead the target keeps over the castle's owner, the unit counted.
+            const int margin = target.GetWarStrength(defender.Get()) - (c.sacrifice ? 2 + bonus : 0) -
+                               defender->GetImage()->GetStrengthAgainst(attacker.Get());
+            EXPECT_EQ(margin >= cartography->GetScienceCost() && !c.targetHasTechnology, c.commit)
+                << "the case is what it says: margin " << margin;
+        }
+        ASSERT_TRUE(dialog->IsConfirmEnabled());
+        ClickOn(dialog->GetConfirmButton());
+        ASSERT_EQ(posted.size(), 1u);
+        EXPECT_EQ(posted[0].commit, c.commit);
+        Frames(30, 33);
+    }
+    game->SetEventSession(nullptr, true);
+    session->Deactivate();
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The announcement of a player's resignation or of the dictator rule: the
-// title names him (his name shown as text, not mark-up), and the avatar, the
+// title names him (his name shown as text, not mark-up), and his avatar, the
 // title, the text and OK follow each other from the top.
 #include "framework/ui/core/Label.h"
 #include "game/rules/player/Player.h"
@@ -7,7 +7,7 @@
 #include "game/table/dialogs/DialogPresenter.h"
 #include "game/table/dialogs/PlayerAnnouncementDialog.h"
 #include "game/table/widgets/Label.h"
-#include "framework/ui/display/Avatar.h"
+#include "game/table/views/panels/Avatar.h"
 #include "tests/game/table/widgets/WidgetsFixture.h"
 
 namespace {
@@ -45,6 +45,12 @@ TEST_F(PlayerAnnouncementTest, TheResignedPlayerNamedAsTextAboveWhatFollowed)
         EXPECT_EQ(Duv::kBackgroundNone, dialog->GetKind()) << "no window frame";
         EXPECT_FALSE(dialog->GetMinimiseButton()->IsVisible());
         EXPECT_EQ(1400, dialog->GetWidth());
+        // The table's avatar of the player in its large layout, in his colour, without its name plate.
+        Zov::Avatar* avatar = dialog->GetAvatar();
+        ASSERT_TRUE(avatar);
+        EXPECT_FLOAT_EQ(601, avatar->GetHeight());
+        EXPECT_EQ(player->GetColorIndex(), avatar->GetUserData());
+        EXPECT_FALSE(avatar->GetNamePlate()->IsVisible());
         const float avatarBottom = dialog->GetAvatar()->GetY() + dialog->GetAvatar()->GetHeight();
         EXPECT_EQ(avatarBottom - 150, dialog->GetTitleFrame()->GetY());
         EXPECT_EQ(dialog->GetTitleFrame()->GetY() + dialog->GetTitleFrame()->GetHeight() + 30, dialog->GetBody()->GetY());

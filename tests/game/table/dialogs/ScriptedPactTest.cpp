@@ -7,6 +7,7 @@
 #include "game/table/dialogs/ChoosePactPartnerDialog.h"
 #include "game/table/dialogs/PactNegotiationArea.h"
 #include "game/table/dialogs/PactResultDialogs.h"
+#include "game/table/scene/BuildingImageArea.h"
 #include "game/table/views/board/TokenBanks.h"
 #include "game/table/views/faces/MilitaryCard.h"
 #include "tests/game/session/states/InteractionTestSupport.h"
@@ -137,12 +138,23 @@ Duv::Component* Named(Duv::Component* c, const char* name)
 
 // Each candidate's row shows what the pact weighs: the blue bank for the
 // naval trade, the ratings and one ball a military action for open borders,
-// the ratings alone for the others; an own pact in play is shown to be cancelled.
+// the ratings and his wonders for tourism, the ratings alone for the others;
+// an own pact in play is shown to be cancelled.
 TEST_F(ScriptedPactTest, EachCandidatesRowShowsWhatThePactWeighs)
 {
     SetUpPlayers(3);
     P(1).GetImage()->blueBank = 7;
     P(2).GetImage()->militaryActions = 3;
+    // Two wonders built and a third one stage up.
+    PlayerImage& builder = *P(1).GetImage();
+    builder.completedWonders = {cards.Civil("{id: PYRAMIDS, age: 0, type: W, statId: 56, wonder_cost: [3, 2, 3]}"),
+                                cards.Civil("{id: COLOSSUS, age: 0, type: W, statId: 57, wonder_cost: [3, 3]}")};
+    builder.unfinishedWonder = cards.Civil("{id: GREAT_WALL, age: 1, type: W, statId: 59, wonder_cost: [2, 2, 2]}");
+    builder.wonderStagesBuilt = 1;
+    // Not among the game's cards of these tests.
+    const MilitaryCardDefinition* tourism =
+        cards.Military("{id: INTERNATIONAL_TOURISM, age: 3, type: P, statId: 1135, effect: {generic_effects: [1]}}");
+    auto pactCard = [&](const char* id) { return std::string(id) == "INTERNATIONAL_TOURISM" ? tourism : Military(id); };
     const struct {
         const char* pact;
         const char* shown;
@@ -150,12 +162,13 @@ TEST_F(ScriptedPactTest, EachCandidatesRowShowsWhatThePactWeighs)
     } cases[] = {
         {"NAVAL_TRADE_AGREEMENT", "banks", "ratings"},
         {"OPEN_BORDERS_AGREEMENT", "token_counter", "banks"},
+        {"INTERNATIONAL_TOURISM", "wonders", "banks"},
         {"PEACE_PACT", "ratings", "token_counter"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pact);
         Vesk::RefPtr<ChoosePactPartnerDialog> dialog(
-            new ChoosePactPartnerDialog(Military(c.pact), &P(0), {&P(0), &P(1), &P(2)}));
+            new ChoosePactPartnerDialog(pactCard(c.pact), &P(0), {&P(0), &P(1), &P(2)}));
         ASSERT_FALSE(dialog->GetInformationBox(&P(0))) << "no row for the proposer";
         for (Player* candidate : {&P(1), &P(2)}) {
             Duv::Component* box = dialog->GetInformationBox(candidate);
@@ -171,6 +184,32 @@ TEST_F(ScriptedPactTest, EachCandidatesRowShowsWhatThePactWeighs)
         if (std::string(c.pact) == "OPEN_BORDERS_AGREEMENT") {
             Duv::Component* balls = Named(dialog->GetInformationBox(&P(2)), "token_counter");
             EXPECT_EQ(size_t(P(2).GetImage()->GetMilitaryActionsTotal()), balls->GetChildren().size());
+        }
+        if (std::string(c.pact) == "INTERNATIONAL_TOURISM") {
+            Duv::Component* box = dialog->GetInformationBox(&P(1));
+            EXPECT_FLOAT_EQ(170, box->GetHeight());
+            Duv::Component* ratings = Named(box, "ratings");
+            Duv::Component* strip = Named(box, "wonders");
+            ASSERT_TRUE(ratings && strip);
+            // The built ones in order, then the one in progress with its stage.
+            const std::vector<const CardDefinition*> shown = {builder.completedWonders[0], builder.completedWonders[1],
+                                                              builder.unfinishedWonder};
+            ASSERT_EQ(shown.size(), strip->GetChildren().size());
+            for (size_t i = 0; i < shown.size(); ++i) {
+                auto* picture = dynamic_cast<BuildingImageArea*>(strip->GetChildren()[i].Get());
+                ASSERT_TRUE(picture && picture->GetCard());
+                EXPECT_EQ(shown[i], picture->GetCard()->GetCivil());
+                EXPECT_FLOAT_EQ(270.0f * float(i), picture->GetX());
+                EXPECT_EQ(i == 2 ? 1 : 0, picture->GetCard()->GetBlueTokens());
+            }
+            // Scaled into the box below the ratings, centred in it.
+            EXPECT_FLOAT_EQ(3 * 270, strip->GetWidth());
+            EXPECT_LE(strip->GetWidth() * strip->GetScaleX(), box->GetWidth() + 0.01f);
+            EXPECT_LE(strip->GetHeight() * strip->GetScaleY(), box->GetHeight() - ratings->GetHeight() + 10 + 0.01f);
+            EXPECT_FLOAT_EQ(box->GetWidth() / 2, strip->GetX());
+            EXPECT_FLOAT_EQ(box->GetHeight() / 2, strip->GetY());
+            EXPECT_FLOAT_EQ(-20, ratings->GetY());
+            EXPECT_TRUE(Named(dialog->GetInformationBox(&P(2)), "wonders")->GetChildren().empty()) << "none built";
         }
         EXPECT_FALSE(dialog->GetOwnPactView());
         EXPECT_GE(dialog->GetHeight(), 820);

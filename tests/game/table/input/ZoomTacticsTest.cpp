@@ -11,6 +11,7 @@
 #include "game/tablemodel/HandModel.h"
 #include "game/table/views/faces/TacticDisplays.h"
 #include "game/table/widgets/ZoomArea.h"
+#include "game/table/dialogs/InfoDialogs.h"
 #include "tests/game/table/scene/GameSceneFixture.h"
 
 namespace {
@@ -127,15 +128,20 @@ TEST_F(ZoomTacticsTest, TheFramesHelpButtonOpensTheCommonTacticsHelp)
     ASSERT_TRUE(zoom && zoom->IsOpen() && zoom->GetFrame()->IsVisible());
     ASSERT_EQ(nullptr, scene->GetShownDialogView());
     const size_t events = session->GetSaver().GetEvents().size();
+    // The table's tactics help was made with the table, hidden.
+    Zov::BasicInfoDialog* help = scene->GetDialogs().GetTacticsHelp();
+    ASSERT_TRUE(help && help->GetTextLabel());
+    EXPECT_EQ(scene->GetRoot(), help->GetParent());
+    EXPECT_FALSE(help->IsVisible());
+    EXPECT_FLOAT_EQ(1500, help->GetWidth());
+    EXPECT_FLOAT_EQ(1000, help->GetHeight());
+    EXPECT_STREQ("dt-tactics-help", help->GetTextLabel()->GetText().CStr());
 
     ClickOn(zoom->GetHelpButton());
     Step();
-    ASSERT_NE(nullptr, scene->GetShownDialogView()) << "the help is shown";
-    Zov::InfoDialog* help = scene->GetLastQueuedDialog();
-    ASSERT_NE(nullptr, help);
-    EXPECT_STREQ("label-common-tactics", help->title.CStr());
+    ASSERT_TRUE(help->IsShown() && help->IsVisible()) << "the help is shown";
     // Only tactics of the first ages are about: the later ages' paragraph stays out.
-    EXPECT_STREQ("desc-common-tactics", help->text.CStr());
+    EXPECT_STREQ("desc-common-tactics", help->GetTextLabel()->GetText().CStr());
     EXPECT_TRUE(zoom->IsOpen()) << "the help opens over the zoom";
     EXPECT_EQ(events, session->GetSaver().GetEvents().size()) << "help changes nothing in the game";
 
@@ -146,14 +152,21 @@ TEST_F(ZoomTacticsTest, TheFramesHelpButtonOpensTheCommonTacticsHelp)
     ASSERT_NE(nullptr, later);
     Table().GetTactics(-1).push_back(Zov::CardInstanceRef(new Zov::CardInstance(later)));
     Frames(30, 33);  // the dialog settles before its OK takes a click
-    ClickOn(scene->GetShownDialogOk());
+    ClickOn(help->GetOkButton());
     Frames(12, 33);
-    ASSERT_EQ(nullptr, scene->GetShownDialogView());
+    ASSERT_FALSE(help->IsShown()) << "its OK closes it";
+    EXPECT_TRUE(zoom->IsOpen());
     ClickOn(zoom->GetHelpButton());
     Step();
-    ASSERT_NE(nullptr, scene->GetShownDialogView());
-    EXPECT_STREQ("desc-common-tactics desc-common-tactics-II", scene->GetLastQueuedDialog()->text.CStr());
+    ASSERT_TRUE(help->IsShown()) << "the same help, shown again";
+    EXPECT_EQ(scene->GetRoot(), help->GetParent());
+    EXPECT_STREQ("desc-common-tactics desc-common-tactics-II", help->GetTextLabel()->GetText().CStr());
     Table().GetTactics(-1).pop_back();
+
+    // Leaving the zoom closes the help with it.
+    scene->CloseOverlays(false, nullptr);
+    Frames(12, 33);
+    EXPECT_FALSE(help->IsShown());
 }
 
 TEST_F(ZoomTacticsTest, AtItsOwnersNextTurnTheTacticIsCommonAndKeepsItsPlaceInTheFrame)

@@ -20,6 +20,7 @@
 #include "game/table/dialogs/DialogPresenter.h"
 #include "game/table/dialogs/EndOfGameView.h"
 #include "game/table/dialogs/InfoDialogs.h"
+#include "game/table/dialogs/PlayerAnnouncementDialog.h"
 #include "game/table/views/board/TokenBanks.h"
 #include "game/table/dialogs/TokenBanksDetailDialog.h"
 #include "game/table/dialogs/DialogWithMilitaryHand.h"
@@ -397,6 +398,42 @@ TEST_F(GameSceneDialogsTest, TheFinalRowsShowTheLeadersTheWondersAndTheAgeOfARes
     EXPECT_FLOAT_EQ(1.0f, winner->GetCircle()->GetDisplayed().scaleX);
     scene->HideEndOfGameDialog(results);
 }
+
+// A resignation is announced over the table with what followed it, each
+// logged line once: the last one left, or the cleanup when others remain.
+class ResignationAnnouncementTest : public GameSceneDialogsTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ResignationAnnouncementTest, HoldsEachLineOfWhatFollowedOnce)
+{
+    const int players = GetParam();
+    StartGame(players);
+    Answers answers;
+    ASSERT_TRUE(RunUntilPersonActs(answers));
+    Zov::Player* quitter = session->GetPlayerAt(players - 1);
+    session->ResignPlayer(Vesk::RefPtr<Vesk::Player>(quitter));
+    Zov::InfoDialog* model = scene->GetLastQueuedDialog();
+    ASSERT_TRUE(model && model->GetKind() == Zov::InfoDialog::PlayerResigned);
+    ASSERT_TRUE(RunUntil([&] { return scene->GetDialogs().FindInfoDialog(*model) != nullptr; }, 200));
+    auto* dialog = dynamic_cast<Zov::PlayerAnnouncementDialog*>(scene->GetDialogs().FindInfoDialog(*model));
+    ASSERT_NE(nullptr, dialog);
+    auto* label = dynamic_cast<Duv::BMLabel*>(dialog->GetBody()->FindChild("text"));
+    ASSERT_NE(nullptr, label);
+    const std::string shown = label->GetText().CStr();
+    ASSERT_FALSE(model->lines.empty());
+    // The game's last line names the one left.
+    const std::string last = session->GetGameLog().GetLines().back().text.CStr();
+    EXPECT_EQ(last, model->lines.back().CStr());
+    if (players == 2) EXPECT_NE(std::string::npos, last.find(Person()->Vesk::Player::GetName().CStr())) << last;
+    for (const Vesk::String& text : model->lines) {
+        const std::string line = text.CStr();
+        if (line.empty()) continue;
+        size_t count = 0;
+        for (size_t at = shown.find(line); at != std::string::npos; at = shown.find(line, at + line.size())) ++count;
+        EXPECT_EQ(1u, count) << line << " in " << shown;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Players, ResignationAnnouncementTest, ::testing::Values(2, 3));
 
 TEST_F(GameSceneDialogsTest, TheAgreementsQuestionIsMadeOnceAndShownOnEveryAsk)
 {

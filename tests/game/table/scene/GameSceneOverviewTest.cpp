@@ -4,6 +4,7 @@
 // card detail opened again while it is still closing.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "framework/app/hotkeys/HotkeyManager.h"
 #include "framework/ui/core/Button.h"
@@ -21,6 +22,7 @@
 #include "game/table/views/panels/PlayersOverview.h"
 #include "game/table/views/row/CardRow.h"
 #include "tests/framework/session/SessionFixture.h"
+#include "game/table/views/board/PlayerTableParts.h"
 #include "tests/game/table/scene/GameSceneFixture.h"
 
 namespace {
@@ -81,10 +83,27 @@ TEST_F(GameSceneOverviewTest, TheZoomMovesTheRowRatingsAndSlotsAsideAndBack)
     ASSERT_TRUE(row && slots && controls);
     const float ratingsHome = ratings->GetY(), slotsX = slots->GetX(), slotsY = slots->GetY();
     ASSERT_GE(scene->GetScreenRatio(), 0.89f) << "a design-height screen";
+    auto* cardRow = dynamic_cast<Zov::CardRow*>(row);
+    ASSERT_TRUE(cardRow);
+    // Every player's reminders: up to the top-left corner while the row is away.
+    const auto strips = [&] {
+        std::vector<Duv::Area*> found;
+        for (Zov::Player* player : session->GetPlayers())
+            if (Zov::PlayerTableParts* parts = scene->GetViewParts(player)) found.push_back(parts->GetReminderStrip());
+        return found;
+    };
+    ASSERT_EQ(session->GetPlayers().size(), strips().size());
+    const float rowLeft = row->GetX(), rowBottom = scene->GetCardRowExtent();
 
     scene->OpenZoom(Person(), Zov::kZoomBuildings);
     Frames(40, 33);
     EXPECT_FALSE(row->IsVisible()) << "the row made room";
+    EXPECT_TRUE(cardRow->IsInZoomMode());
+    for (Duv::Area* strip : strips()) {
+        EXPECT_FLOAT_EQ(rowLeft + 10, strip->GetX());
+        EXPECT_FLOAT_EQ(100, strip->GetY());
+        EXPECT_NEAR(100, strip->GetDisplayed().y, 0.5f) << "moved there in 0.4 s";
+    }
     EXPECT_LT(ratings->GetY(), ratingsHome) << "the ratings at the top";
     EXPECT_NEAR(ratings->GetY(), ratings->GetDisplayed().y, 0.5f) << "moved there in 0.6 s";
     EXPECT_FLOAT_EQ(controls->GetX() - slots->GetWidth() + 60, slots->GetX()) << "beside the control area";
@@ -94,6 +113,11 @@ TEST_F(GameSceneOverviewTest, TheZoomMovesTheRowRatingsAndSlotsAsideAndBack)
     scene->CloseZoom();
     Frames(40, 33);
     EXPECT_TRUE(row->IsVisible());
+    EXPECT_FALSE(cardRow->IsInZoomMode());
+    for (Duv::Area* strip : strips()) {
+        EXPECT_FLOAT_EQ(rowLeft + 60 + 190, strip->GetX()) << "under the row, at the design scale";
+        EXPECT_FLOAT_EQ(rowBottom + 18, strip->GetY());
+    }
     EXPECT_FLOAT_EQ(ratingsHome, ratings->GetY()) << "back under the row";
     EXPECT_FLOAT_EQ(slotsX, slots->GetX());
     EXPECT_FLOAT_EQ(slotsY, slots->GetY());

@@ -412,6 +412,52 @@ TEST_F(GameScenePlayerViewTest, TheOlympicTokenFollowsTheDeclaration)
     EXPECT_FALSE(token->GetParent() && token->IsVisible());
 }
 
+// GOLSTAV replaced by another leader leaves his card with the table: his
+// medal stands beside the ratings and opens that card, shines while the shown
+// player has developed enough this turn to earn it, and goes when the
+// replacement is taken back.
+TEST_F(GameScenePlayerViewTest, GolstavsMedalFollowsTheCardTheTableKeepsForHim)
+{
+    Answers answers;
+    Post(new Zov::EventEndTurn(Person()));
+    ASSERT_TRUE(RunUntilPersonActs(answers));
+    Zov::Player* person = Person();
+    for (const char* id : {"GOLSTAV", "ZUMELDO"}) {
+        Zov::CardInstanceRef face(new Zov::CardInstance(Civil(id)));
+        Table().GetHand(0).AddCivilCard(face.Get());
+        person->GetImage()->AddCardToHand(Civil(id), false, -1);
+    }
+    person->ElectLeaderFromHand(Civil("GOLSTAV"));
+    person->RefreshView();
+    EXPECT_EQ(nullptr, scene->GetGolstavMedal()) << "not while he leads";
+    person->GetImage()->civilActions = 4;
+
+    const int undo = person->GetUndoCount();
+    Post(new Zov::EventPlayLeader(person, Civil("ZUMELDO"), nullptr, false));
+    ASSERT_EQ(undo + 1, person->GetUndoCount()) << "the new leader was played";
+    Zov::CardInstance* kept = Table().GetKeptGolstav();
+    ASSERT_TRUE(kept && kept->GetCivil() == Civil("GOLSTAV"));
+    ASSERT_NE(nullptr, scene->GetGolstavMedal());
+    EXPECT_EQ(scene->GetGolstavMedal(), scene->GetRatingTokens().front().Get()) << "in the ratings' token row";
+    EXPECT_FALSE(scene->IsGolstavMedalShining());
+    Frames(2, 33);
+    ClickOn(scene->GetGolstavMedal());
+    EXPECT_EQ(kept, scene->GetDetailCard()) << "the medal opens GOLSTAV's card";
+    ClickOn(scene->GetGolstavMedal());
+
+    person->GetImage()->specialTechCounter = Zov::kGolstavTechnologies;
+    person->RefreshView();
+    EXPECT_TRUE(scene->IsGolstavMedalShining()) << "two technologies this turn earn its culture";
+    person->GetImage()->specialTechCounter = 0;
+    person->RefreshView();
+    EXPECT_FALSE(scene->IsGolstavMedalShining());
+
+    Post(new Zov::EventUndo(person));
+    EXPECT_EQ(nullptr, Table().GetKeptGolstav());
+    EXPECT_EQ(nullptr, scene->GetGolstavMedal()) << "GOLSTAV leads again";
+    EXPECT_TRUE(scene->GetRatingTokens().empty());
+}
+
 // The person holding YORL_DRAVOK reads the private log of the opponent he
 // looked at: its panel is on that opponent's board, and he writes it.
 TEST_F(GameScenePlayerViewTest, TheYorlDravokPanelMirrorsThePrivateLog)

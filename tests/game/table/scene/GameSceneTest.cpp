@@ -562,6 +562,8 @@ TEST_F(GameSceneTest, TheHintBarShowsEveryPlayersNameInAShadeThatReadsOnIt)
 
 TEST_F(GameSceneTest, TheTipTheMedalAndTheGamesTokenComeAndGo)
 {
+    // The markers stand on the real ratings panel.
+    host.boardViews = true;
     StartGame();
     Answers answers;
     ASSERT_TRUE(RunUntilPersonActs(answers));
@@ -585,31 +587,89 @@ TEST_F(GameSceneTest, TheTipTheMedalAndTheGamesTokenComeAndGo)
     Click(1900, 1400);
     EXPECT_FALSE(scene->IsTipOpen()) << "a click on the dimmed table closes it too";
 
-    // The medal and the token stand in a row along the ratings, 72 apart.
+    // The medal and the token stand in a row right of the ratings, 72 apart.
     Zov::CardInstance* owner = Table().GetCardRow().GetCardAt(0);
     ASSERT_NE(nullptr, owner);
+    // The medal follows the card the table keeps for it.
+    Table().KeepGolstav(owner);
     scene->ShowGolstavMedal(owner);
-    scene->ShowOlympicToken(true);
+    scene->ShowOlympicGamesToken(true);
     ASSERT_EQ(2u, scene->GetRatingTokens().size());
+    Duv::Area* ratings = scene->GetNationRatings();
+    EXPECT_EQ(ratings, scene->GetRatingTokens()[0]->GetParent());
+    EXPECT_FLOAT_EQ(ratings->GetWidth() + 72, scene->GetRatingTokens()[0]->GetX());
+    EXPECT_FLOAT_EQ(40, scene->GetRatingTokens()[0]->GetY());
     EXPECT_FLOAT_EQ(72, scene->GetRatingTokens()[1]->GetX() - scene->GetRatingTokens()[0]->GetX());
     scene->SetGolstavMedalShining(true);
     EXPECT_TRUE(scene->IsGolstavMedalShining());
     Frames(2, 33);
     ClickOn(scene->GetGolstavMedal());
     EXPECT_EQ(owner, scene->GetDetailCard()) << "the medal opens its owner's card";
-    ClickOn(scene->GetGolstavMedal());
+    // The open card covers the table: a tap beside it closes it.
+    Click(30, 1500);
+    Frames(12, 33);
     EXPECT_EQ(nullptr, scene->GetDetailCard()) << "and closes it again";
 
     Duv::Area* token = scene->GetOlympicToken();
+    Table().ReleaseGolstav();
     scene->RemoveGolstavMedal();
     EXPECT_EQ(nullptr, scene->GetGolstavMedal());
     ASSERT_EQ(1u, scene->GetRatingTokens().size());
     EXPECT_EQ(token, scene->GetRatingTokens()[0].Get()) << "the token moves up to the first place";
-    scene->ShowOlympicToken(false);
+    scene->ShowOlympicGamesToken(false);
     EXPECT_TRUE(scene->GetRatingTokens().empty());
     EXPECT_EQ(nullptr, token->GetParent());
-    scene->ShowOlympicToken(true);
+    scene->ShowOlympicGamesToken(true);
     EXPECT_EQ(token, scene->GetOlympicToken()) << "the same token shows again";
+    scene->ShowOlympicGamesToken(false);
+}
+
+// The medal follows the GOLSTAV card the table keeps, seen at the player's
+// refresh after a change, and shines once the turn's player developed two
+// technologies.
+TEST_F(GameSceneTest, TheMedalFollowsTheGolstavCardTheTableKeeps)
+{
+    // The markers stand on the real ratings panel.
+    host.boardViews = true;
+    StartGame();
+    Answers answers;
+    ASSERT_TRUE(RunUntilPersonActs(answers));
+    ASSERT_EQ(Person(), session->GetTurnPlayer());
+    Zov::CardInstance* kept = Table().GetCardRow().GetCardAt(0);
+    ASSERT_NE(nullptr, kept);
+    Zov::PlayerImage* image = Person()->GetImage();
+    // The games token came first: the medal stands second, and still takes taps.
+    scene->ShowOlympicGamesToken(true);
+
+    Table().KeepGolstav(kept);
+    Person()->RefreshView();
+    ASSERT_NE(nullptr, scene->GetGolstavMedal());
+    ASSERT_EQ(2u, scene->GetRatingTokens().size());
+    EXPECT_EQ(static_cast<Duv::Component*>(scene->GetGolstavMedal()), scene->GetRatingTokens()[1].Get());
+    EXPECT_FALSE(scene->IsGolstavMedalShining());
+    image->specialTechCounter = 2;
+    session->GetPlayerAt(1)->RefreshView();
+    EXPECT_FALSE(scene->IsGolstavMedalShining()) << "another player's refresh says nothing of the turn";
+    Person()->RefreshView();
+    EXPECT_TRUE(scene->IsGolstavMedalShining());
+    EXPECT_EQ(2u, scene->GetRatingTokens().size()) << "shown once";
+    Frames(2, 33);
+    // Its right edge lies beyond the panel's own widened hit area.
+    Duv::Area* medal = scene->GetGolstavMedal();
+    Frame(0);
+    const Duv::Vec2f edge = medal->DisplayedLocalToWorld(medal->GetWidth() * 0.9f, medal->GetHeight() * 0.5f);
+    Click(edge.x, edge.y);
+    EXPECT_EQ(kept, scene->GetDetailCard()) << "the medal opens the kept card";
+    Click(30, 1500);
+    Frames(12, 33);
+
+    image->specialTechCounter = 0;
+    Table().ReleaseGolstav();
+    Person()->RefreshView();
+    EXPECT_EQ(nullptr, scene->GetGolstavMedal());
+    ASSERT_EQ(1u, scene->GetRatingTokens().size());
+    scene->ShowOlympicGamesToken(false);
+    EXPECT_TRUE(scene->GetRatingTokens().empty());
 }
 
 TEST_F(GameSceneTest, AComputerPlayersIconStandsBesideHisRowWhileHeThinks)
