@@ -25,6 +25,7 @@
 #include "game/table/views/panels/Avatar.h"
 #include "game/table/views/panels/PlayersOverview.h"
 #include "game/table/widgets/ZoomArea.h"
+#include "game/tablemodel/TokenBanksModel.h"
 #include "tests/game/table/scene/GameSceneFixture.h"
 
 namespace {
@@ -204,6 +205,30 @@ TEST_F(GameSceneSessionTest, TheProductionCaptionAndAnOpponentsTurnSummaryComeAn
     ASSERT_TRUE(PlayUntil([&] { return session->GetTurnPlayer() != opponent; }));
     EXPECT_EQ(nullptr, scene->GetTurnSummaryFrame()) << "gone at the hand-over";
     EXPECT_TRUE(!summary->GetParent() || summary->GetColor().a == 0) << "replaced by the next lines, the last fades out";
+}
+
+TEST_F(GameSceneSessionTest, AnUnhappyPersonsUpkeepFliesInTheUprisingCaptionInsteadOfTheProduction)
+{
+    StartGame();
+    Answers answers;
+    ASSERT_TRUE(RunUntilPersonActs(answers));
+    // No yellow tokens left and no idle worker: every face is unhappy.
+    Zov::PlayerImage& board = *Person()->GetImage();
+    Zov::TokenBanksModel& banks = Table().GetTokenBanks(0);
+    banks.Add(Zov::BankYellow, -banks.GetYellowTokenCount());
+    banks.Add(Zov::BankWorkers, -banks.GetWorkerCount());
+    board.yellowBank = 0;
+    board.freeWorkers = 0;
+    ASSERT_GT(board.GetUprisingMargin(), 0);
+    Post(new Zov::EventEndTurn(Person()));
+    bool production = false;
+    ASSERT_TRUE(RunUntil([&] {
+        production = production || Find("Production");
+        return Find("Uprising") != nullptr;
+    })) << "the person's upkeep";
+    EXPECT_FALSE(production);
+    EXPECT_EQ(Person(), session->GetTurnPlayer());
+    EXPECT_TRUE(Person()->HasFlag(Vesk::String("lastUprising")));
 }
 
 TEST_F(GameSceneSessionTest, ThePhaseNameShowsOnceToTheTurnPlayersViewAndABoardElsewhereSendsThePersonBack)
