@@ -14,6 +14,7 @@
 #include "framework/ui/widgets/CountDownTimer.h"
 #include "game/ai/session/SessionOpponents.h"
 #include "game/rules/cards/MilitaryCardDefinition.h"
+#include "game/session/states/EconomyAndUpdate.h"
 #include "game/session/states/PoliticsAndActions.h"
 #include "game/session/trace/LogMarkup.h"
 #include "game/table/dialogs/PauseScene.h"
@@ -206,6 +207,40 @@ TEST_F(GameSceneSessionTest, TheProductionCaptionAndAnOpponentsTurnSummaryComeAn
     EXPECT_EQ(nullptr, scene->GetTurnSummaryFrame()) << "gone at the hand-over";
     EXPECT_TRUE(!summary->GetParent() || summary->GetColor().a == 0) << "replaced by the next lines, the last fades out";
 }
+
+// Only settings 3 and 4 sum a computer player's upkeep up; with 4 the
+// upkeep then waits, its summary shown, for the person's tap on the table.
+class SummarySettingTest : public GameSceneSessionTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(SummarySettingTest, OnlySettingsThreeAndFourSumTheUpkeepUpAndFourWaitsWithItForTheTap)
+{
+    const int setting = GetParam();
+    host.settings["turn_replay_ai"] = setting;
+    StartGame();
+    const auto upkeep = [&] { return dynamic_cast<Zov::GameSession::EconomyAndUpdate*>(session->GetCurrentState()); };
+    bool summed = false;
+    ASSERT_TRUE(PlayUntil([&] {
+        summed = summed || scene->GetTurnSummaryFrame() != nullptr;
+        // A computer player's step waiting for the tap of setting 4.
+        if (Turn() && Turn()->IsHoldingEvents() && session->GetCurrentState() == Turn()) ClickOnTheTable();
+        return (upkeep() && upkeep()->IsWaitingForTap()) || session->GetTurnPlayer() == session->GetPlayerAt(2);
+    }));
+    EXPECT_EQ(setting >= 3, summed);
+    if (setting != 4) return;
+    ASSERT_NE(nullptr, upkeep());
+    Zov::Player* opponent = session->GetTurnPlayer();
+    EXPECT_NE(Person(), opponent);
+    Frames(300, 33);
+    session->DrainEvents(0);
+    ASSERT_NE(nullptr, upkeep()) << "still waiting after ten seconds";
+    ASSERT_NE(nullptr, scene->GetTurnSummaryFrame()) << "with the upkeep's lines shown";
+    EXPECT_EQ(255, scene->GetTurnSummaryFrame()->GetDisplayedColor().a);
+    ClickOnTheTable();
+    EXPECT_TRUE(RunUntil([&] { return session->GetTurnPlayer() != opponent; }, 100)) << "the tap handed the turn on";
+    EXPECT_EQ(nullptr, scene->GetTurnSummaryFrame());
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, SummarySettingTest, ::testing::Values(2, 3, 4));
 
 TEST_F(GameSceneSessionTest, AnUnhappyPersonsUpkeepFliesInTheUprisingCaptionInsteadOfTheProduction)
 {
