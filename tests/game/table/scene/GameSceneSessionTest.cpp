@@ -266,6 +266,34 @@ TEST_F(GameSceneSessionTest, AnUnhappyPersonsUpkeepFliesInTheUprisingCaptionInst
     EXPECT_TRUE(Person()->HasFlag(Vesk::String("lastUprising")));
 }
 
+TEST_F(GameSceneSessionTest, TheDiscardClosesTheZoomOverTheDecidingPlayersBoardOnly)
+{
+    struct Case {
+        const char* name;
+        int shownSeat;
+        bool stillOpen;
+    };
+    const Case cases[] = {
+        {"the person's own board: his hand comes into view", 0, false},
+        {"another player's board stays as the person left it", 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        StartGame();
+        Answers answers;
+        ASSERT_TRUE(RunUntilPersonActs(answers));
+        Zov::Player* shown = session->GetPlayerAt(c.shownSeat);
+        scene->SwitchToPlayer(shown, true);
+        scene->OpenZoom(shown, 1);
+        Frames(10, 33);
+        ASSERT_TRUE(scene->IsZoomOpen());
+        Turn()->SetPhase(Zov::GameSession::PoliticsAndActions::Discard, true, false);
+        EXPECT_EQ(c.stillOpen, scene->IsZoomOpen());
+    }
+}
+
 TEST_F(GameSceneSessionTest, ThePhaseNameShowsOnceToTheTurnPlayersViewAndABoardElsewhereSendsThePersonBack)
 {
     host.boardViews = true;
