@@ -284,6 +284,17 @@ protected:
         return g;
     }
 
+    // The custom game's set-up from the main menu, past the first custom
+    // game's word about its training opponent.
+    void OpensTheCustomGameSetup()
+    {
+        ASSERT_TRUE(Clicked("custom_game"));
+        ASSERT_TRUE(ShowsScene("MenuGameSetting"));
+        ASSERT_TRUE(Shows([](const ShownTree& tree) { return tree.TextContaining("training player"); }, "the word"));
+        ASSERT_TRUE(ClickedText("OK"));
+        ASSERT_TRUE(Shows([](const ShownTree& tree) { return !tree.TextContaining("training player"); }, "no word"));
+    }
+
     // A game against the training player at the profile's own pace for
     // games against the computer (the steps summed up): when the person
     // ends a turn, the "Production" caption flies in over the table; while
@@ -293,11 +304,7 @@ protected:
     {
         ASSERT_TRUE(program->Start());
         ASSERT_NO_FATAL_FAILURE(MakeProfile("Ann"));
-        ASSERT_TRUE(Clicked("custom_game"));
-        ASSERT_TRUE(ShowsScene("MenuGameSetting"));
-        ASSERT_TRUE(Shows([](const ShownTree& tree) { return tree.TextContaining("training player"); }, "the word"));
-        ASSERT_TRUE(ClickedText("OK"));
-        ASSERT_TRUE(Shows([](const ShownTree& tree) { return !tree.TextContaining("training player"); }, "no word"));
+        ASSERT_NO_FATAL_FAILURE(OpensTheCustomGameSetup());
         ASSERT_TRUE(ClickedText("Start game"));
 
         bool caption = false, summary = false;
@@ -595,10 +602,7 @@ TEST_F(RealWindowTest, AGameStaysAndKeepsItsProportionsWhenTheWindowIsResized)
     program->ShareACoreWithABusyProcess();
     ASSERT_TRUE(program->Start());
     ASSERT_NO_FATAL_FAILURE(MakeProfile("Ann"));
-    ASSERT_TRUE(Clicked("custom_game"));
-    ASSERT_TRUE(ShowsScene("MenuGameSetting"));
-    ASSERT_TRUE(Shows([](const ShownTree& tree) { return tree.TextContaining("training player"); }, "the word"));
-    ASSERT_TRUE(ClickedText("OK"));
+    ASSERT_NO_FATAL_FAILURE(OpensTheCustomGameSetup());
     ASSERT_TRUE(ClickedText("Start game"));
     const auto personsTurn = [](const ShownTree& tree) {
         return tree.HasScene("GameScene") && TurnPlayer(tree) == "Ann" &&
@@ -724,12 +728,7 @@ TEST_F(RealWindowTest, AGameAgainstTwoComputerPlayersGoesOnForSeveralRounds)
     program->Picture("settings");
     ASSERT_TRUE(ClickedText("OK"));
     ASSERT_TRUE(ShowsScene("MenuScene1"));
-    ASSERT_TRUE(Clicked("custom_game"));
-    ASSERT_TRUE(ShowsScene("MenuGameSetting"));
-    // The first custom game's word about its training opponent.
-    ASSERT_TRUE(Shows([](const ShownTree& tree) { return tree.TextContaining("training player"); }, "the word"));
-    ASSERT_TRUE(ClickedText("OK"));
-    ASSERT_TRUE(Shows([](const ShownTree& tree) { return !tree.TextContaining("training player"); }, "no word"));
+    ASSERT_NO_FATAL_FAILURE(OpensTheCustomGameSetup());
     // Each seat shows who sits there: the person and the training opponent.
     const auto seated = [](const ShownTree& tree) {
         std::vector<std::string> names;
