@@ -78,6 +78,8 @@ void GameSession::PoliticsAndActions::SetPhase(int subPhase, bool header, bool u
             turnPlayer->AddFlag(Vesk::String("irmesta"));
         }
         turnBoard->irmestaUsed = irmesta;
+        // The table's avatar reads the leader from the board's leader slot again.
+        if (irmesta) GetPresenter().RefreshAvatar(turnPlayer);
     }
     if (m_subPhase == Actions && !undoing && turnBoard) turnBoard->Recalculate();
 }

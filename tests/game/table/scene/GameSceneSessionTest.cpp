@@ -14,14 +14,17 @@
 #include "framework/ui/widgets/CountDownTimer.h"
 #include "game/ai/session/SessionOpponents.h"
 #include "game/rules/cards/MilitaryCardDefinition.h"
+#include "game/rules/player/PlayerTable.h"
 #include "game/session/states/EconomyAndUpdate.h"
 #include "game/session/states/PoliticsAndActions.h"
 #include "game/session/trace/LogMarkup.h"
 #include "game/table/dialogs/PauseScene.h"
 #include "game/table/input/ControlArea.h"
+#include "game/table/menus/DiscardMarks.h"
 #include "game/table/views/board/PlayerArea.h"
 #include "game/table/views/board/PlayerTableParts.h"
 #include "game/table/views/faces/MilitaryCard.h"
+#include "game/table/views/faces/MyCard.h"
 #include "game/table/views/hands/HandManager.h"
 #include "game/table/views/panels/Avatar.h"
 #include "game/table/views/panels/PlayersOverview.h"
@@ -292,6 +295,59 @@ TEST_F(GameSceneSessionTest, TheDiscardClosesTheZoomOverTheDecidingPlayersBoardO
         Turn()->SetPhase(Zov::GameSession::PoliticsAndActions::Discard, true, false);
         EXPECT_EQ(c.stillOpen, scene->IsZoomOpen());
     }
+}
+
+// Marks left on a player's military hand from an earlier step are gone when his next turn starts.
+TEST_F(GameSceneSessionTest, ATurnStartsWithNoHighlightLeftOnTheTurnPlayersMilitaryHand)
+{
+    host.boardViews = true;
+    StartGame();
+    Zov::Player* bob = session->GetPlayerAt(1);
+    Zov::HandManager* hands = Zov::FindHandsOf(bob);
+    ASSERT_NE(nullptr, hands);
+    // Another player's turn while Bob holds military cards.
+    ASSERT_TRUE(PlayUntil([&] {
+        return Turn() && session->GetTurnPlayer() == session->GetPlayerAt(2) && hands->GetMilitaryCardCount() > 0;
+    })) << "Bob draws military cards at the end of his first turn";
+    std::vector<Zov::MyCard*> faces;
+    for (int i = 0; i < hands->GetMilitaryCardCount(); ++i) {
+        auto* face = dynamic_cast<Zov::MyCard*>(hands->GetMilitaryCard(i));
+        ASSERT_NE(nullptr, face);
+        face->SetHighlighted(true);
+        faces.push_back(face);
+    }
+    ASSERT_TRUE(PlayUntil([&] { return Turn() && session->GetTurnPlayer() == bob; }));
+    for (Zov::MyCard* face : faces) EXPECT_FALSE(face->IsHighlighted());
+    EXPECT_TRUE(Zov::MarkedDiscards(hands).empty());
+    EXPECT_EQ(0, session->GetInconsistency().GetCount());
+}
+
+// IRMESTA_OF_TULM's politics: the mark and the flag set once, and the avatar
+// reads the leader from the board at once, without waiting for a refresh.
+TEST_F(GameSceneSessionTest, IrmestasPoliticsMarkTheBoardAndTheAvatarShowsTheLeaderAtOnce)
+{
+    host.boardViews = true;
+    StartGame();
+    Answers answers;
+    ASSERT_TRUE(RunUntilPersonActs(answers));
+    const Zov::CardDefinition* irmesta = database.FindCivilCard(Vesk::String("IRMESTA_OF_TULM"));
+    ASSERT_NE(nullptr, irmesta);
+    Zov::PlayerImage& board = *Person()->GetImage();
+    board.AddCardToHand(irmesta, false, -1);
+    Zov::PlayerTable& table = Zov::GetPlayerTable();
+    table.InsertHandCard(0, false, table.GetHandCount(0, false), new Zov::CardInstance(irmesta));
+    Person()->ElectLeaderFromHand(irmesta);
+    ASSERT_NE(nullptr, table.GetLeaderCard(0)) << "the leader's face is on the table";
+    Zov::PlayersOverview* overview = scene->GetViewOverview();
+    ASSERT_NE(nullptr, overview);
+    Zov::Avatar& avatar = *overview->GetAvatars()[0];
+    ASSERT_EQ(std::string::npos, std::string(avatar.GetPictureName().CStr()).find("IRMESTA_OF_TULM"));
+
+    Turn()->SetPhase(Zov::GameSession::PoliticsAndActions::Politics, true, false);
+    EXPECT_TRUE(board.irmestaUsed);
+    EXPECT_TRUE(Person()->HasFlag(Vesk::String("irmesta")));
+    EXPECT_NE(std::string::npos, std::string(avatar.GetPictureName().CStr()).find("IRMESTA_OF_TULM"))
+        << avatar.GetPictureName().CStr();
 }
 
 TEST_F(GameSceneSessionTest, ThePhaseNameShowsOnceToTheTurnPlayersViewAndABoardElsewhereSendsThePersonBack)
