@@ -299,6 +299,86 @@ protected:
         return g;
     }
 
+    // The custom game's set-up from the main menu, past the first custom
+    // game's word about its training opponent.
+    void OpensTheCustomGameSetup()
+    {
+        ASSERT_TRUE(Clicked("custom_game"));
+        ASSERT_TRUE(ShowsScene("MenuGameSetting"));
+        ASSERT_TRUE(Shows([](const ShownTree& tree) { return tree.TextContaining("training player"); }, "the word"));
+        ASSERT_TRUE(ClickedText("OK"));
+        ASSERT_TRUE(Shows([](const ShownTree& tree) { return !tree.TextContaining("training player"); }, "no word"));
+    }
+
+    // A game against the training player at the profile's own pace for
+    // games against the computer (the steps summed up): when the person
+    // ends a turn, the "Production" caption flies in over the table; while
+    // the computer's turn is produced, the frame of its lines stands centred
+    // below the card row. Each is pictured the moment it is seen.
+    void SeesTheProductionCaptionAndTheComputersSummary()
+    {
+        ASSERT_TRUE(program->Start());
+        ASSERT_NO_FATAL_FAILURE(MakeProfile("Ann"));
+        ASSERT_NO_FATAL_FAILURE(OpensTheCustomGameSetup());
+        ASSERT_TRUE(ClickedText("Start game"));
+
+        bool caption = false, summary = false;
+        std::string summaryFault;
+        // Looked for at every look at the window.
+        const auto watch = [&](const ShownTree& tree) {
+            if (!caption && tree.Named("Production")) {
+                caption = true;
+                program->Picture("production-caption");
+                // Grown to its full size after its 0.4 s of flying in.
+                std::this_thread::sleep_for(std::chrono::milliseconds(500));
+                program->Picture("production-caption-grown");
+            }
+            const ShownNode* frame = tree.Named("turnSummary");
+            if (!summary && frame && TurnPlayer(tree) != "Ann" && frame->width > 0) {
+                summary = true;
+                program->Picture("computer-summary");
+                // Centred across the window, below the card row's middle.
+                const int middle = frame->x + frame->width / 2;
+                if (std::abs(middle - tree.WindowWidth() / 2) > tree.WindowWidth() / 20)
+                    summaryFault += "not centred (" + std::to_string(frame->x) + ", " + std::to_string(frame->width) + "); ";
+                if (frame->y < tree.WindowHeight() / 8) summaryFault += "above the card row; ";
+                if (frame->flags.find('o') != std::string::npos) summaryFault += "covered; ";
+            }
+        };
+        for (int look = 0; look < 60 && !(caption && summary); ++look) {
+            SCOPED_TRACE(look);
+            ASSERT_TRUE(Shows([&](const ShownTree& tree) {
+                watch(tree);
+                return (caption && summary) ||
+                       (TurnPlayer(tree) == "Ann" && (tree.Named("end_turn", true) || tree.Named("pass_politic", true))) ||
+                       tree.Named("answer", true) || Noted(tree) || Declinable(tree) || tree.Named("discardMark", true) ||
+                       tree.WithText("End turn anyway");
+            }, "the person's turn, a question or an event to take note of", 240));
+            if (caption && summary) break;
+            const ShownTree tree = program->LastTree();
+            const ShownNode* clicked = nullptr;
+            if (tree.Named("discardMark", true)) {
+                ASSERT_NO_FATAL_FAILURE(Discards("Ann"));
+                continue;
+            }
+            if (tree.WithText("End turn anyway")) {
+                if (program->ClickText("End turn anyway", 5))
+                    program->WaitFor([&](const ShownTree& now) { watch(now); return !now.WithText("End turn anyway"); }, 10);
+                continue;
+            }
+            if (!(clicked = Noted(tree)) && !(clicked = tree.Named("answer", true)) && !(clicked = Declinable(tree)) &&
+                !(clicked = tree.Named("pass_politic", true)))
+                clicked = tree.Named("end_turn", true);
+            ASSERT_NE(nullptr, clicked) << program->Describe();
+            const std::string name = clicked->name;
+            program->Click(*clicked);
+            program->WaitFor([&](const ShownTree& now) { watch(now); return !now.Named(name, true); }, 10);
+        }
+        EXPECT_TRUE(caption) << "the production caption never flew in";
+        EXPECT_TRUE(summary) << "the computer's turn was never summed up";
+        EXPECT_EQ("", summaryFault);
+    }
+
     int screenWidth = 1024, screenHeight = 768;
     std::unique_ptr<civtest::RealProgram> program;
 };
@@ -372,6 +452,16 @@ TEST_F(RealWindowTest, NewsOpenedAndClosedThenTheMenuAnswers)
 }
 
 }  // namespace
+
+TEST_F(RealWindowTest, TheProductionCaptionAndTheComputersSummaryShowAtTheDefaultPace)
+{
+    SeesTheProductionCaptionAndTheComputersSummary();
+}
+
+TEST_F(RealWindowBusyCoreTest, TheProductionCaptionAndTheComputersSummaryShowOnABusyCore)
+{
+    SeesTheProductionCaptionAndTheComputersSummary();
+}
 
 // Each hand-over of four rounds takes one click on the cover's button, on a
 // busy machine too, the ones after a turn that ended with a discard included.
@@ -608,10 +698,7 @@ TEST_F(RealWindowTest, AGameStaysAndKeepsItsProportionsWhenTheWindowIsResized)
     program->ShareACoreWithABusyProcess();
     ASSERT_TRUE(program->Start());
     ASSERT_NO_FATAL_FAILURE(MakeProfile("Ann"));
-    ASSERT_TRUE(Clicked("custom_game"));
-    ASSERT_TRUE(ShowsScene("MenuGameSetting"));
-    ASSERT_TRUE(Shows([](const ShownTree& tree) { return tree.TextContaining("training player"); }, "the word"));
-    ASSERT_TRUE(ClickedText("OK"));
+    ASSERT_NO_FATAL_FAILURE(OpensTheCustomGameSetup());
     ASSERT_TRUE(ClickedText("Start game"));
     const auto personsTurn = [](const ShownTree& tree) {
         return tree.HasScene("GameScene") && TurnPlayer(tree) == "Ann" &&
@@ -737,12 +824,7 @@ TEST_F(RealWindowTest, AGameAgainstTwoComputerPlayersGoesOnForSeveralRounds)
     program->Picture("settings");
     ASSERT_TRUE(ClickedText("OK"));
     ASSERT_TRUE(ShowsScene("MenuScene1"));
-    ASSERT_TRUE(Clicked("custom_game"));
-    ASSERT_TRUE(ShowsScene("MenuGameSetting"));
-    // The first custom game's word about its training opponent.
-    ASSERT_TRUE(Shows([](const ShownTree& tree) { return tree.TextContaining("training player"); }, "the word"));
-    ASSERT_TRUE(ClickedText("OK"));
-    ASSERT_TRUE(Shows([](const ShownTree& tree) { return !tree.TextContaining("training player"); }, "no word"));
+    ASSERT_NO_FATAL_FAILURE(OpensTheCustomGameSetup());
     // Each seat shows who sits there: the person and the training opponent.
     const auto seated = [](const ShownTree& tree) {
         std::vector<std::string> names;

@@ -161,6 +161,9 @@ public:
     virtual void SetControlAreaLayer(int layer) {}
     // The player's civil or military hand laid out again over the time in seconds.
     virtual void RelayoutHand(Player* player, bool military, float seconds) {}
+    // Every card of the player's military hand loses its highlight (marks
+    // left from an earlier step do not carry into a new turn).
+    virtual void ClearMilitaryHandHighlights(Player* player) {}
     // The hot-seat hand-over screen for the player who decides next.
     virtual void HandOverTo(Player* player) {}
     // The lobby presence on the player's overview avatar: hidden, or shown

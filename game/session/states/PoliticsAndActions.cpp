@@ -64,6 +64,8 @@ void GameSession::PoliticsAndActions::SetPhase(int subPhase, bool header, bool u
         Player* player = GetDecidingPlayer();
         PlayerImage* board = player ? player->GetImage() : nullptr;
         m_discardCount = board ? int(board->militaryHand.size()) - board->GetMilitaryHandLimit() : 0;
+        // The cards to mark are in his hand: a zoom over his board would cover them.
+        if (player && player == GetViewedPlayer() && GetPresenter().IsZoomOpen()) GetPresenter().CloseZoom();
     }
     GameSession& session = GetGameSession();
     Player* turnPlayer = session.GetTurnPlayer();
@@ -76,6 +78,8 @@ void GameSession::PoliticsAndActions::SetPhase(int subPhase, bool header, bool u
             turnPlayer->AddFlag(Vesk::String("irmesta"));
         }
         turnBoard->irmestaUsed = irmesta;
+        // The table's avatar reads the leader from the board's leader slot again.
+        if (irmesta) GetPresenter().RefreshAvatar(turnPlayer);
     }
     if (m_subPhase == Actions && !undoing && turnBoard) turnBoard->Recalculate();
 }

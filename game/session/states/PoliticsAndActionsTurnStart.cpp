@@ -44,6 +44,7 @@ void GameSession::PoliticsAndActions::OnEnter()
     Player* player = session.GetTurnPlayer();
     SetDecidingPlayer(player);
     if (player && player == session.GetLocalGamePlayer() && GetPresenter().IsZoomOpen()) GetPresenter().CloseZoom();
+    if (player) GetPresenter().ClearMilitaryHandHighlights(player);
     PlayerImage* board = player ? player->GetImage() : nullptr;
     if (!board) {
         session.SetActingPlayer(player);

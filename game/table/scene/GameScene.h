@@ -512,6 +512,7 @@ public:
     void RefreshAvatar(Player* player) override;
     void SetHandLayout(Player* player, int mode) override;
     void RelayoutHand(Player* player, bool military, float seconds) override;
+    void ClearMilitaryHandHighlights(Player* player) override;
     void PreloadAtlas(const char* description, const char* picture) override;
     void OpenOnlineLobby() override;
     bool IsHandOverShown() const override;

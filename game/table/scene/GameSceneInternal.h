@@ -135,6 +135,8 @@ struct GameScene::PlayerParts : public PlayerView, public PlayerAvatar {
     Vesk::String leaderToken;  // "GameScene/reminder" + this; unset: none
     bool leaderTokenShown = false;
     bool tovarik = false, himeji = false;
+    // The arrangement the hands had before a discard asked of him out of his turn; -1: none.
+    int arrangementBeforeDiscard = -1;
     // The pact faces that took their note, with the sides it names.
     std::map<const void*, std::pair<const void*, const void*>> notedPacts;
     Vesk::RefPtr<Duv::Area> area;

@@ -212,6 +212,9 @@ void GameScene::PlayerParts::RestoreAvatarMarks()
 
 namespace {
 
+// The hands' arrangement for a discard: the military fan in front, its cards turned.
+constexpr int kDiscardArrangement = 2;
+
 struct HandHintFacts {
     GameSession* session;
     Player* owner;
@@ -248,8 +251,19 @@ void GameScene::PlayerParts::RefreshHand()
     // military cards to discard); a turn ended or handed over keeps the
     // shared arrangement the session chose until his next turn.
     GameSession::PoliticsAndActions* turn = session.FindPoliticsAndActions();
-    if (player.IsOnTurn() && turn && session.GetCurrentState() == turn)
-        hands->SetArrangement(session.IsDiscardPhase(false) ? 2 : session.IsPoliticsPhase() ? 1 : 0);
+    const bool current = turn && session.GetCurrentState() == turn;
+    // POLITICS_OF_STRENGTH's discard is the deciding player's in whoever's
+    // turn: his military cards come forward for it and go back after.
+    if (current && turn->IsInStrengthDiscard() && turn->GetDecidingPlayer() == &player) {
+        if (arrangementBeforeDiscard < 0) arrangementBeforeDiscard = hands->GetArrangement();
+        hands->SetArrangement(kDiscardArrangement);
+    } else if (player.IsOnTurn() && current) {
+        arrangementBeforeDiscard = -1;
+        hands->SetArrangement(session.IsDiscardPhase(false) ? kDiscardArrangement : session.IsPoliticsPhase() ? 1 : 0);
+    } else if (arrangementBeforeDiscard >= 0) {
+        hands->SetArrangement(arrangementBeforeDiscard);
+        arrangementBeforeDiscard = -1;
+    }
     if (!scene.AreTooltipsShown()) return;
     HandHintFacts facts{&session, &player,
                         player.IsLocalPlayer() && player.IsOnTurn() && scene.IsShownPlayer(&player)};

@@ -19,6 +19,7 @@
 #include "game/table/dialogs/DialogPresenter.h"
 #include "game/table/dialogs/PauseScene.h"
 #include "game/table/dialogs/PlayDefenseCardsDialog.h"
+#include "game/table/menus/DiscardMarks.h"
 #include "game/table/scene/GameScene.h"
 #include "game/table/scene/FramedText.h"
 #include "game/table/scene/GameSceneInternal.h"
@@ -353,6 +354,14 @@ void GameScene::SetHandLayout(Player* player, int mode)
 {
     if (PlayerTableParts* parts = GetViewParts(player))
         if (HandManager* hands = parts->GetHands()) hands->SetArrangement(mode);
+}
+
+void GameScene::ClearMilitaryHandHighlights(Player* player)
+{
+    if (!player) return;
+    Zov::ClearDiscardMarks(FindHandsOf(player));
+    // The person's own discard marks stand beside his cards.
+    if (player == m_session->GetLocalGamePlayer()) ClearDiscardMarks();
 }
 
 void GameScene::RelayoutHand(Player* player, bool military, float seconds)

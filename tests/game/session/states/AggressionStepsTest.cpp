@@ -202,6 +202,45 @@ TEST_F(AggressionStepsTest, AQuestionTheResolutionRaisesKeepsTheAnswerPhase)
     EXPECT_EQ(Inconsistencies(), 0);
 }
 
+TEST_F(AggressionStepsTest, TheLoserIsAskedNextForTheQuestionTheResolutionRaised)
+{
+    struct Case {
+        const char* name;
+        int attackerBlue;  // blue tokens the winner has for ENSLAVE_1's food and resources
+        UnresolvedAction::Type asked;
+        int askedSeat;
+    };
+    const Case cases[] = {
+        // The winner's gain fits: the loser's lost worker is asked at once.
+        {"the gain fits", 10, UnresolvedAction::LosePopulation, 1},
+        // It does not: the winner first settles his own shortage, the loser waits.
+        {"the winner's shortage comes first", 0, UnresolvedAction::BlueTokenShortage, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDownSession();
+        SetUp();
+        session->SetTurnPlayer(&P(0));
+        Place(0, "{id: AGRICULTURE, age: 0, type: farm, statId: 407, effect: {F: 1}}", 1, 0);
+        Place(0, "{id: BRONZE, age: 0, type: mine, statId: 405, effect: {R: 1}}", 1, 0);
+        if (c.attackerBlue > 0) session->GetTable()->GetTokenBanks(0).Add(BankBlue, c.attackerBlue);
+        LoadBoard(0);
+        // The defender answered seat 0's ENSLAVE_1 without defending; he has no idle worker to give.
+        actions->SetPhase(Phase::PendingAnswer, true, false);
+        P(1).GetImage()->freeWorkers = 0;
+        Resolve("ENSLAVE_1");
+        ASSERT_TRUE(RunUntilKind(kPoliticsAndActionsTypeName));
+        EXPECT_EQ(actions->GetSubPhase(), Phase::PendingAnswer);
+        EXPECT_EQ(actions->GetDecidingPlayer(), &P(c.askedSeat));
+        EXPECT_EQ(session->GetActingPlayer(), &P(c.askedSeat));
+        UnresolvedAction* pending = actions->GetPendingQuestion();
+        ASSERT_TRUE(pending);
+        EXPECT_EQ(pending->type, c.asked);
+        EXPECT_TRUE(P(1).GetImage()->FindQuestion(UnresolvedAction::LosePopulation, Military("ENSLAVE_1")));
+        EXPECT_EQ(Inconsistencies(), 0);
+    }
+}
+
 TEST_F(AggressionStepsTest, NoChoiceDialogOnAnotherMachineOfAHotSeatReload)
 {
     TearDownSession();

@@ -28,6 +28,7 @@
 #include "game/table/views/row/CardRow.h"
 #include "game/table/widgets/ZoomArea.h"
 #include "game/session/events/ActionEvents.h"
+#include "game/session/states/PoliticsAndActions.h"
 #include "game/tablemodel/CardRowModel.h"
 #include "game/tablemodel/DeckModel.h"
 #include "game/tablemodel/PlayerBoardModel.h"
@@ -243,6 +244,43 @@ TEST_F(GameScenePlayerViewTest, AnEndedTurnSharesTheHandsByTheirCountsUntilHisNe
     EXPECT_GT(othersFrames, 10);
     ASSERT_TRUE(RunUntilPersonActs(answers, true));
     EXPECT_EQ(0, hands->GetArrangement()) << "his own turn decides again";
+}
+
+// POLITICS_OF_STRENGTH asks the person to discard in another player's turn:
+// his military fan comes forward for it and his hands go back after.
+TEST_F(GameScenePlayerViewTest, ADiscardOutOfHisTurnBringsTheMilitaryFanForwardAndBackAfter)
+{
+    using Turn = Zov::GameSession::PoliticsAndActions;
+    Zov::HandManager* hands = scene->GetViewParts(Person())->GetHands();
+    ASSERT_TRUE(hands);
+    Post(new Zov::EventEndTurn(Person()));
+    Zov::Player* bob = session->GetPlayerAt(1);
+    Answers answers;
+    ASSERT_TRUE(RunUntil([&] {
+        Turn* turn = session->FindPoliticsAndActions();
+        if (turn && session->GetCurrentState() == turn && session->GetTurnPlayer() == bob) return true;
+        Answer(answers, false);
+        return false;
+    }));
+    const int shared = hands->GetArrangement();
+    ASSERT_NE(2, shared);
+    Turn* turn = session->FindPoliticsAndActions();
+    auto refresh = [&] {
+        session->RefreshTable();
+        Frame(0);
+    };
+
+    turn->SetDecidingPlayer(Person());
+    turn->SetPhase(Turn::EventsEvaluation, true, false);
+    turn->SetSubPhaseStep(1);
+    refresh();
+    EXPECT_EQ(2, hands->GetArrangement()) << "the military fan first, its cards turned";
+    EXPECT_NE(2, scene->GetViewParts(bob)->GetHands()->GetArrangement()) << "only the discarding player's hands";
+
+    turn->SetSubPhaseStep(0);
+    turn->SetDecidingPlayer(bob);
+    refresh();
+    EXPECT_EQ(shared, hands->GetArrangement()) << "the arrangement he had before";
 }
 
 TEST_F(GameScenePlayerViewTest, ThePicturesOfTheLandscapeTellWhatTheyStandForAndTheirKeysLookCloser)

@@ -14,17 +14,22 @@
 #include "framework/ui/widgets/CountDownTimer.h"
 #include "game/ai/session/SessionOpponents.h"
 #include "game/rules/cards/MilitaryCardDefinition.h"
+#include "game/rules/player/PlayerTable.h"
+#include "game/session/states/EconomyAndUpdate.h"
 #include "game/session/states/PoliticsAndActions.h"
 #include "game/session/trace/LogMarkup.h"
 #include "game/table/dialogs/PauseScene.h"
 #include "game/table/input/ControlArea.h"
+#include "game/table/menus/DiscardMarks.h"
 #include "game/table/views/board/PlayerArea.h"
 #include "game/table/views/board/PlayerTableParts.h"
 #include "game/table/views/faces/MilitaryCard.h"
+#include "game/table/views/faces/MyCard.h"
 #include "game/table/views/hands/HandManager.h"
 #include "game/table/views/panels/Avatar.h"
 #include "game/table/views/panels/PlayersOverview.h"
 #include "game/table/widgets/ZoomArea.h"
+#include "game/tablemodel/TokenBanksModel.h"
 #include "tests/game/table/scene/GameSceneFixture.h"
 
 namespace {
@@ -204,6 +209,145 @@ TEST_F(GameSceneSessionTest, TheProductionCaptionAndAnOpponentsTurnSummaryComeAn
     ASSERT_TRUE(PlayUntil([&] { return session->GetTurnPlayer() != opponent; }));
     EXPECT_EQ(nullptr, scene->GetTurnSummaryFrame()) << "gone at the hand-over";
     EXPECT_TRUE(!summary->GetParent() || summary->GetColor().a == 0) << "replaced by the next lines, the last fades out";
+}
+
+// Only settings 3 and 4 sum a computer player's upkeep up; with 4 the
+// upkeep then waits, its summary shown, for the person's tap on the table.
+class SummarySettingTest : public GameSceneSessionTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(SummarySettingTest, OnlySettingsThreeAndFourSumTheUpkeepUpAndFourWaitsWithItForTheTap)
+{
+    const int setting = GetParam();
+    host.settings["turn_replay_ai"] = setting;
+    StartGame();
+    const auto upkeep = [&] { return dynamic_cast<Zov::GameSession::EconomyAndUpdate*>(session->GetCurrentState()); };
+    bool summed = false;
+    ASSERT_TRUE(PlayUntil([&] {
+        summed = summed || scene->GetTurnSummaryFrame() != nullptr;
+        // A computer player's step waiting for the tap of setting 4.
+        if (Turn() && Turn()->IsHoldingEvents() && session->GetCurrentState() == Turn()) ClickOnTheTable();
+        return (upkeep() && upkeep()->IsWaitingForTap()) || session->GetTurnPlayer() == session->GetPlayerAt(2);
+    }));
+    EXPECT_EQ(setting >= 3, summed);
+    if (setting != 4) return;
+    ASSERT_NE(nullptr, upkeep());
+    Zov::Player* opponent = session->GetTurnPlayer();
+    EXPECT_NE(Person(), opponent);
+    Frames(300, 33);
+    session->DrainEvents(0);
+    ASSERT_NE(nullptr, upkeep()) << "still waiting after ten seconds";
+    ASSERT_NE(nullptr, scene->GetTurnSummaryFrame()) << "with the upkeep's lines shown";
+    EXPECT_EQ(255, scene->GetTurnSummaryFrame()->GetDisplayedColor().a);
+    ClickOnTheTable();
+    EXPECT_TRUE(RunUntil([&] { return session->GetTurnPlayer() != opponent; }, 100)) << "the tap handed the turn on";
+    EXPECT_EQ(nullptr, scene->GetTurnSummaryFrame());
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, SummarySettingTest, ::testing::Values(2, 3, 4));
+
+TEST_F(GameSceneSessionTest, AnUnhappyPersonsUpkeepFliesInTheUprisingCaptionInsteadOfTheProduction)
+{
+    StartGame();
+    Answers answers;
+    ASSERT_TRUE(RunUntilPersonActs(answers));
+    // No yellow tokens left and no idle worker: every face is unhappy.
+    Zov::PlayerImage& board = *Person()->GetImage();
+    Zov::TokenBanksModel& banks = Table().GetTokenBanks(0);
+    banks.Add(Zov::BankYellow, -banks.GetYellowTokenCount());
+    banks.Add(Zov::BankWorkers, -banks.GetWorkerCount());
+    board.yellowBank = 0;
+    board.freeWorkers = 0;
+    ASSERT_GT(board.GetUprisingMargin(), 0);
+    Post(new Zov::EventEndTurn(Person()));
+    bool production = false;
+    ASSERT_TRUE(RunUntil([&] {
+        production = production || Find("Production");
+        return Find("Uprising") != nullptr;
+    })) << "the person's upkeep";
+    EXPECT_FALSE(production);
+    EXPECT_EQ(Person(), session->GetTurnPlayer());
+    EXPECT_TRUE(Person()->HasFlag(Vesk::String("lastUprising")));
+}
+
+TEST_F(GameSceneSessionTest, TheDiscardClosesTheZoomOverTheDecidingPlayersBoardOnly)
+{
+    struct Case {
+        const char* name;
+        int shownSeat;
+        bool stillOpen;
+    };
+    const Case cases[] = {
+        {"the person's own board: his hand comes into view", 0, false},
+        {"another player's board stays as the person left it", 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        StartGame();
+        Answers answers;
+        ASSERT_TRUE(RunUntilPersonActs(answers));
+        Zov::Player* shown = session->GetPlayerAt(c.shownSeat);
+        scene->SwitchToPlayer(shown, true);
+        scene->OpenZoom(shown, 1);
+        Frames(10, 33);
+        ASSERT_TRUE(scene->IsZoomOpen());
+        Turn()->SetPhase(Zov::GameSession::PoliticsAndActions::Discard, true, false);
+        EXPECT_EQ(c.stillOpen, scene->IsZoomOpen());
+    }
+}
+
+// Marks left on a player's military hand from an earlier step are gone when his next turn starts.
+TEST_F(GameSceneSessionTest, ATurnStartsWithNoHighlightLeftOnTheTurnPlayersMilitaryHand)
+{
+    host.boardViews = true;
+    StartGame();
+    Zov::Player* bob = session->GetPlayerAt(1);
+    Zov::HandManager* hands = Zov::FindHandsOf(bob);
+    ASSERT_NE(nullptr, hands);
+    // Another player's turn while Bob holds military cards.
+    ASSERT_TRUE(PlayUntil([&] {
+        return Turn() && session->GetTurnPlayer() == session->GetPlayerAt(2) && hands->GetMilitaryCardCount() > 0;
+    })) << "Bob draws military cards at the end of his first turn";
+    std::vector<Zov::MyCard*> faces;
+    for (int i = 0; i < hands->GetMilitaryCardCount(); ++i) {
+        auto* face = dynamic_cast<Zov::MyCard*>(hands->GetMilitaryCard(i));
+        ASSERT_NE(nullptr, face);
+        face->SetHighlighted(true);
+        faces.push_back(face);
+    }
+    ASSERT_TRUE(PlayUntil([&] { return Turn() && session->GetTurnPlayer() == bob; }));
+    for (Zov::MyCard* face : faces) EXPECT_FALSE(face->IsHighlighted());
+    EXPECT_TRUE(Zov::MarkedDiscards(hands).empty());
+    EXPECT_EQ(0, session->GetInconsistency().GetCount());
+}
+
+// IRMESTA_OF_TULM's politics: the mark and the flag set once, and the avatar
+// reads the leader from the board at once, without waiting for a refresh.
+TEST_F(GameSceneSessionTest, IrmestasPoliticsMarkTheBoardAndTheAvatarShowsTheLeaderAtOnce)
+{
+    host.boardViews = true;
+    StartGame();
+    Answers answers;
+    ASSERT_TRUE(RunUntilPersonActs(answers));
+    const Zov::CardDefinition* irmesta = database.FindCivilCard(Vesk::String("IRMESTA_OF_TULM"));
+    ASSERT_NE(nullptr, irmesta);
+    Zov::PlayerImage& board = *Person()->GetImage();
+    board.AddCardToHand(irmesta, false, -1);
+    Zov::PlayerTable& table = Zov::GetPlayerTable();
+    table.InsertHandCard(0, false, table.GetHandCount(0, false), new Zov::CardInstance(irmesta));
+    Person()->ElectLeaderFromHand(irmesta);
+    ASSERT_NE(nullptr, table.GetLeaderCard(0)) << "the leader's face is on the table";
+    Zov::PlayersOverview* overview = scene->GetViewOverview();
+    ASSERT_NE(nullptr, overview);
+    Zov::Avatar& avatar = *overview->GetAvatars()[0];
+    ASSERT_EQ(std::string::npos, std::string(avatar.GetPictureName().CStr()).find("IRMESTA_OF_TULM"));
+
+    Turn()->SetPhase(Zov::GameSession::PoliticsAndActions::Politics, true, false);
+    EXPECT_TRUE(board.irmestaUsed);
+    EXPECT_TRUE(Person()->HasFlag(Vesk::String("irmesta")));
+    EXPECT_NE(std::string::npos, std::string(avatar.GetPictureName().CStr()).find("IRMESTA_OF_TULM"))
+        << avatar.GetPictureName().CStr();
 }
 
 TEST_F(GameSceneSessionTest, ThePhaseNameShowsOnceToTheTurnPlayersViewAndABoardElsewhereSendsThePersonBack)
