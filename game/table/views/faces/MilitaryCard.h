@@ -68,7 +68,6 @@ public:
     // then one of the face's own, decoded at that size, rather than the full
     // one the table's faces share; 0 goes back to the shared one.
     void SetPictureShownAt(float pixelsPerUnit);
-    float GetPictureShownAt() const { return m_pictureShownAt; }
 
     // Frame name of a type ("Event", "Defence", ...); empty above 7.
     static const char* GetTypeFolder(int type);
