@@ -446,6 +446,9 @@ int s3eSurfaceSetDisplayMode(const s3eSurfaceDisplayMode* mode) {
         s.fullScreen = want;
         s.pendingFullScreen = want;
         s.fullScreenChangePending = true;
+        // The switch keeps the orientation the start-up fit chose: the
+        // pending one left at 0 would turn pointer input by the rotation.
+        s.pendingOrientation = s.deviceOrientation;
     }
     w.videoFullScreen = want;
     return 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "platform/linux/RenderDevice.h"
 #include "platform/linux/WindowFit.h"
@@ -271,8 +272,9 @@ TEST_F(SurfaceTest, EveryRendererChoiceRunsOnOpenGL) {
 }
 
 // The start-up fit turns the device orientation by the window's shape and the
-// fixed orientation; a later resize keeps it, so the pointer mapping
-// (rotation in effect against device orientation) stays unturned.
+// fixed orientation; a later resize or full-screen switch keeps it, so the
+// pointer mapping (rotation in effect against device orientation) stays
+// unturned.
 TEST_F(SurfaceTest, StartUpOrientationFit) {
     struct Case {
         const char *width, *height, *fixRot;
@@ -291,6 +293,19 @@ TEST_F(SurfaceTest, StartUpOrientationFit) {
         Start();
         EXPECT_EQ(c.orientation, s3eSurfaceGetInt(S3E_SURFACE_DEVICE_ORIENTATION)) << c.fixRot << c.width;
         EXPECT_EQ(c.orientation, s3eSurfaceRotationInEffect()) << c.fixRot << c.width;
+        // Into the full screen and back first, each switch alone (no resize before it).
+        int count = 0;
+        s3eSurfaceGetDisplayModes(nullptr, &count);
+        std::vector<s3eSurfaceDisplayMode> modes(static_cast<size_t>(std::max(count, 1)));
+        if (count > 0 && s3eSurfaceGetDisplayModes(modes.data(), &count) == 0) {
+            const s3eSurfaceDisplayMode* switches[] = {&modes[0], nullptr};
+            for (const s3eSurfaceDisplayMode* mode : switches) {
+                ASSERT_EQ(0, s3eSurfaceSetDisplayMode(mode));
+                s3eSurfaceApplyPending();
+                EXPECT_EQ(c.orientation, s3eSurfaceGetInt(S3E_SURFACE_DEVICE_ORIENTATION))
+                    << c.fixRot << c.width << (mode ? " full screen" : " windowed");
+            }
+        }
         s3eSurfaceOnWindowResized(300, 300);
         s3eSurfaceApplyPending();
         EXPECT_EQ(c.orientation, s3eSurfaceGetInt(S3E_SURFACE_DEVICE_ORIENTATION)) << c.fixRot << c.width;
