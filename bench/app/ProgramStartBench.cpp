@@ -299,6 +299,26 @@ private:
         return std::make_unique<civtest::PointerPlayer>(*this, 11, [this](float ms) { PlayFrame(ms); });
     }
 
+    // Frames without a new event before the hand counts the game as stuck
+    // (CIV_STALL_FRAMES shortens it to look into a stall quickly).
+    static int64_t StallFrames()
+    {
+        const char* env = std::getenv("CIV_STALL_FRAMES");
+        return env && std::atoll(env) > 0 ? std::atoll(env) : 30000;
+    }
+    // A game the hand could not carry on: where it stood, on the error
+    // stream, and no figures.
+    [[noreturn]] void ReportStuck(const civtest::PointerPlayer& hand)
+    {
+        Duv::State* state = m_session ? m_session->GetCurrentState() : nullptr;
+        const auto seat = [](Zov::Player* p) { return p ? std::to_string(p->GetSeatIndex()) : std::string("-"); };
+        std::fprintf(stderr, "stuck in round %d, %s, turn seat %s, deciding seat %s\n%s",
+                     m_session ? m_session->GetRound() : 0, state ? state->GetTypeName() : "no state",
+                     seat(m_session ? m_session->GetTurnPlayer() : nullptr).c_str(),
+                     seat(m_session ? m_session->GetDecidingPlayer() : nullptr).c_str(), hand.GetStuckReport().c_str());
+        Report({});
+    }
+
     // Three rounds of the four-player game, the person's turns played by the
     // hand: the memory when the person's turn comes after each round.
     void PlayRounds()
@@ -312,8 +332,8 @@ private:
                     return m_session->GetRound() > round && m_session->GetTurnPlayer() == person &&
                            m_session->GetDecidingPlayer() == person;
                 },
-                200000, 30000, [&] { return m_session->GetSaver().GetEvents().size(); });
-            if (!reached) Report({});
+                200000, StallFrames(), [&] { return m_session->GetSaver().GetEvents().size(); });
+            if (!reached) ReportStuck(*hand);
             NoteMemory(m_figures, "_round" + std::to_string(round));
         }
         NoteFrames();
@@ -347,8 +367,8 @@ private:
                     return over() || (m_session->GetRound() > round && m_session->GetTurnPlayer() == person &&
                                       m_session->GetDecidingPlayer() == person);
                 },
-                400000, 30000, [&] { return m_session->GetSaver().GetEvents().size(); });
-            if (!reached) Report({});
+                400000, StallFrames(), [&] { return m_session->GetSaver().GetEvents().size(); });
+            if (!reached) ReportStuck(*hand);
             note(over() ? "_end" : "_round" + std::to_string(round));
         }
         NoteFrames();
