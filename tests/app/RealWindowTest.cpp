@@ -865,4 +865,20 @@ TEST_F(RealWindowDesktopTest, TheFullScreenOfTheSettingsIsGrantedAndAsksWhetherT
     program->Picture("full-question");
 }
 
+// A person's first start is in the full screen: his clicks land where he
+// clicks there (the switch into it turned them by a quarter).
+TEST_F(RealWindowDesktopTest, AFirstStartInTheFullScreenTakesThePersonsClicks)
+{
+    // The full screen is granted where a window manager is installed; without
+    // one it is asked for all the same.
+    program->StartWindowManager();
+    program->StartAtItsDefaults();
+    ASSERT_TRUE(program->Start());
+    ASSERT_TRUE(Shows([](const ShownTree& tree) { return tree.Fact("window", 2) == "full"; }, "the full screen"));
+    ASSERT_NO_FATAL_FAILURE(MakeProfile("Ann"));
+    ASSERT_TRUE(Clicked("settingsButton"));
+    ASSERT_TRUE(ShowsScene("SettingsScene"));
+    program->Picture("full-settings");
+}
+
 }  // namespace
