@@ -206,8 +206,9 @@ private:
     TempDir m_folder;
     bool m_prepared = false;
     bool m_defaultOptions = false;
-    // The program starts in a window: without a window manager a full
-    // screen asked for is flagged but not granted, and clicks would miss.
+    // The program starts in a window, at the size the tests lay out for:
+    // without a window manager a full screen asked for is flagged but not
+    // granted.
     static constexpr const char* kWindowedOptions = "fullscreen: false\n";
     int m_pictures = 0;
     std::string m_lastPicture;
