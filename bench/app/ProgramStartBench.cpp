@@ -12,8 +12,9 @@
 // frame is also given as the main thread's CPU time, which load stretches
 // little. The memory while a person plays: three rounds of the four-player
 // game (after each round; the person's turns played by the pointer-driven
-// test player), and the tutorial's first chapter (its hints followed as the
-// tutorial's pointer test follows them); over the three rounds also the
+// test player), the deck overview showing each age's military cards over
+// the table and after it closed, and the tutorial's first chapter (its hints
+// followed as the tutorial's pointer test follows them); over the three rounds also the
 // frames' times, the update and the draw apart; there the program's frames run
 // inside its first table frame, each 33 ms of game time, with the platform's
 // input, sound and HTTP steps as the frame loop has them. Needs a display
@@ -50,6 +51,7 @@
 #include "game/app/Game.h"
 #include "game/rules/cards/RulesVersion.h"
 #include "game/screens/menu/MenuScene.h"
+#include "game/table/cardlist/CardListScene.h"
 #include "game/session/config/SessionConfig.h"
 #include "game/session/states/EndOfGame.h"
 #include "game/rules/cards/CardDefinition.h"
@@ -77,7 +79,16 @@ using Clock = std::chrono::steady_clock;
 double Ms(Clock::time_point from) { return std::chrono::duration<double, std::milli>(Clock::now() - from).count(); }
 
 // What a child process measures before it ends.
-enum class Goal { Menu, TableFrame, TableMemory, EveryBoardMemory, RoundsMemory, WholeGameMemory, TutorialMemory };
+enum class Goal {
+    Menu,
+    TableFrame,
+    TableMemory,
+    EveryBoardMemory,
+    RoundsMemory,
+    WholeGameMemory,
+    DeckOverviewMemory,
+    TutorialMemory
+};
 
 // Named figures of a child: the menu and table times ("menu_ms",
 // "first_table_frame_ms", "first_table_frame_main_cpu_ms") and memory in MB.
@@ -170,6 +181,7 @@ public:
                 m_start = Clock::now();
                 if (g_goal == Goal::RoundsMemory) PlayRounds();
                 if (g_goal == Goal::WholeGameMemory) PlayWholeGame();
+                if (g_goal == Goal::DeckOverviewMemory) LookThroughTheMilitaryDecks();
                 if (g_goal == Goal::TutorialMemory) PlayFirstChapter();
                 return;
             case Phase::ShowTable:
@@ -217,7 +229,7 @@ private:
         m_frames.drawCpu.push_back(ThreadCpuMs() - updatedCpu);
         m_frames.whole.push_back(Ms(start));
         TraceMemory();
-        if (g_goal == Goal::WholeGameMemory) NoteFrameMemory();
+        if (g_goal == Goal::WholeGameMemory || g_goal == Goal::DeckOverviewMemory) NoteFrameMemory();
     }
     // Over a whole game, the resident memory after every frame: the highest,
     // the round it came in (-1: back at the menu), and the frames that ended
@@ -287,6 +299,26 @@ private:
         return std::make_unique<civtest::PointerPlayer>(*this, 11, [this](float ms) { PlayFrame(ms); });
     }
 
+    // Frames without a new event before the hand counts the game as stuck
+    // (CIV_STALL_FRAMES shortens it to look into a stall quickly).
+    static int64_t StallFrames()
+    {
+        const char* env = std::getenv("CIV_STALL_FRAMES");
+        return env && std::atoll(env) > 0 ? std::atoll(env) : 30000;
+    }
+    // A game the hand could not carry on: where it stood, on the error
+    // stream, and no figures.
+    [[noreturn]] void ReportStuck(const civtest::PointerPlayer& hand)
+    {
+        Duv::State* state = m_session ? m_session->GetCurrentState() : nullptr;
+        const auto seat = [](Zov::Player* p) { return p ? std::to_string(p->GetSeatIndex()) : std::string("-"); };
+        std::fprintf(stderr, "stuck in round %d, %s, turn seat %s, deciding seat %s\n%s",
+                     m_session ? m_session->GetRound() : 0, state ? state->GetTypeName() : "no state",
+                     seat(m_session ? m_session->GetTurnPlayer() : nullptr).c_str(),
+                     seat(m_session ? m_session->GetDecidingPlayer() : nullptr).c_str(), hand.GetStuckReport().c_str());
+        Report({});
+    }
+
     // Three rounds of the four-player game, the person's turns played by the
     // hand: the memory when the person's turn comes after each round.
     void PlayRounds()
@@ -300,8 +332,8 @@ private:
                     return m_session->GetRound() > round && m_session->GetTurnPlayer() == person &&
                            m_session->GetDecidingPlayer() == person;
                 },
-                200000, 30000, [&] { return m_session->GetSaver().GetEvents().size(); });
-            if (!reached) Report({});
+                200000, StallFrames(), [&] { return m_session->GetSaver().GetEvents().size(); });
+            if (!reached) ReportStuck(*hand);
             NoteMemory(m_figures, "_round" + std::to_string(round));
         }
         NoteFrames();
@@ -335,8 +367,8 @@ private:
                     return over() || (m_session->GetRound() > round && m_session->GetTurnPlayer() == person &&
                                       m_session->GetDecidingPlayer() == person);
                 },
-                400000, 30000, [&] { return m_session->GetSaver().GetEvents().size(); });
-            if (!reached) Report({});
+                400000, StallFrames(), [&] { return m_session->GetSaver().GetEvents().size(); });
+            if (!reached) ReportStuck(*hand);
             note(over() ? "_end" : "_round" + std::to_string(round));
         }
         NoteFrames();
@@ -352,6 +384,39 @@ private:
         m_figures["resident_MB_highest_frame"] = m_frameMemory.highest;
         m_figures["resident_MB_highest_frame_round"] = m_frameMemory.round;
         m_figures["frames_over_300MB"] = m_frameMemory.framesOver;
+        Report(m_figures);
+    }
+
+    // The deck overview opened by a tap on the event decks at the first
+    // table, each age's military tab shown for three seconds in turn, then
+    // closed and the table shown for seven: the memory with the table before
+    // ("_table"), the highest after any frame with the overview open
+    // ("resident_MB_highest_frame"), and after it closed ("_closed").
+    void LookThroughTheMilitaryDecks()
+    {
+        auto* table = static_cast<Zov::GameScene*>(FindScene(Zov::kGameSceneTypeName));
+        for (int frame = 0; frame < 7 * 30; ++frame) PlayFrame(33);
+        NoteMemory(m_figures, "_table");
+        m_frameMemory = {};
+        // Made and shown over the table, its tabs chosen and closed, as the
+        // taps on a deck, a tab and its close button do.
+        if (!table) Report({});
+        Vesk::RefPtr<Zov::CardListScene> list(new Zov::CardListScene(table, *m_session));
+        m_session->SetCardListScene(list.Get());
+        PushScene(list.Get());
+        list->SelectTab(Zov::CardListScene::GetTabForDeck(0, false));
+        list->ShowOverlayWindow(true);
+        for (int age = 0; age < 4; ++age) {
+            const int tab = Zov::CardListScene::GetTabForDeck(age, false);
+            list->SelectTab(tab);
+            list->Refresh();
+            for (int frame = 0; frame < 3 * 30; ++frame) PlayFrame(33);
+        }
+        NoteMemory(m_figures, "_open");
+        m_figures["resident_MB_highest_frame"] = m_frameMemory.highest;
+        list->ShowOverlayWindow(false);
+        for (int frame = 0; frame < 7 * 30; ++frame) PlayFrame(33);
+        NoteMemory(m_figures, "_closed");
         Report(m_figures);
     }
 
@@ -481,7 +546,7 @@ bool RunOnce(const std::string& folder, Goal goal, Figures& out)
     while (lines >> name >> value) out[name] = value;
     return out.count(goal == Goal::Menu ? "menu_ms" : "first_table_frame_ms") > 0 &&
            (goal == Goal::Menu || goal == Goal::TableFrame || out.count("resident_MB") ||
-            out.count("resident_MB_round3") || out.count("resident_MB_menu"));
+            out.count("resident_MB_round3") || out.count("resident_MB_menu") || out.count("resident_MB_closed"));
 }
 
 double Median(std::vector<double> values)
@@ -545,6 +610,12 @@ BENCHMARK(BM_FourPlayerGameMemoryOverRounds)->Iterations(1)->Unit(benchmark::kSe
 // that ended over 300 MB; and the frames played over it.
 void BM_FourPlayerWholeGameMemory(benchmark::State& state) { Run(state, Goal::WholeGameMemory); }
 BENCHMARK(BM_FourPlayerWholeGameMemory)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// The memory while the deck overview shows the military decks of every age
+// over the four-player table ("_open", and the highest after any frame), and
+// after it closed ("_closed"), beside the table's before it opened ("_table").
+void BM_DeckOverviewMemory(benchmark::State& state) { Run(state, Goal::DeckOverviewMemory); }
+BENCHMARK(BM_DeckOverviewMemory)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 // The memory at the end of the tutorial's first chapter.
 void BM_TutorialFirstChapterMemory(benchmark::State& state) { Run(state, Goal::TutorialMemory); }

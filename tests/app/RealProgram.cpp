@@ -340,7 +340,7 @@ void RealProgram::PrepareFolder()
     WriteFile(m_folder / "app.icf", ReadFile(DataDir() + "/app.icf"));
     std::filesystem::create_directories(m_folder / "data_ram");
     std::filesystem::permissions(m_folder / "data_ram", std::filesystem::perms::owner_all);
-    WriteFile(m_folder / "data_ram/options.yaml", kWindowedOptions);
+    if (!m_defaultOptions) WriteFile(m_folder / "data_ram/options.yaml", kWindowedOptions);
     // The system browser of the program's runs: a stand-in that notes the
     // addresses it is handed, so no test ever starts a real one.
     std::filesystem::create_directories(m_folder / "bin");

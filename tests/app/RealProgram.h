@@ -138,6 +138,10 @@ public:
     // action the busy process is held, so that it does not spend the test
     // machine's time while the test only reads the program's state.
     void ShareACoreWithABusyProcess() { m_shareCore = true; }
+    // The working folder made without the windowed options: the program
+    // starts as at a person's first start, in the full screen (before the
+    // first start).
+    void StartAtItsDefaults() { m_defaultOptions = true; }
     static constexpr int kBusyAfterActionMs = 3000;
     // Starts the program in its working folder (laid out like the shipped
     // data folder, made at the first start and kept across restarts) with
@@ -202,8 +206,10 @@ private:
     std::string m_output, m_bin, m_skip, m_window;
     TempDir m_folder;
     bool m_prepared = false;
-    // The program starts in a window: without a window manager a full
-    // screen asked for is flagged but not granted, and clicks would miss.
+    bool m_defaultOptions = false;
+    // The program starts in a window, at the size the tests lay out for:
+    // without a window manager a full screen asked for is flagged but not
+    // granted.
     static constexpr const char* kWindowedOptions = "fullscreen: false\n";
     int m_pictures = 0;
     std::string m_lastPicture;

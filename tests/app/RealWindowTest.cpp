@@ -1144,4 +1144,20 @@ TEST_F(RealWindowDesktopBusyCoreTest, TheQuestionWhetherToKeepTheDisplaySettingI
     ASSERT_NO_FATAL_FAILURE(AnswerInTurn({{true, "resolution_keep"}, {false, "resolution_revert"}}));
 }
 
+// A person's first start is in the full screen: his clicks land where he
+// clicks there (the switch into it turned them by a quarter).
+TEST_F(RealWindowDesktopTest, AFirstStartInTheFullScreenTakesThePersonsClicks)
+{
+    // The full screen is granted where a window manager is installed; without
+    // one it is asked for all the same.
+    program->StartWindowManager();
+    program->StartAtItsDefaults();
+    ASSERT_TRUE(program->Start());
+    ASSERT_TRUE(Shows([](const ShownTree& tree) { return tree.Fact("window", 2) == "full"; }, "the full screen"));
+    ASSERT_NO_FATAL_FAILURE(MakeProfile("Ann"));
+    ASSERT_TRUE(Clicked("settingsButton"));
+    ASSERT_TRUE(ShowsScene("SettingsScene"));
+    program->Picture("full-settings");
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 #include "engine/app/resources/ResourceManager.h"
 
+#include "engine/app/image/ImageLoader.h"
 #include "engine/app/image/Psd.h"
 #include "engine/app/particles/ResParticleLib.h"
 #include "engine/app/render/TexturePages.h"
@@ -199,6 +200,23 @@ Texture* ResourceManager::GetTexture(const char* name, bool premultiply)
         return new ResTexture(path.CStr(), premultiply);
     });
     return texture ? texture->GetTexture() : nullptr;
+}
+
+RefPtr<Texture> ResourceManager::MakeOwnTexture(const char* name, bool premultiply, float shownWidth)
+{
+    if (!name) return nullptr;
+    const String path = ResolvePath(name);
+    if (File::IsUrl(path.CStr(), path.Length()) || (premultiply && Pages().FindRegion(path.CStr())))
+        return GetTexture(name, premultiply);
+    RefPtr<Texture> texture(new Texture(path.CStr()));
+    // Its scale is set before anything is decoded: while pictures are decoded
+    // in the background, asking for its size starts the decode.
+    ImageLoader header;
+    if (shownWidth > 0 && header.Open(path.CStr(), 1) && header.GetWidth() > 0)
+        texture->SetShownScale(shownWidth / float(header.GetWidth()));
+    header.Close();
+    texture->RequestSize(premultiply);
+    return texture;
 }
 
 void ResourceManager::DropUnheldPictures()

@@ -61,6 +61,12 @@ public:
     // the first request. A premultiplied picture packed on a texture page is
     // a region of the page.
     Texture* GetTexture(const char* name, bool premultiply) override;
+    // A picture apart from the cache's, not filed (it goes with the last view
+    // holding it), for a view that draws it small: it decodes no wider than
+    // shownWidth window pixels (Texture::SetShownScale; the view may change
+    // that later) and only when first drawn. A picture on a texture page is
+    // the page's region, as GetTexture gives it.
+    RefPtr<Texture> MakeOwnTexture(const char* name, bool premultiply, float shownWidth);
     // The texture pages' index, read on the first request for a texture
     // ("pages/index.txt"; null: no pages). Textures made before keep theirs.
     void SetTexturePageIndex(const char* path);

@@ -23,6 +23,7 @@
 #include "game/tablemodel/TableModel.h"
 #include "game/table/scene/TableButtons.h"
 #include "game/table/views/faces/CivilCard.h"
+#include "game/table/views/faces/FaceEnvironment.h"
 #include "game/table/views/faces/MilitaryCard.h"
 #include "game/table/widgets/Label.h"
 
@@ -196,8 +197,10 @@ void CardListScene::LayoutEventRow(const MilitaryFaces& faces, float x0, float y
     const int own = GetPlayerMark(local, 2);
     int c = 1, r = 1;
     float xb = 0;
+    const float pixelsPerUnit = s * GetFaceEnvironment().GetPixelsPerUnitY();
     for (auto it = faces.rbegin(); it != faces.rend(); ++it) {
         MilitaryCard* face = it->Get();
+        face->SetPictureShownAt(pixelsPerUnit);
         face->ShowSmall();
         face->HideNoteAndPie();
         if (face->HasNote(kMarkPlayedAsEvent)) face->SetPortraitFlag(true);
@@ -209,6 +212,7 @@ void CardListScene::LayoutEventRow(const MilitaryFaces& faces, float x0, float y
             const float step = wrapping ? 0.1f * kFaceHeight * s : 0.5f * kFaceHeight * s;
             for (const auto& shown : m_militaryPool) {
                 if (!shown->HasNote(kMarkPlanning)) continue;
+                shown->SetPictureShownAt(pixelsPerUnit);
                 shown->ShowSmall();
                 shown->SetVisible(true);
                 shown->SetByCenter(true);

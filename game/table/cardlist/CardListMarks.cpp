@@ -60,6 +60,8 @@ void CardListScene::LoadMilitaryCards(int age)
     for (const Vesk::RefPtr<MilitaryCardDefinition>& definition : m_session->GetMilitaryCards()) {
         if (!definition || definition->GetAge() != age) continue;
         Vesk::RefPtr<MilitaryCard> face(new MilitaryCard(definition.Get()));
+        // Shown small here, its picture is decoded at that size, not the table's full one.
+        face->SetPictureShownAt(FacePixelsPerUnit());
         face->SetFacing(Duv::kFacingUp);
         m_militaryPool.push_back(face);
     }

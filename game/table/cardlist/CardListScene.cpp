@@ -8,6 +8,7 @@
 
 #include "engine/app/app/BaseGame.h"
 #include "engine/app/input/Gesture.h"
+#include "engine/app/render/Texture.h"
 #include "engine/core/MissingNames.h"
 #include "engine/core/StringManager.h"
 #include "framework/app/game/Game.h"
@@ -21,6 +22,7 @@
 #include "game/tablemodel/TableModel.h"
 #include "game/table/scene/TableButtons.h"
 #include "game/table/views/faces/CivilCard.h"
+#include "game/table/views/faces/FaceEnvironment.h"
 #include "game/table/views/faces/MilitaryCard.h"
 #include "game/table/widgets/Label.h"
 
@@ -376,6 +378,38 @@ void CardListScene::Refresh()
     else ShowWondersAndLeadersTab();
 }
 
+float CardListScene::FacePixelsPerUnit() const
+{
+    // The grid has five columns at least; the events' rows are smaller still.
+    const Duv::Area* window = GetOverlayContent();
+    const float largest = window ? (window->GetWidth() - 20) / 6 / kFaceWidth : 1.0f;
+    return largest * GetFaceEnvironment().GetPixelsPerUnitY();
+}
+
+void CardListScene::ReleaseFaces()
+{
+    TakeAllFacesOut();
+    TakeEventItemsOut();
+    if (m_showScene) m_showScene->ReleaseFaces();
+    m_shownCivil.clear();
+    m_shownMilitary.clear();
+    m_planningShown.clear();
+    m_noted.clear();
+    for (MilitaryFaces* list : {&m_futureEvents, &m_currentEvents, &m_pastEvents, &m_olderPastEvents,
+                                &m_sessionPastEvents, &m_futurePool, &m_currentPool, &m_pastPool, &m_olderPastPool,
+                                &m_sessionPastPool})
+        list->clear();
+    m_pies.clear();
+    m_notes.clear();
+    m_topEventFace.Reset();
+    m_civilPool.clear();
+    m_militaryPool.clear();
+    std::fill(std::begin(m_civilLoaded), std::end(m_civilLoaded), false);
+    std::fill(std::begin(m_militaryLoaded), std::end(m_militaryLoaded), false);
+    // What their pictures held goes back to the system now, not when the heap next shrinks.
+    Vesk::Texture::ReturnFreedMemory();
+}
+
 void CardListScene::TakeAllFacesOut()
 {
     for (const auto& face : m_civilPool) face->RemoveFromParent();
@@ -483,8 +517,11 @@ void CardListScene::ShowMilitaryTab(int age)
         }
     LayOutGrid(faces);
     const bool notes = AreLocationsShown();
+    const float pixelsPerUnit = GetFaceEnvironment().GetPixelsPerUnitY();
     for (const auto& face : m_shownMilitary) {
         if (face->HasNote(kMarkPlayedAsEvent) && !face->HasNote(kMarkPastEvent)) face->SetPortraitFlag(false);
+        // Its picture is decoded at the grid's size (also back from the large strip).
+        face->SetPictureShownAt(face->GetScaleX() * pixelsPerUnit);
         face->ShowSmall();
         // The marks' icons and note show only with the eye on, and never on a hidden event.
         const bool hidden = IsHiddenFromLocal(*face);
@@ -592,6 +629,7 @@ void CardListScene::ShowOverlayWindow(bool show)
     }
     if (hotkeys) hotkeys->RemoveScene(this);
     BaseScene::ShowOverlayWindow(false);
+    ReleaseFaces();
     m_session->RefreshTable();
 }
 

@@ -180,6 +180,11 @@ private:
     void LayOutGrid(const std::vector<Duv::Component*>& faces);
     void TakeAllFacesOut();
     void TakeEventItemsOut();
+    // Closed, the list lets go of its faces (and so of their pictures); it
+    // makes them again when next shown.
+    void ReleaseFaces();
+    // Window pixels per unit of a face at the largest the list shows one.
+    float FacePixelsPerUnit() const;
     void ShowTutorialHintFor(int age);
     void RegisterFaceTooltip(Duv::Component* face, const Vesk::String& text);
     // A face of the shown tab put on the window, tappable, with its tooltip.

@@ -11,6 +11,7 @@
 #include "game/rules/cards/CardDefinition.h"
 #include "game/table/cardlist/CardListScene.h"
 #include "game/table/views/faces/CivilCard.h"
+#include "game/table/views/faces/FaceEnvironment.h"
 #include "game/table/views/faces/MilitaryCard.h"
 #include "game/table/widgets/Label.h"
 
@@ -177,12 +178,15 @@ void CardShowScene::ShowMilitaryCards(bool eventsMode)
     float x = g;
     m_selectedX = x;
     int arrows = 0, past = 0;
+    const float pixelsPerUnit = d * GetFaceEnvironment().GetPixelsPerUnitY();
     for (size_t i = 0; i < m_military.size(); ++i) {
         MilitaryCard* face = m_military[i].Get();
         const bool current = face->HasNote(CardListScene::kMarkCurrentEvent);
         const bool future = face->HasNote(CardListScene::kMarkFutureEvent);
         const bool pastEvent = face->HasNote(CardListScene::kMarkPastEvent);
         face->SetPortraitFlag(eventsMode && face->HasNote(CardListScene::kMarkPlayedAsEvent) && !pastEvent);
+        // Larger here than in the list: its picture is decoded at this size.
+        face->SetPictureShownAt(pixelsPerUnit);
         face->ShowLarge();
         if (eventsMode) {
             if (!current && !future && (!pastEvent || past >= m_pastCount)) {
@@ -223,6 +227,17 @@ void CardShowScene::ShowMilitaryCards(bool eventsMode)
     }
     m_canvasHeight = x;
     ScrollToSelected();
+}
+
+void CardShowScene::ReleaseFaces()
+{
+    ClearStrip();
+    m_selectedCivil.Reset();
+    m_selectedMilitary.Reset();
+    m_civil.clear();
+    m_military.clear();
+    m_pies.clear();
+    m_notes.clear();
 }
 
 void CardShowScene::ShowOverlayWindow(bool show)

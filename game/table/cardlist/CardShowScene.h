@@ -56,6 +56,8 @@ public:
                        const std::vector<Vesk::String>& notes);
     void ShowCivilCards();
     void ShowMilitaryCards(bool eventsMode);
+    // Lets go of the list's faces it borrowed (the list closes).
+    void ReleaseFaces();
 
     Label* GetTitle() const { return m_title.Get(); }
     Duv::UIScrollArea* GetStrip() const { return m_strip.Get(); }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/app/render/Texture.h"
 #include "engine/app/resources/ResourceManager.h"
 #include "engine/core/NameTables.h"
 #include "framework/ui/core/Area.h"
@@ -114,7 +115,29 @@ void MilitaryCard::LoadPicture()
         name = Vesk::String("Cards/img/military/kind_") + GetTypeFolder(m_definition->GetType()) + ".png";
     Vesk::ResourceManager* resources = Vesk::GetResourceManager();
     picture->SetKind(Duv::kBackgroundImage);
-    picture->SetTexture(resources ? resources->GetTexture(name.CStr(), true) : nullptr);
+    if (m_pictureShownAt <= 0 || !resources) {
+        picture->SetTexture(resources ? resources->GetTexture(name.CStr(), true) : nullptr);
+        return;
+    }
+    const float shownWidth = picture->GetWidth() * m_pictureShownAt;
+    if (!m_ownPicture || m_ownPictureName != name) {
+        m_ownPicture = resources->MakeOwnTexture(name.CStr(), true, shownWidth);
+        m_ownPictureName = name;
+    } else if (m_ownPicture->GetWidth() > 0) {
+        m_ownPicture->SetShownScale(shownWidth / float(m_ownPicture->GetWidth()));
+    }
+    picture->SetTexture(m_ownPicture.Get());
+}
+
+void MilitaryCard::SetPictureShownAt(float pixelsPerUnit)
+{
+    if (pixelsPerUnit == m_pictureShownAt) return;
+    m_pictureShownAt = pixelsPerUnit;
+    if (pixelsPerUnit <= 0) {
+        m_ownPicture.Reset();
+        m_ownPictureName = Vesk::String();
+    }
+    LoadPicture();
 }
 
 void MilitaryCard::SetDefinition(const MilitaryCardDefinition* definition)

@@ -18,6 +18,9 @@ namespace Duv {
 class Area;
 class BMLabel;
 }  // namespace Duv
+namespace Vesk {
+class Texture;
+}
 
 namespace Zov {
 
@@ -60,6 +63,11 @@ public:
     }
     Vesk::String GetTooltip() const;
     void LoadPicture();
+    // Set by a view that draws the face small (the card lists): the window
+    // pixels per unit of the face at the largest it shows it. The picture is
+    // then one of the face's own, decoded at that size, rather than the full
+    // one the table's faces share; 0 goes back to the shared one.
+    void SetPictureShownAt(float pixelsPerUnit);
 
     // Frame name of a type ("Event", "Defence", ...); empty above 7.
     static const char* GetTypeFolder(int type);
@@ -149,6 +157,9 @@ private:
     std::vector<int> m_notes;
     Vesk::RefPtr<Duv::Area> m_pie;
     Vesk::String m_noteOverride;
+    float m_pictureShownAt = 0;
+    Vesk::RefPtr<Vesk::Texture> m_ownPicture;
+    Vesk::String m_ownPictureName;
 };
 
 // The card of a military face; null for any other component.

@@ -3,10 +3,15 @@
 // opponent's hidden card), its tabs, stacks and counts, its grid, and the
 // deck taps that open, switch and close it through the gesture router.
 #include <algorithm>
+#include <filesystem>
 #include <set>
 
 #include "engine/app/app/BaseGame.h"
 #include "engine/app/input/Gesture.h"
+#include "engine/app/render/RecordingRenderDevice.h"
+#include "engine/app/render/RenderDevice.h"
+#include "engine/app/render/Texture.h"
+#include "engine/app/resources/ResourceManager.h"
 #include "framework/ui/cards/CardDeck.h"
 #include "framework/ui/scroll/UIScrollArea.h"
 #include "game/rules/cards/CardDefinition.h"
@@ -20,6 +25,7 @@
 #include "game/table/scene/TableButtons.h"
 #include "game/table/views/faces/CivilCard.h"
 #include "game/table/views/faces/FaceArt.h"
+#include "game/table/views/faces/FaceEnvironment.h"
 #include "game/table/views/faces/MilitaryCard.h"
 #include "game/table/widgets/Label.h"
 #include "tests/game/rules/cards/CardTestSupport.h"
@@ -414,6 +420,90 @@ TEST_F(CardListSceneTest, TheEyeShowsLocationsAndACardTapOpensTheDeckLarge)
     EXPECT_FALSE(opened->IsInputBlocked());
     EXPECT_TRUE(tapped->IsSmall()) << "given back small and laid out again";
     EXPECT_EQ(opened->GetOverlayContent(), tapped->GetParent());
+}
+
+// With the cards' pictures on the drive and a cache of resources, onto a
+// device that records (its textures are real handles).
+class CardListPicturesTest : public CardListSceneTest {
+protected:
+    void BeforeGame() override
+    {
+        CardListSceneTest::BeforeGame();
+        std::filesystem::create_directory_symlink(civtest::DataDir() + "/Cards", rom / "Cards");
+        Vesk::SetRenderDevice(&Device());
+        Vesk::SetResourceManager(&resources);
+    }
+    void TearDown() override
+    {
+        CardListSceneTest::TearDown();
+        resources.ReleaseAll();
+        Vesk::SetResourceManager(nullptr);
+        Vesk::SetRenderDevice(nullptr);
+    }
+    // It outlives the fixture's table, whose textures it made.
+    static Vesk::RecordingRenderDevice& Device()
+    {
+        static Vesk::RecordingRenderDevice device;
+        return device;
+    }
+    Vesk::ResourceManager resources;
+};
+
+TEST_F(CardListPicturesTest, TheListsMilitaryPicturesAreDecodedAtTheirShownSizeAndGoWhenItCloses)
+{
+    StartAtTheSecondTurn();
+    Frames(10, 33);
+    ClickOn(scene->GetDeckInSlot(Zov::GameScene::MilitarySlot));
+    auto* opened = dynamic_cast<Zov::CardListScene*>(session->GetCardListScene());
+    ASSERT_TRUE(opened && opened->IsOverlayShown());
+    const float pixelsPerUnit = Zov::GetFaceEnvironment().GetPixelsPerUnitY();
+    // The picture's width on the window, and the width of the pixels it holds once decoded.
+    const auto widths = [&](Zov::MilitaryCard& face, float scale) {
+        auto* picture = static_cast<Duv::Area*>(face.GetLayer("picture"));
+        Vesk::Texture* texture = picture ? picture->GetTexture() : nullptr;
+        if (!texture || !texture->EnsureLoaded(true, true) || !texture->GetNative()) return std::pair(0.0f, 0);
+        return std::pair(picture->GetWidth() * scale * pixelsPerUnit, texture->GetNative()->GetWidth());
+    };
+    std::vector<Vesk::RefPtr<Vesk::Texture>> pictures;
+    Zov::MilitaryCard* tapped = nullptr;
+    for (const auto& face : opened->GetShownMilitaryFaces()) {
+        auto* picture = static_cast<Duv::Area*>(face->GetLayer("picture"));
+        if (!picture) continue;  // a bonus card has none
+        const auto [shown, held] = widths(*face, face->GetScaleX());
+        ASSERT_GT(shown, 0) << face->GetIdentifier().CStr();
+        const int file = picture->GetTexture()->GetWidth();
+        EXPECT_GE(float(held), shown - 1) << face->GetIdentifier().CStr() << " is not blurred";
+        // Up to the next sixteenth of the file's width.
+        EXPECT_LE(float(held), shown + float(file) / 16 + 1) << face->GetIdentifier().CStr();
+        EXPECT_LT(held, file);
+        const std::string name = "Cards/img/military/" + std::string(face->GetIdentifier().CStr()) + ".png";
+        EXPECT_NE(resources.FindTexture(name.c_str()), picture->GetTexture()) << "the table's faces keep the full picture";
+        pictures.push_back(picture->GetTexture());
+        if (!tapped) tapped = face.Get();
+    }
+    ASSERT_GE(pictures.size(), 10u);
+
+    // Tapped, the deck's faces stand large on the strip: their pictures are decoded at that size.
+    ClickOn(tapped);
+    Zov::CardShowScene* large = opened->GetShowScene();
+    ASSERT_TRUE(large && large->IsOverlayShown());
+    const auto [shown, held] = widths(*tapped, tapped->GetScaleX());
+    EXPECT_GE(float(held), shown - 1) << "not blurred on the large strip";
+    ClickOn(large->GetCloseButton());
+    ASSERT_TRUE(opened->IsOverlayShown());
+
+    // Closed, the list holds no face and no picture: only this test still does.
+    ClickOn(opened->GetCloseButton());
+    EXPECT_FALSE(opened->IsOverlayShown());
+    EXPECT_TRUE(opened->GetMilitaryPool().empty());
+    EXPECT_TRUE(opened->GetShownMilitaryFaces().empty());
+    for (const auto& picture : pictures) EXPECT_EQ(1, picture->GetRefCount());
+
+    // Opened again, it makes them anew.
+    ClickOn(scene->GetDeckInSlot(Zov::GameScene::MilitarySlot));
+    ASSERT_TRUE(opened->IsOverlayShown());
+    EXPECT_FALSE(opened->GetShownMilitaryFaces().empty());
+    EXPECT_FALSE(opened->GetMilitaryPool().empty());
 }
 
 }  // namespace
