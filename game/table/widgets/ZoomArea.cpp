@@ -195,6 +195,12 @@ void ZoomArea::ReturnCards()
             view->SetCamera(saved.camera);
             view->SetPosition(saved.x, saved.y);
             view->SetScale(saved.scaleX, saved.scaleY);
+            // A board keeps its faces unseen under the building pictures:
+            // they fade back to that as they slide home.
+            view->SetAlpha(saved.alpha);
+            view->SetVisible(saved.visible);
+            view->SetDrawLayer(saved.drawLayer);
+            view->SetAnimLayer(saved.animLayer);
         } else {
             view->StopAnimations();
             view->SetAlpha(0);
@@ -360,6 +366,10 @@ void ZoomArea::ShowCards(const std::vector<ZoomCard>& cards)
             saved.y = view->GetY();
             saved.scaleX = view->GetScaleX();
             saved.scaleY = view->GetScaleY();
+            saved.alpha = view->GetColor().a;
+            saved.visible = view->IsVisible();
+            saved.drawLayer = view->GetOwnDrawLayer();
+            saved.animLayer = view->GetOwnAnimLayer();
             saved.byBoard = m_source.TakeFromBoard(m_player, card);
             view->SetCamera(nullptr);
             view->SetVisible(true);

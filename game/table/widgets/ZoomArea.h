@@ -153,6 +153,9 @@ private:
         Vesk::RefPtr<Duv::Component> parent;
         Vesk::RefPtr<Vesk::Camera> camera;
         float x, y, scaleX, scaleY;
+        uint8_t alpha;
+        bool visible;
+        int32_t drawLayer, animLayer;
         bool byBoard;
     };
     bool HasContent(int page) const;

@@ -109,9 +109,17 @@ TEST_F(GameSceneOverviewTest, TheZoomMovesTheRowRatingsAndSlotsAsideAndBack)
     EXPECT_FLOAT_EQ(controls->GetX() - slots->GetWidth() + 60, slots->GetX()) << "beside the control area";
     EXPECT_FLOAT_EQ(controls->GetY() + controls->GetHeight() * controls->GetScaleY() / 3, slots->GetY());
     EXPECT_EQ(4, slots->GetCurrentLayer(0));
+    // The board's faces, unseen under their buildings, shown large.
+    ASSERT_TRUE(scene->GetViewZoom());
+    std::vector<Vesk::RefPtr<Duv::Component>> faces;
+    for (const Zov::ZoomCard& card : scene->GetViewZoom()->GetCards()) faces.push_back(card.view);
+    ASSERT_FALSE(faces.empty());
+    for (const auto& face : faces) EXPECT_EQ(255, face->GetColor().a);
 
     scene->CloseZoom();
     Frames(40, 33);
+    for (const auto& face : faces)
+        EXPECT_EQ(0, face->GetDisplayedColor().a) << "unseen under its building again, not a small card left beside it";
     EXPECT_TRUE(row->IsVisible());
     EXPECT_FALSE(cardRow->IsInZoomMode());
     for (Duv::Area* strip : strips()) {
