@@ -172,7 +172,8 @@ public:
                 if (g_goal == Goal::Menu) Report(m_figures);
                 m_phase = Phase::StartGame;
                 return;
-            case Phase::StartGame: return;
+            case Phase::StartGame:
+            case Phase::Played: return;
             case Phase::WaitTable:
                 if (!FindScene(Zov::kGameSceneTypeName)) return;
                 m_figures["first_table_frame_ms"] = Ms(m_start);
@@ -180,6 +181,12 @@ public:
                 if (g_goal == Goal::TableFrame) Report(m_figures);
                 m_phase = Phase::ShowTable;
                 m_start = Clock::now();
+                // The goals below play their own frames and report at their end:
+                // a frame the program draws meanwhile (its loading overlay on the
+                // way back to the menu) must not report the table's figures.
+                if (g_goal == Goal::RoundsMemory || g_goal == Goal::WholeGameMemory ||
+                    g_goal == Goal::DeckOverviewMemory || g_goal == Goal::TutorialMemory)
+                    m_phase = Phase::Played;
                 if (g_goal == Goal::RoundsMemory) PlayRounds();
                 if (g_goal == Goal::WholeGameMemory) PlayWholeGame();
                 if (g_goal == Goal::DeckOverviewMemory) LookThroughTheMilitaryDecks();
@@ -508,7 +515,7 @@ private:
         return false;
     }
 
-    enum class Phase { WaitMenu, StartGame, WaitTable, ShowTable };
+    enum class Phase { WaitMenu, StartGame, WaitTable, ShowTable, Played };
     size_t m_board = 0;
     Phase m_phase = Phase::WaitMenu;
     Clock::time_point m_start;
