@@ -45,6 +45,7 @@
 #include "engine/app/text/GlyphPagePacker.h"
 #include "engine/app/render/Renderer.h"
 #include "engine/app/render/Texture.h"
+#include "engine/app/render/TextureCensus.h"
 #include "engine/app/resources/MediaServices.h"
 #include "framework/ui/cards/FaceCache.h"
 #include "game/ai/session/SessionOpponents.h"
@@ -171,7 +172,8 @@ public:
                 if (g_goal == Goal::Menu) Report(m_figures);
                 m_phase = Phase::StartGame;
                 return;
-            case Phase::StartGame: return;
+            case Phase::StartGame:
+            case Phase::Played: return;
             case Phase::WaitTable:
                 if (!FindScene(Zov::kGameSceneTypeName)) return;
                 m_figures["first_table_frame_ms"] = Ms(m_start);
@@ -179,6 +181,12 @@ public:
                 if (g_goal == Goal::TableFrame) Report(m_figures);
                 m_phase = Phase::ShowTable;
                 m_start = Clock::now();
+                // The goals below play their own frames and report at their end:
+                // a frame the program draws meanwhile (its loading overlay on the
+                // way back to the menu) must not report the table's figures.
+                if (g_goal == Goal::RoundsMemory || g_goal == Goal::WholeGameMemory ||
+                    g_goal == Goal::DeckOverviewMemory || g_goal == Goal::TutorialMemory)
+                    m_phase = Phase::Played;
                 if (g_goal == Goal::RoundsMemory) PlayRounds();
                 if (g_goal == Goal::WholeGameMemory) PlayWholeGame();
                 if (g_goal == Goal::DeckOverviewMemory) LookThroughTheMilitaryDecks();
@@ -258,17 +266,47 @@ private:
         if (!trace) return;
         const double resident = benchsupport::StatusMegabytes("VmRSS"), peak = benchsupport::StatusMegabytes("VmHWM");
         if (resident < m_traced.resident + 2 && peak < m_traced.peak + 2 && resident > m_traced.resident - 2) return;
-        m_traced = {resident, peak};
+        m_traced.resident = resident;
+        m_traced.peak = peak;
         auto* table = static_cast<Zov::GameScene*>(FindScene(Zov::kGameSceneTypeName));
         const Zov::Player* shown = table ? table->GetLocalPlayer() : nullptr;
         std::fprintf(trace, "frame %zu round %d board %d resident %.1f peak %.1f texture %.1f heap %.1f pending %zu\n",
                      m_frames.whole.size(), m_session ? m_session->GetRound() : 0, shown ? shown->GetId() : -1,
                      resident, peak, double(Vesk::NativeTexture::LiveBytes()) / (1024.0 * 1024.0),
                      double(mallinfo2().uordblks) / (1024.0 * 1024.0), Vesk::Texture::PendingDecodes());
+        // Over 290 MB and 10 MB above the last listing: the pictures that
+        // hold the most, by file, and the frames since each was drawn.
+        if (resident > 290 && resident > m_traced.listed + 10) {
+            m_traced.listed = resident;
+            CensusOfPictures(trace);
+        }
         std::fflush(trace);
     }
+    static void CensusOfPictures(FILE* trace)
+    {
+        struct Held {
+            int64_t bytes = 0;
+            int count = 0;
+            uint32_t sinceDrawn = UINT32_MAX;
+        };
+        std::map<std::string, Held> byPath;
+        for (const Vesk::TextureCensusEntry& entry : Vesk::TakeTextureCensus()) {
+            Held& held = byPath[entry.path];
+            held.bytes += entry.bytes;
+            ++held.count;
+            held.sinceDrawn = std::min(held.sinceDrawn, entry.framesSinceDrawn);
+        }
+        std::vector<std::pair<std::string, Held>> sorted(byPath.begin(), byPath.end());
+        std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.second.bytes > b.second.bytes; });
+        int64_t total = 0;
+        for (const auto& [path, held] : sorted) total += held.bytes;
+        std::fprintf(trace, "  pictures %.1f MB in %zu files\n", double(total) / (1024.0 * 1024.0), sorted.size());
+        for (size_t i = 0; i < sorted.size() && i < 25; ++i)
+            std::fprintf(trace, "  %.2f MB x%d drawn %u frames ago %s\n", double(sorted[i].second.bytes) / (1024.0 * 1024.0),
+                         sorted[i].second.count, sorted[i].second.sinceDrawn, sorted[i].first.c_str());
+    }
     struct {
-        double resident = 0, peak = 0;
+        double resident = 0, peak = 0, listed = 0;
     } m_traced;
     // The frames played at the table: the update (the session, the computer
     // players, the widget tree's tick and layout) and the draw (the frame's
@@ -477,7 +515,7 @@ private:
         return false;
     }
 
-    enum class Phase { WaitMenu, StartGame, WaitTable, ShowTable };
+    enum class Phase { WaitMenu, StartGame, WaitTable, ShowTable, Played };
     size_t m_board = 0;
     Phase m_phase = Phase::WaitMenu;
     Clock::time_point m_start;

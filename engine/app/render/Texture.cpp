@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "engine/app/image/ImageDecoder.h"
 #include "engine/app/image/ImageLoader.h"
 #include "engine/app/render/RenderDevice.h"
+#include "engine/app/render/TextureCensus.h"
 #include "engine/core/File.h"
 
 namespace Vesk {
@@ -171,8 +173,56 @@ void Texture::UploadDecodedPictures(double budgetMs)
     }
 }
 
+namespace {
+// Every texture alive, for the census.
+std::mutex g_censusMutex;
+struct Enlisted {
+    Texture* texture;
+    std::string path;
+};
+std::vector<Enlisted>& Census()
+{
+    static std::vector<Enlisted> all;
+    return all;
+}
+void Enlist(Texture* texture, const char* path = nullptr)
+{
+    std::lock_guard<std::mutex> lock(g_censusMutex);
+    Census().push_back({texture, path ? path : ""});
+}
+void Delist(Texture* texture)
+{
+    std::lock_guard<std::mutex> lock(g_censusMutex);
+    std::vector<Enlisted>& all = Census();
+    auto it = std::find_if(all.rbegin(), all.rend(), [&](const Enlisted& e) { return e.texture == texture; });
+    if (it != all.rend()) {
+        *it = std::move(all.back());
+        all.pop_back();
+    }
+}
+}  // namespace
+
+std::vector<TextureCensusEntry> TakeTextureCensus()
+{
+    std::lock_guard<std::mutex> lock(g_censusMutex);
+    std::vector<TextureCensusEntry> out;
+    for (const auto& [texture, path] : Census()) {
+        const NativeTexture* native = texture->GetNative();
+        if (!texture->OwnsNative() || !native || native->GetByteSize() <= 0 || texture->PixelsGivenBack()) continue;
+        TextureCensusEntry entry;
+        entry.path = path;
+        if (entry.path.empty())
+            entry.path = "(made " + std::to_string(native->GetWidth()) + "x" + std::to_string(native->GetHeight()) + ")";
+        entry.bytes = native->GetByteSize();
+        entry.framesSinceDrawn = texture->FramesSinceDrawn();
+        out.push_back(std::move(entry));
+    }
+    return out;
+}
+
 Texture::Texture(const ImageDesc& image) : m_native(new NativeTexture), m_ownsNative(true)
 {
+    Enlist(this);
     m_native->CreateFromImage(image);
     m_right = uint32_t(image.width > 0 ? image.width : 0);
     m_bottom = uint32_t(image.height > 0 ? image.height : 0);
@@ -182,6 +232,7 @@ Texture::Texture(const ImageDesc& image) : m_native(new NativeTexture), m_ownsNa
 Texture::Texture(int32_t width, int32_t height, bool withFrameBuffer)
     : m_native(new NativeTexture), m_ownsNative(true)
 {
+    Enlist(this);
     m_native->Create(width, height, kPixelRGBA8, withFrameBuffer);
     m_right = uint32_t(width > 0 ? width : 0);
     m_bottom = uint32_t(height > 0 ? height : 0);
@@ -190,6 +241,7 @@ Texture::Texture(int32_t width, int32_t height, bool withFrameBuffer)
 
 Texture::Texture(const char* path) : m_file(new File(path)), m_path(path ? path : "")
 {
+    Enlist(this, path);
     UnitSquare(m_uvs);
 }
 
@@ -197,6 +249,7 @@ Texture::Texture(Texture* parent, int32_t x, int32_t y, int32_t width, int32_t h
                  bool waitForParent)
     : m_rotated(rotated)
 {
+    Enlist(this);
     UnitSquare(m_uvs);
     if (!parent) return;
     if (parent->m_parent && !parent->m_rotated) {
@@ -233,6 +286,7 @@ bool Texture::LoadParent(bool wait)
 
 Texture::~Texture()
 {
+    Delist(this);
     if (m_job) StopWaiting(this);
     DropFile();
     if (m_ownsNative) delete m_native;
