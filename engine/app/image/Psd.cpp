@@ -504,6 +504,10 @@ bool ResPSD::LoadCache(const char* indexPath, TextureRegistry* registry)
                     layer->imageWidth = header.GetWidth();
                     layer->imageHeight = header.GetHeight();
                     layer->texture = new Texture(resolved.CStr());
+                    // Filed like any picture: a second reading of the
+                    // document shares it, and it gives back its pixels when
+                    // its board is not drawn.
+                    if (registry) registry->AddTexture(layer->texture.Get(), resolved.CStr());
                 }
             }
         }

@@ -262,8 +262,11 @@ Texture* ResourceManager::FindPackedTexture(const char* name)
 
 Texture* ResourceManager::FindTexture(const char* name) const
 {
-    auto* texture = dynamic_cast<ResTexture*>(Find(name));
-    return texture ? texture->GetTexture() : nullptr;
+    if (auto* texture = dynamic_cast<ResTexture*>(Find(name))) return texture->GetTexture();
+    // One a view still holds past its group is the same picture: not a second copy.
+    if (!name) return nullptr;
+    auto unfiled = m_unfiled.find(HashName(name));
+    return unfiled == m_unfiled.end() ? nullptr : unfiled->second.Get();
 }
 
 void ResourceManager::AddTexture(Texture* texture, const char* name)

@@ -231,6 +231,14 @@ TEST_F(PsdFileTest, TheFirstLoadWritesACacheThatLaterLoadsRead)
 
     // Remove the document: the cache alone serves the next load.
     civtest::WriteFile(m_rom / "ui/panel.psd", "");
+    // A reading while the first one's pictures are known shares them: no second copy.
+    {
+        RefPtr<ResPSD> sharing = ResPSD::Create("ui/panel.psd", &registry);
+        ASSERT_EQ(2u, sharing->GetLayers().size());
+        EXPECT_EQ(texture, sharing->GetTexture(sharing->GetLayers()[0]));
+    }
+    // With none known, a reading decodes each layer from the cache when first drawn.
+    registry.textures.clear();
     RefPtr<ResPSD> second = ResPSD::Create("ui/panel.psd", &registry);
     ASSERT_EQ(2u, second->GetLayers().size());
     EXPECT_EQ(64, second->GetWidth());

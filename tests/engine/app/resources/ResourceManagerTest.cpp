@@ -440,6 +440,26 @@ TEST_F(TextureResources, LayeredImagesAreCachedResources)
     m_manager.ReleaseGroup(kDefaultResourceGroup);
     EXPECT_EQ(1, held->GetRefCount()) << "the group let it go";
     EXPECT_NE(held.Get(), m_manager.GetPSD("ui/panel.psd")) << "made again after the release";
+
+    // Read from its cache, a layer's picture is filed like any other: a view
+    // holding that reading past its group shares it with the next reading
+    // instead of decoding a second copy.
+    RefPtr<ResPSD> cached(m_manager.GetPSD("ui/panel.psd"));
+    ASSERT_EQ(1u, cached->GetLayers().size());
+    RefPtr<Texture> sky = cached->GetLayers()[0]->texture;
+    ASSERT_TRUE(sky);
+    m_manager.ReleaseGroup(kDefaultResourceGroup);
+    ResPSD* again = m_manager.GetPSD("ui/panel.psd");
+    ASSERT_TRUE(again && again != cached.Get());
+    ASSERT_EQ(1u, again->GetLayers().size());
+    EXPECT_EQ(sky.Get(), again->GetLayers()[0]->texture.Get()) << "one picture, not two";
+    EXPECT_EQ(sky.Get(), held->GetLayers()[0]->texture.Get()) << "the first reading's, still held";
+    held.Reset();
+    cached.Reset();
+    sky.Reset();
+    m_manager.ReleaseGroup(kDefaultResourceGroup);
+    m_manager.DropUnheldPictures();
+    EXPECT_EQ(0u, m_manager.GetUnfiledPictureCount()) << "gone once nothing holds it";
 }
 
 }  // namespace
