@@ -84,7 +84,7 @@ void GameScene::OpenValueEditor()
 void GameScene::ToggleRatingDetail(char kind, Player* player)
 {
     if (m_ratingDetail) {
-        const bool same = kind == m_ratingDetailKind;
+        const bool same = kind == m_ratingDetailKind && (player ? player : m_shownPlayer) == m_ratingDetailPlayer;
         CloseRatingDetail();
         // A second tap on the same rating only closes it.
         if (same) return;

@@ -1192,8 +1192,9 @@ bool GameScene::OnOverviewGesture(Duv::Component* sender, Vesk::GestureEvent* ev
             return true;
         }
         if (!event->IsKindOf(Vesk::kTapGestureEvent)) return true;
+        // A tap toggles it: a second one on the same strength closes it.
         if (i < seated.size() && !m_session->SendTutorialTrigger(TutorialAction::DetailsShowStrength))
-            ShowValueDetail('x', seated[i]);
+            ToggleRatingDetail('x', seated[i]);
         return true;
     }
     if (!sender->IsKindOf("Avatar")) return false;

@@ -461,6 +461,20 @@ TEST_F(PointerReachTest, AClickOnTheStrengthOfAnAvatarExplainsIt)
     Tap(strength);
     EXPECT_EQ('x', scene->GetRatingDetailKind()) << "the strength explained";
     EXPECT_EQ(shown, scene->GetLocalPlayer()) << "the table stays";
+    // A second tap closes it; a tap on another avatar's strength explains his.
+    Tap(strength);
+    EXPECT_EQ(0, scene->GetRatingDetailKind()) << "the second tap closed it";
+    Tap(strength);
+    ASSERT_EQ('x', scene->GetRatingDetailKind());
+    Zov::Avatar& own = *overview->GetAvatars()[0];
+    if (own.GetStrengthIcon() && own.GetStrengthIcon()->IsVisible()) {
+        Tap(own.GetStrengthIcon());
+        EXPECT_EQ('x', scene->GetRatingDetailKind()) << "another player's strength, not closed";
+    }
+    Tap(strength);
+    EXPECT_EQ('x', scene->GetRatingDetailKind()) << "back to his";
+    Tap(strength);
+    EXPECT_EQ(0, scene->GetRatingDetailKind());
     ASSERT_NO_FATAL_FAILURE(ShowTheTableOf(1));
     EXPECT_NE(shown, scene->GetLocalPlayer()) << "the avatar's own click shows his table";
 }
