@@ -22,22 +22,11 @@ namespace {
 
 constexpr float W = 500;
 
+// The colour's own opaque value from the engine's table (white past it).
 Duv::Color4 ButtonColour(int colour)
 {
-    switch (colour) {
-    case 1: return {250, 20, 40, 255};
-    case 2: return {0, 130, 200, 255};
-    case 3: return {50, 200, 0, 255};
-    case 4: return {255, 220, 0, 255};
-    case 5: return {250, 130, 0, 255};
-    case 6: return {186, 72, 250, 255};
-    case 7: return {72, 72, 72, 255};
-    case 8: return {250, 250, 250, 255};
-    case 9: return {161, 161, 161, 255};
-    case 10: return {250, 72, 189, 255};
-    case 11: return {72, 250, 212, 255};
-    default: return {255, 255, 255, 255};
-    }
+    const uint32_t value = Vesk::GetColorValue(colour);
+    return {uint8_t(value & 255), uint8_t(value >> 8 & 255), uint8_t(value >> 16 & 255), 255};
 }
 
 // A text of the game's "common" table, formatted for the gender: through
