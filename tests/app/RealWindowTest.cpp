@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <sstream>
 #include <utility>
 #include <string>
@@ -494,9 +495,7 @@ TEST_F(RealWindowBusyCoreTest, TwoPeopleAtOneMachineHandItOverByOneClickForFourR
 // The log of a game under way, open over the table, filled past its
 // window: the mouse wheel and a drag of the pointer scroll it, the line
 // under the pointer moving with them.
-// Off until mended: in some runs the wheel's notches leave the log where it
-// was (the same steps through the gesture router move it every time).
-TEST_F(RealWindowTest, DISABLED_TheOpenLogScrollsByTheWheelAndByADrag)
+TEST_F(RealWindowTest, TheOpenLogScrollsByTheWheelAndByADrag)
 {
     std::string people[2];
     ASSERT_NO_FATAL_FAILURE(StartsAHotSeatGame(people[0]));
@@ -517,16 +516,28 @@ TEST_F(RealWindowTest, DISABLED_TheOpenLogScrollsByTheWheelAndByADrag)
         std::sort(out.begin(), out.end(), [](const Line& a, const Line& b) { return a.y < b.y; });
         return out;
     };
-    // Turns go by until the log holds more than its window shows: its
-    // newest line stands at its bottom edge.
+    // Turns go by until the log holds more than its window shows (its
+    // newest line stands at its bottom edge), and two more, so that the
+    // wheel finds older lines to bring down before the list's top stops it.
     ShownNode log;
+    int turnsSinceFilled = 0;
     for (int handOver = 1;; ++handOver) {
         ASSERT_LE(handOver, 40) << "the log never filled";
+        // The turn that ended may still be playing its steps out
+        // (production, the draw of military cards, the next political
+        // phase), each adding a line: the log is opened once the table
+        // waits for the person.
+        ASSERT_TRUE(Shows([](const ShownTree& tree) {
+            return tree.Named("end_turn", true) || tree.Named("pass_politic", true);
+        }, "the table waiting for the person", 60));
         ASSERT_TRUE(Clicked("logButton"));
         ASSERT_TRUE(Shows([&](const ShownTree& tree) { return !lines(tree, &log).empty(); }, "the open log"));
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
         const std::vector<Line> shown = lines(program->Tree(), &log);
-        if (!shown.empty() && shown.back().y + 2 * shown.back().height >= log.y + log.height) break;
+        if ((turnsSinceFilled > 0 ||
+             (!shown.empty() && shown.back().y + 2 * shown.back().height >= log.y + log.height)) &&
+            ++turnsSinceFilled > 2)
+            break;
         ASSERT_TRUE(Clicked("logButton"));
         ASSERT_TRUE(Shows([&](const ShownTree& tree) { return lines(tree, nullptr).empty(); }, "the log closed"));
         const std::string& ending = people[(handOver + 1) % 2];
@@ -534,16 +545,36 @@ TEST_F(RealWindowTest, DISABLED_TheOpenLogScrollsByTheWheelAndByADrag)
         if (people[1].empty()) people[1] = CoverPerson(program->LastTree());
         ASSERT_NO_FATAL_FAILURE(TakesTheMachine(people[handOver % 2]));
     }
+    // Each line the game adds brings the newest one back into view: the
+    // wheel is tried once the log holds still.
+    std::vector<Line> shown = lines(program->Tree(), &log);
+    for (int wait = 0;; ++wait) {
+        ASSERT_LE(wait, 40) << "the log never held still";
+        std::this_thread::sleep_for(std::chrono::milliseconds(750));
+        const std::vector<Line> now = lines(program->Tree(), &log);
+        const bool same = now.size() == shown.size() &&
+                          std::equal(now.begin(), now.end(), shown.begin(), [](const Line& a, const Line& b) {
+                              return a.text == b.text && a.y == b.y;
+                          });
+        shown = now;
+        if (same && !shown.empty()) break;
+    }
     program->Picture("log-filled");
 
-    // The line nearest the log's middle, and where a line of that text
-    // stands now nearest to where it is looked for.
-    std::vector<Line> shown = lines(program->Tree(), &log);
-    ASSERT_FALSE(shown.empty());
+    // The line nearest the log's middle among those whose text shows once,
+    // and where a line of that text stands now nearest to where it is
+    // looked for.
     const int middle = log.y + log.height / 2;
-    Line picked = shown.front();
+    const auto once = [&](const Line& line) {
+        return std::count_if(shown.begin(), shown.end(), [&](const Line& other) { return other.text == line.text; }) == 1;
+    };
+    std::optional<Line> unique;
     for (const Line& line : shown)
-        if (std::abs(line.y + line.height / 2 - middle) < std::abs(picked.y + picked.height / 2 - middle)) picked = line;
+        if (once(line) && (!unique || std::abs(line.y + line.height / 2 - middle) <
+                                          std::abs(unique->y + unique->height / 2 - middle)))
+            unique = line;
+    ASSERT_TRUE(unique.has_value()) << "no line of the log shows once";
+    const Line picked = *unique;
     const auto placeOf = [&](const ShownTree& tree, int near) {
         int best = -100000;
         for (const Line& line : lines(tree, nullptr))
