@@ -202,11 +202,11 @@ protected:
     {
         return Zov::GetCardDatabase()->FindMilitaryCard(id);
     }
-    void ShowInfo(Zov::InfoDialog* model, const char* name)
+    void ShowInfo(Zov::InfoDialog* model, const char* name, int frames = 25)
     {
         Zov::DialogPresenter& dialogs = Table()->GetDialogs();
         dialogs.ShowInfoDialog(*model);
-        Check(name);
+        Check(name, frames);
         dialogs.HideInfoDialog(*model);
         m_program->Frames(20);
     }
@@ -587,7 +587,8 @@ TEST_P(LegibilityTest, DialogKinds)
     RefPtr<Zov::InfoDialog> age = model(Kind::EndOfAge);
     age->numbers = {1};
     age->lines = {"Age I is over.", "The last cards of age I leave the row."};
-    ShowInfo(age, "EndOfAgeDialog");
+    // Its summary unrolls after 0.8 s and the OK pops in after 1.2 s.
+    ShowInfo(age, "EndOfAgeDialog", 80);
 
     RefPtr<Zov::InfoDialog> opponent = model(Kind::ChooseOpponent);
     opponent->players = {a};

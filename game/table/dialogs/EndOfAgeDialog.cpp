@@ -64,7 +64,12 @@ EndOfAgeDialog::EndOfAgeDialog(int age, const char* text, const char* language)
         m_summary->SetPosition((GetWidth() - m_summary->GetWidth()) / 2, m_header->GetHeight() * kHeaderScale);
         m_summary->SetVisible(false);
         m_autoClose = -1;
-        GetOkButton()->SetPosition(GetWidth() / 2, m_summary->GetY() + m_summary->GetHeight() + 10);
+        // The OK sits on the frame's lower edge, drawn over it.
+        Duv::Area* ok = GetOkButton();
+        const int32_t above = m_summary->GetCurrentLayer(Duv::kLayerInherit) + 1;
+        ok->SetDrawLayer(above);
+        ok->SetAnimLayer(above);
+        ok->SetPosition(GetWidth() / 2, m_summary->GetY() + m_summary->GetHeight() + 10);
     }
 }
 

@@ -70,6 +70,12 @@ TEST_F(EndOfAgeDialogTest, ASummaryWaitsForOkAndATapClosesAtOnce)
     ASSERT_TRUE(dialog && dialog->GetSummary());
     EXPECT_TRUE(dialog->GetOkButton()->IsVisible());
     EXPECT_EQ(-1, dialog->GetAutoCloseTime());
+    // The OK stands on the summary's lower edge and is drawn over it.
+    const Duv::Area* ok = dialog->GetOkButton();
+    const Duv::Component* summary = dialog->GetSummary();
+    EXPECT_FLOAT_EQ(summary->GetY() + summary->GetHeight() + 10, ok->GetY());
+    EXPECT_GT(ok->GetDrawLayer(Duv::kLayerInherit), summary->GetDrawLayer(Duv::kLayerInherit));
+    EXPECT_GT(ok->GetAnimLayer(Duv::kLayerInherit), summary->GetAnimLayer(Duv::kLayerInherit));
     // A third of the way down; the header springs open and settles at 1.4,
     // the summary unrolls after 0.8 s and the OK pops in after 1.2 s.
     EXPECT_FLOAT_EQ(scene->GetRoot()->GetHeight() / 3, dialog->GetY());
