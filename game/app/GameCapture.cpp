@@ -2,6 +2,7 @@
 // ("--CaptureAtFrame=N" with "--CaptureFile=name.png" writes frame N into the
 // writable folder) and the running game's facts in the widget tree file.
 #include <algorithm>
+#include <cstdio>
 #include <vector>
 
 #include "engine/app/image/ImageLoader.h"
@@ -60,6 +61,9 @@ void Game::UpdateCapture()
         std::copy_n(rgba.data() + size_t(height - 1 - y) * pitch, pitch, rows.data() + size_t(y) * pitch);
     Vesk::WritePngRGBA((Vesk::String("ram://") + m_captureFile).CStr(), width, height, rows.data(), int(pitch), false,
                        false);
+    // Runs read from the output what had been shown by then.
+    std::printf("Capture: frame %d written\n", int(m_captureFrame));
+    std::fflush(stdout);
 }
 
 }  // namespace Zov

@@ -151,11 +151,27 @@ TEST(ProgramTest, TheMainMenuDrawsItsTitleAndMainButtons) {
     // In a window of the configured size: the display has no window manager to grant a full screen.
     std::filesystem::create_directory(dir / "data_ram");
     civtest::WriteFile(dir / "data_ram/options.yaml", "fullscreen: false\n");
-    std::string command = "cd '" + dir.Path() + "' && SDL_AUDIODRIVER=dummy timeout 60 '" + bin +
-                          "' --QuitAfterFrames=20 --CaptureAtFrame=8 --CaptureFile=menu.png > out.txt 2>&1";
-    int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    ASSERT_EQ(0, WEXITSTATUS(status)) << civtest::ReadFile(dir / "out.txt");
+    // The pre-loading scene stays for as many frames as its pictures take
+    // to decode, more on a busy machine: a capture made before the menu
+    // came is taken again later.
+    for (int frame = 8;; frame *= 3) {
+        ASSERT_LE(frame, 216) << "the menu never came: " << civtest::ReadFile(dir / "out.txt");
+        const std::string command = "cd '" + dir.Path() + "' && SDL_AUDIODRIVER=dummy timeout 60 '" + bin +
+                                    "' --QuitAfterFrames=" + std::to_string(frame + 12) +
+                                    " --CaptureAtFrame=" + std::to_string(frame) +
+                                    " --CaptureFile=menu.png > out.txt 2>&1";
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        ASSERT_EQ(0, WEXITSTATUS(status)) << civtest::ReadFile(dir / "out.txt");
+        const std::string out = civtest::ReadFile(dir / "out.txt");
+        const size_t menu = out.find("Start: main menu shown"), capture = out.find("Capture: frame");
+        ASSERT_NE(std::string::npos, capture) << out;
+        if (menu < capture) break;
+        // Each try starts as a first start again.
+        std::filesystem::remove_all(dir / "data_ram");
+        std::filesystem::create_directory(dir / "data_ram");
+        civtest::WriteFile(dir / "data_ram/options.yaml", "fullscreen: false\n");
+    }
     int width = 0, height = 0;
     const std::vector<uint8_t> pixels = ReadPng(dir / "data_ram/menu.png", width, height);
     ASSERT_FALSE(pixels.empty()) << civtest::ReadFile(dir / "out.txt");
