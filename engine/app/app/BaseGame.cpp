@@ -21,6 +21,10 @@ BaseGame* g_game = nullptr;
 uint32_t g_frameNumber = 0;
 // The part of a frame spent uploading pictures decoded in the background.
 constexpr double kPictureUploadMs = 8;
+// Frames a picture goes undrawn before it gives back its pixels: the faces of
+// cards gone from sight or held in the face cache's cells, a closed dialog's,
+// a left scene's; what a game has shown no longer adds up.
+constexpr uint32_t kUndrawnFrames = 300;
 
 void ClearTargetsIn(BaseScene* scene)
 {
@@ -154,6 +158,10 @@ bool BaseGame::Update(float elapsedMs)
         released.clear();
         LetGoOfLeavingScenes();
     }
+
+    // Whatever shows: also under an overlay that suspends the scene beneath
+    // it, and at the menu after a game.
+    if (ResourceManager* resources = GetResourceManager()) resources->ReleaseUndrawnPictures(kUndrawnFrames);
 
     // Pictures decoded in the background go up a few per frame; the loading
     // overlay that waits for them leaves once the last is in.
