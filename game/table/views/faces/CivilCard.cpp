@@ -169,14 +169,8 @@ void CivilCard::LoadPicture()
     Vesk::ResourceManager* resources = Vesk::GetResourceManager();
     const Vesk::String file = GetPictureFile();
     if (resources && m_pictureShownAt > 0 && !m_largePicture) {
-        const float shownWidth = m_picture->GetWidth() * m_pictureShownAt;
-        if (!m_ownPicture || m_ownPictureName != file) {
-            m_ownPicture = resources->MakeOwnTexture(file.CStr(), true, shownWidth);
-            m_ownPictureName = file;
-        } else if (m_ownPicture->GetWidth() > 0) {
-            m_ownPicture->SetShownScale(shownWidth / float(m_ownPicture->GetWidth()));
-        }
-        m_picture->SetTexture(m_ownPicture.Get());
+        m_picture->SetTexture(
+            faceart::OwnPicture(m_ownPicture, m_ownPictureName, file, m_picture->GetWidth() * m_pictureShownAt));
     } else {
         m_picture->SetTexture(resources ? resources->GetTexture(file.CStr(), true) : nullptr);
     }
