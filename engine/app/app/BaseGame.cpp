@@ -25,6 +25,10 @@ constexpr double kPictureUploadMs = 8;
 // cards gone from sight or held in the face cache's cells, a closed dialog's,
 // a left scene's; what a game has shown no longer adds up.
 constexpr uint32_t kUndrawnFrames = 300;
+// After a root switch: the frames the new scenes draw before what they did
+// not draw is given back, and the frames a picture went undrawn by then.
+constexpr uint32_t kSweepFramesAfterSwitch = 3;
+constexpr uint32_t kUndrawnFramesAfterSwitch = 2;
 
 void ClearTargetsIn(BaseScene* scene)
 {
@@ -160,8 +164,14 @@ bool BaseGame::Update(float elapsedMs)
     }
 
     // Whatever shows: also under an overlay that suspends the scene beneath
-    // it, and at the menu after a game.
-    if (ResourceManager* resources = GetResourceManager()) resources->ReleaseUndrawnPictures(kUndrawnFrames);
+    // it, and at the menu after a game. A few frames after a root switch
+    // (the table left for the menu) what the new scenes did not draw goes at
+    // once: the left root's pictures are not held for ten more seconds.
+    if (ResourceManager* resources = GetResourceManager()) {
+        if (m_framesToSweepAfterSwitch > 0 && --m_framesToSweepAfterSwitch == 0)
+            resources->ReleaseUndrawnPictures(kUndrawnFramesAfterSwitch, true);
+        resources->ReleaseUndrawnPictures(kUndrawnFrames);
+    }
 
     // Pictures decoded in the background go up a few per frame; the loading
     // overlay that waits for them leaves once the last is in.
@@ -375,6 +385,7 @@ void BaseGame::SwitchRoot()
         }
         m_lastSwitchTime = s3eTimerGetMs();
     }
+    m_framesToSweepAfterSwitch = kSweepFramesAfterSwitch;
 }
 
 void BaseGame::SetLoadingScene(BaseScene* scene)

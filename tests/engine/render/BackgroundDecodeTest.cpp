@@ -345,6 +345,39 @@ TEST_F(BackgroundDrawTest, TheGameGivesBackPicturesLeftUndrawnWhateverSceneShows
     SetResourceManager(nullptr);
 }
 
+// After a root switch (the table left for the menu) the pictures the left
+// root drew and the new scenes do not are given back within a few frames,
+// not ten seconds later; what the new root draws stays.
+TEST_F(BackgroundDrawTest, PicturesTheLeftRootDrewGoSoonAfterARootSwitch)
+{
+    ResourceManager resources;
+    SetResourceManager(&resources);
+    apptest::Log log;
+    RefPtr<BaseGame> game = new BaseGame;
+    game->SetRootScene(new apptest::LogScene(log, "table"));
+    game->Update(33);
+    Texture* table = resources.GetTexture("noise.png", true);
+    ASSERT_TRUE(table && table->EnsureLoaded(true, true));
+    for (int frame = 0; frame < 40; ++frame) {
+        game->Update(33);
+        DrawFrame(table);
+    }
+    EXPECT_FALSE(table->PixelsGivenBack()) << "drawn by the root";
+    // The menu's picture, made as it builds.
+    Texture* menu = resources.GetTexture("rgba.png", true);
+    ASSERT_TRUE(menu && menu->EnsureLoaded(true, true));
+    game->SetRootScene(new apptest::LogScene(log, "menu"));
+    for (int frame = 0; frame < 5; ++frame) {
+        game->Update(33);
+        DrawFrame(menu);
+    }
+    EXPECT_TRUE(table->PixelsGivenBack()) << "the left table's";
+    EXPECT_FALSE(menu->PixelsGivenBack()) << "the menu's";
+    game->ReleaseAll();
+    resources.ReleaseAll();
+    SetResourceManager(nullptr);
+}
+
 class OverlayGame : public BaseGame {
 public:
     bool CanHideLoadingScene() override { return canHide; }
