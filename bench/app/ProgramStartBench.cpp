@@ -32,6 +32,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -60,6 +61,7 @@
 #include "game/rules/player/Player.h"
 #include "game/screens/tutorial/Tutorial.h"
 #include "game/screens/tutorial/TutorialElements.h"
+#include "game/table/scene/BaseScene.h"
 #include "game/table/scene/GameScene.h"
 #include "game/table/views/board/MapObject.h"
 #include "game/table/widgets/ZoomArea.h"
@@ -274,6 +276,20 @@ private:
                      m_frames.whole.size(), m_session ? m_session->GetRound() : 0, shown ? shown->GetId() : -1,
                      resident, peak, double(Vesk::NativeTexture::LiveBytes()) / (1024.0 * 1024.0),
                      double(mallinfo2().uordblks) / (1024.0 * 1024.0), Vesk::Texture::PendingDecodes());
+        // What is open: the session's state and the scenes from the bottom.
+        Duv::State* state = m_session ? m_session->GetCurrentState() : nullptr;
+        std::fprintf(trace, "  open %s", state ? state->GetTypeName() : "-");
+        for (uint32_t i = 0; i < GetSceneCount(); ++i)
+            if (Vesk::BaseScene* scene = GetScene(i)) {
+                // A table overlay kept on the stack while hidden is marked when shown.
+                auto* overlay = dynamic_cast<Zov::BaseScene*>(scene);
+                std::fprintf(trace, " %s%s", scene->GetTypeName(), overlay && overlay->IsOverlayShown() ? "(shown)" : "");
+            }
+        // The dialogs and looks the hand met since the last line.
+        if (m_hand)
+            for (const std::string& seen : m_hand->GetOpenedDialogs())
+                if (m_tracedDialogs.insert(seen).second) std::fprintf(trace, " [%s]", seen.c_str());
+        std::fprintf(trace, "\n");
         // Over 290 MB and 10 MB above the last listing: the pictures that
         // hold the most, by file, and the frames since each was drawn.
         if (resident > 290 && resident > m_traced.listed + 10) {
@@ -281,6 +297,16 @@ private:
             CensusOfPictures(trace);
         }
         std::fflush(trace);
+    }
+    void TraceCensus()
+    {
+        m_traced.listed = 0;
+        m_traced.resident = 0;
+        TraceMemory();
+        if (FILE* trace = std::fopen(std::getenv("CIV_MEMORY_TRACE"), "a")) {
+            CensusOfPictures(trace);
+            std::fclose(trace);
+        }
     }
     static void CensusOfPictures(FILE* trace)
     {
@@ -301,6 +327,17 @@ private:
         int64_t total = 0;
         for (const auto& [path, held] : sorted) total += held.bytes;
         std::fprintf(trace, "  pictures %.1f MB in %zu files\n", double(total) / (1024.0 * 1024.0), sorted.size());
+        // By folder: many small pictures of one kind show here, not in the list below.
+        std::map<std::string, Held> byFolder;
+        for (const auto& [path, held] : sorted) {
+            Held& folder = byFolder[path.substr(0, path.find_last_of('/') + 1)];
+            folder.bytes += held.bytes;
+            folder.count += held.count;
+        }
+        for (const auto& [folder, held] : byFolder)
+            if (held.bytes > 2 * 1024 * 1024)
+                std::fprintf(trace, "  folder %.2f MB x%d %s\n", double(held.bytes) / (1024.0 * 1024.0), held.count,
+                             folder.empty() ? "(made)" : folder.c_str());
         for (size_t i = 0; i < sorted.size() && i < 25; ++i)
             std::fprintf(trace, "  %.2f MB x%d drawn %u frames ago %s\n", double(sorted[i].second.bytes) / (1024.0 * 1024.0),
                          sorted[i].second.count, sorted[i].second.sinceDrawn, sorted[i].first.c_str());
@@ -334,8 +371,12 @@ private:
     {
         // The hand's presses take the time a hand takes.
         if (Vesk::GestureRouter* router = Vesk::GetGestureRouter()) router->SetClock(&civtest::PointerPlayer::Now);
-        return std::make_unique<civtest::PointerPlayer>(*this, 11, [this](float ms) { PlayFrame(ms); });
+        auto hand = std::make_unique<civtest::PointerPlayer>(*this, 11, [this](float ms) { PlayFrame(ms); });
+        m_hand = hand.get();
+        return hand;
     }
+    civtest::PointerPlayer* m_hand = nullptr;
+    std::set<std::string> m_tracedDialogs;
 
     // Frames without a new event before the hand counts the game as stuck
     // (CIV_STALL_FRAMES shortens it to look into a stall quickly).
@@ -417,6 +458,8 @@ private:
         if (!FindScene(Zov::kMenuSceneTypeName)) Report({});
         for (int frame = 0; frame < 7 * 30; ++frame) PlayFrame(33);
         note("_menu");
+        // What the menu still holds of the game.
+        if (std::getenv("CIV_MEMORY_TRACE")) TraceCensus();
         m_figures["resident_MB_most"] = resident;
         m_figures["peak_MB_most"] = peak;
         m_figures["resident_MB_highest_frame"] = m_frameMemory.highest;

@@ -21,6 +21,14 @@ BaseGame* g_game = nullptr;
 uint32_t g_frameNumber = 0;
 // The part of a frame spent uploading pictures decoded in the background.
 constexpr double kPictureUploadMs = 8;
+// Frames a picture goes undrawn before it gives back its pixels: the faces of
+// cards gone from sight or held in the face cache's cells, a closed dialog's,
+// a left scene's; what a game has shown no longer adds up.
+constexpr uint32_t kUndrawnFrames = 300;
+// After a root switch: the frames the new scenes draw before what they did
+// not draw is given back, and the frames a picture went undrawn by then.
+constexpr uint32_t kSweepFramesAfterSwitch = 3;
+constexpr uint32_t kUndrawnFramesAfterSwitch = 2;
 
 void ClearTargetsIn(BaseScene* scene)
 {
@@ -153,6 +161,16 @@ bool BaseGame::Update(float elapsedMs)
     if (!released.empty()) {
         released.clear();
         LetGoOfLeavingScenes();
+    }
+
+    // Whatever shows: also under an overlay that suspends the scene beneath
+    // it, and at the menu after a game. A few frames after a root switch
+    // (the table left for the menu) what the new scenes did not draw goes at
+    // once: the left root's pictures are not held for ten more seconds.
+    if (ResourceManager* resources = GetResourceManager()) {
+        if (m_framesToSweepAfterSwitch > 0 && --m_framesToSweepAfterSwitch == 0)
+            resources->ReleaseUndrawnPictures(kUndrawnFramesAfterSwitch, true);
+        resources->ReleaseUndrawnPictures(kUndrawnFrames);
     }
 
     // Pictures decoded in the background go up a few per frame; the loading
@@ -367,6 +385,7 @@ void BaseGame::SwitchRoot()
         }
         m_lastSwitchTime = s3eTimerGetMs();
     }
+    m_framesToSweepAfterSwitch = kSweepFramesAfterSwitch;
 }
 
 void BaseGame::SetLoadingScene(BaseScene* scene)

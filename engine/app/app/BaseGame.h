@@ -241,6 +241,8 @@ private:
     bool m_loadingShown = false;
     // The overlay could go but the new scenes' pictures are still decoded.
     bool m_loadingWaitsForPictures = false;
+    // Frames until the pictures the left root drew are given back.
+    uint32_t m_framesToSweepAfterSwitch = 0;
     std::vector<RefPtr<BaseScene>> m_scenes;
     RefPtr<BaseScene> m_currentRoot;
     RefPtr<BaseScene> m_wantedRoot;

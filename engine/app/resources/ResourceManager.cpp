@@ -224,11 +224,11 @@ void ResourceManager::DropUnheldPictures()
     std::erase_if(m_unfiled, [](const auto& entry) { return entry.second->GetRefCount() == 1; });
 }
 
-int ResourceManager::ReleaseUndrawnPictures(uint32_t frames)
+int ResourceManager::ReleaseUndrawnPictures(uint32_t frames, bool atOnce)
 {
     constexpr uint32_t kSweepFrames = 30;
     const uint32_t now = Texture::GetFrameCount();
-    if (now - m_lastSweep < kSweepFrames) return 0;
+    if (!atOnce && now - m_lastSweep < kSweepFrames) return 0;
     m_lastSweep = now;
     int released = 0;
     for (const auto& [groupHash, group] : m_groups)

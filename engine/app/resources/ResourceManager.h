@@ -100,9 +100,9 @@ public:
     void ReleaseAll() override;
     // The pictures of every group not drawn for that many frames give back
     // their pixels (decoded again when drawn); looked at every 30 frames at
-    // most. So do the pictures of released groups that views still hold.
-    // The number given back.
-    int ReleaseUndrawnPictures(uint32_t frames);
+    // most, unless at once. So do the pictures of released groups that views
+    // still hold. The number given back.
+    int ReleaseUndrawnPictures(uint32_t frames, bool atOnce = false);
     // Pictures of released groups that views still hold (by their names'
     // hashes): asked for again, the same picture is filed anew rather than
     // decoded a second time.

@@ -147,6 +147,7 @@ Vesk::String CardListScene::GetKnownByNote(int age)
 void CardListScene::ShowEventsView()
 {
     TakeAllFacesOut();
+    DropCivilFacesExcept(-1);
     if (m_tutorialHint) m_tutorialHint->SetVisible(false);
     const int age = std::clamp(m_session->GetAge(), 0, 3);
     for (int a = 0; a <= age; ++a) LoadMilitaryCards(a);

@@ -477,10 +477,25 @@ void CardListScene::LayOutGrid(const std::vector<Duv::Component*>& faces)
     }
 }
 
+void CardListScene::DropCivilFacesExcept(int age)
+{
+    // Each age's faces hold their pictures: a person looking through every
+    // tab would otherwise keep all of them until the list closes.
+    std::erase_if(m_civilPool, [age](const Vesk::RefPtr<CivilCard>& face) {
+        if (face->GetDefinition()->GetAge() == age) return false;
+        face->RemoveFromParent();
+        return true;
+    });
+    for (int a = 0; a < int(std::size(m_civilLoaded)); ++a)
+        if (a != age) m_civilLoaded[a] = false;
+    Vesk::Texture::ReturnFreedMemory();
+}
+
 void CardListScene::ShowCivilTab(int age)
 {
     TakeAllFacesOut();
     TakeEventItemsOut();
+    DropCivilFacesExcept(age);
     LoadCivilCards(age);
     MarkCivilCards();
     m_shownCivil.clear();
@@ -493,7 +508,10 @@ void CardListScene::ShowCivilTab(int age)
         }
     LayOutGrid(faces);
     const bool notes = AreLocationsShown();
+    const float pixelsPerUnit = GetFaceEnvironment().GetPixelsPerUnitY();
     for (const auto& face : m_shownCivil) {
+        // Its picture is decoded at the grid's size (also back from the large strip).
+        face->SetPictureShownAt(face->GetScaleX() * pixelsPerUnit);
         face->SetShowNoteWhenSmall(notes);
         face->ShowSmall();
         AddShownFace(face.Get(), face->GetTooltip());
@@ -505,6 +523,7 @@ void CardListScene::ShowMilitaryTab(int age)
 {
     TakeAllFacesOut();
     TakeEventItemsOut();
+    DropCivilFacesExcept(-1);
     for (int a = 0; a <= age; ++a) LoadMilitaryCards(a);
     MarkMilitaryCards();
     m_shownCivil.clear();
@@ -561,6 +580,7 @@ void CardListScene::ShowWondersAndLeadersTab()
         face->ShowSmall();
         face->SetByCenter(true);
         face->SetScale(scale, scale);
+        face->SetPictureShownAt(scale * GetFaceEnvironment().GetPixelsPerUnitY());
         face->SetPosition(kFaceWidth * float(column) * scale + 10,
                           StripBottom() + 100 - kFaceHeight * scale / 2 + kFaceHeight * float(row) * scale);
         AddShownFace(face, face->GetTooltip());

@@ -179,6 +179,8 @@ private:
     void ShowWondersAndLeadersTab();
     void LayOutGrid(const std::vector<Duv::Component*>& faces);
     void TakeAllFacesOut();
+    // Lets go of the civil faces of every age but the one given (-1: all).
+    void DropCivilFacesExcept(int age);
     void TakeEventItemsOut();
     // Closed, the list lets go of its faces (and so of their pictures); it
     // makes them again when next shown.

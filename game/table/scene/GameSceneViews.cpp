@@ -222,11 +222,7 @@ void GameScene::ReleaseHiddenBoardPictures(float dtMs)
         if (parts && parts->GetBoard()) released += parts->GetBoard()->ReleaseLandscapePictures();
     }
     if (released > 0) Vesk::Texture::ReturnFreedMemory();
-    // The table's other pictures give back theirs once not drawn for some ten
-    // seconds (the faces of cards gone from sight or held in the face cache's
-    // cells, a closed dialog's): what a game has shown no longer adds up.
-    constexpr uint32_t kUndrawnFrames = 300;
-    if (Vesk::ResourceManager* resources = Vesk::GetResourceManager()) resources->ReleaseUndrawnPictures(kUndrawnFrames);
+    // The table's other pictures give theirs back when not drawn for a while (the game object's sweep).
 }
 
 void GameScene::GetViewHands(Player& player, Vesk::RefPtr<Duv::PlayerHand>& civil,

@@ -7,6 +7,7 @@
 
 #include "engine/app/app/BaseGame.h"
 #include "engine/app/render/Renderer.h"
+#include "engine/app/resources/ResourceManager.h"
 #include "engine/core/RefCount.h"
 #include "tests/engine/app/AppTestSupport.h"
 #include "tests/engine/render/RenderTestSupport.h"
@@ -305,6 +306,76 @@ TEST_F(BackgroundDrawTest, APictureWhoseSizeAloneWasReadIsDecodedOnTheWorkersWhe
     EXPECT_FALSE(picture->IsDecoding());
     EXPECT_EQ(0u, Texture::PendingDecodes());
     EXPECT_EQ(Recorded(*whole)->pixels, Recorded(*picture)->pixels);
+}
+
+// The game object gives back the pixels of a filed picture left undrawn for
+// some ten seconds whatever scene shows: also while an overlay suspends the
+// scene beneath (the table under the deck overview), and at the menu after a
+// game, where the table's pictures stayed decoded.
+TEST_F(BackgroundDrawTest, TheGameGivesBackPicturesLeftUndrawnWhateverSceneShows)
+{
+    ResourceManager resources;
+    SetResourceManager(&resources);
+    for (const bool suspended : {false, true}) {
+        SCOPED_TRACE(suspended ? "the scene suspended under an overlay" : "the scene updated");
+        apptest::Log log;
+        RefPtr<BaseGame> game = new BaseGame;
+        RefPtr<apptest::LogScene> scene = new apptest::LogScene(log, "shown");
+        game->PushScene(scene);
+        if (suspended) scene->Deactivate();
+        Texture* picture = resources.GetTexture("noise.png", true);
+        Texture* other = resources.GetTexture("rgba.png", true);
+        ASSERT_TRUE(picture && picture->EnsureLoaded(true, true) && other && other->EnsureLoaded(true, true));
+        EXPECT_EQ(1u, DrawFrame(picture));
+        // Frames that draw something else.
+        for (int frame = 0; frame < 200; ++frame) {
+            game->Update(33);
+            DrawFrame(other);
+        }
+        EXPECT_FALSE(picture->PixelsGivenBack()) << "not yet";
+        for (int frame = 0; frame < 150; ++frame) {
+            game->Update(33);
+            DrawFrame(other);
+        }
+        EXPECT_TRUE(picture->PixelsGivenBack());
+        EXPECT_FALSE(other->PixelsGivenBack()) << "drawn in every frame";
+        game->ReleaseAll();
+        resources.ReleaseAll();
+    }
+    SetResourceManager(nullptr);
+}
+
+// After a root switch (the table left for the menu) the pictures the left
+// root drew and the new scenes do not are given back within a few frames,
+// not ten seconds later; what the new root draws stays.
+TEST_F(BackgroundDrawTest, PicturesTheLeftRootDrewGoSoonAfterARootSwitch)
+{
+    ResourceManager resources;
+    SetResourceManager(&resources);
+    apptest::Log log;
+    RefPtr<BaseGame> game = new BaseGame;
+    game->SetRootScene(new apptest::LogScene(log, "table"));
+    game->Update(33);
+    Texture* table = resources.GetTexture("noise.png", true);
+    ASSERT_TRUE(table && table->EnsureLoaded(true, true));
+    for (int frame = 0; frame < 40; ++frame) {
+        game->Update(33);
+        DrawFrame(table);
+    }
+    EXPECT_FALSE(table->PixelsGivenBack()) << "drawn by the root";
+    // The menu's picture, made as it builds.
+    Texture* menu = resources.GetTexture("rgba.png", true);
+    ASSERT_TRUE(menu && menu->EnsureLoaded(true, true));
+    game->SetRootScene(new apptest::LogScene(log, "menu"));
+    for (int frame = 0; frame < 5; ++frame) {
+        game->Update(33);
+        DrawFrame(menu);
+    }
+    EXPECT_TRUE(table->PixelsGivenBack()) << "the left table's";
+    EXPECT_FALSE(menu->PixelsGivenBack()) << "the menu's";
+    game->ReleaseAll();
+    resources.ReleaseAll();
+    SetResourceManager(nullptr);
 }
 
 class OverlayGame : public BaseGame {

@@ -167,11 +167,30 @@ void CivilCard::LoadPicture()
     PrepareFront();
     if (m_pictureLoaded) return;
     Vesk::ResourceManager* resources = Vesk::GetResourceManager();
-    m_picture->SetTexture(resources ? resources->GetTexture(GetPictureFile().CStr(), true) : nullptr);
+    const Vesk::String file = GetPictureFile();
+    if (resources && m_pictureShownAt > 0 && !m_largePicture) {
+        m_picture->SetTexture(
+            faceart::OwnPicture(m_ownPicture, m_ownPictureName, file, m_picture->GetWidth() * m_pictureShownAt));
+    } else {
+        m_picture->SetTexture(resources ? resources->GetTexture(file.CStr(), true) : nullptr);
+    }
     m_largeComing.Reset();
     m_picture->SetKind(Duv::kBackgroundImage);
     m_pictureLoaded = true;
     LoadLeaderPortrait();
+}
+
+void CivilCard::SetPictureShownAt(float pixelsPerUnit)
+{
+    if (pixelsPerUnit == m_pictureShownAt) return;
+    m_pictureShownAt = pixelsPerUnit;
+    if (pixelsPerUnit <= 0) {
+        m_ownPicture.Reset();
+        m_ownPictureName = Vesk::String();
+    }
+    if (!m_pictureLoaded) return;
+    m_pictureLoaded = false;
+    LoadPicture();
 }
 
 void CivilCard::LoadLeaderPortrait()

@@ -58,6 +58,12 @@ public:
     // The picture's file, or its kind's when it has none of its own.
     Vesk::String GetPictureFile() const;
     void LoadPicture();
+    // Set by a view that draws the face small (the card lists): the window
+    // pixels per unit of the face at the largest it shows it. Its small
+    // picture is then one of the face's own, decoded at that size and gone
+    // with the face, rather than the one the table's faces share; 0 goes back
+    // to the shared one.
+    void SetPictureShownAt(float pixelsPerUnit);
     void LoadLeaderPortrait();
     void BuildFace();
     void LayoutFace();
@@ -120,6 +126,9 @@ private:
     Vesk::RefPtr<Duv::Area> m_picture;
     // The large picture while it is decoded.
     Vesk::RefPtr<Vesk::Texture> m_largeComing;
+    float m_pictureShownAt = 0;
+    Vesk::RefPtr<Vesk::Texture> m_ownPicture;
+    Vesk::String m_ownPictureName;
     Layers* m_layers;
 };
 

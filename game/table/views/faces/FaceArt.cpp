@@ -34,6 +34,20 @@ Vesk::Texture* Load(const char* name)
 
 Vesk::Texture* LoadTexture(const char* name) { return Load(name); }
 
+Vesk::Texture* OwnPicture(Vesk::RefPtr<Vesk::Texture>& own, Vesk::String& ownName, const Vesk::String& file,
+                          float shownWidth)
+{
+    Vesk::ResourceManager* resources = Vesk::GetResourceManager();
+    if (!resources) return nullptr;
+    if (!own || ownName != file) {
+        own = resources->MakeOwnTexture(file.CStr(), true, shownWidth);
+        ownName = file;
+    } else if (own->GetWidth() > 0) {
+        own->SetShownScale(shownWidth / float(own->GetWidth()));
+    }
+    return own.Get();
+}
+
 Size ImageSize(const char* name)
 {
     const Duv::Vec2f s = Duv::ImageDesignSize(Load(name));

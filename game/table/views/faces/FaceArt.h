@@ -31,6 +31,11 @@ Size ImageSize(const char* name);
 
 // The texture of an image name (watched like every other image).
 Vesk::Texture* LoadTexture(const char* name);
+// A face's own copy of a picture, decoded at the width it is shown (window
+// pixels) rather than the full one the table's faces share: made anew when
+// the file changes, rescaled otherwise; own and ownName are the face's.
+Vesk::Texture* OwnPicture(Vesk::RefPtr<Vesk::Texture>& own, Vesk::String& ownName, const Vesk::String& file,
+                          float shownWidth);
 // An area showing the image, named after the layer it is; sized to (w, h),
 // or to the image when w and h are 0. By-centre when centred.
 Duv::Area* MakeImage(const char* layer, const char* imageName, float w = 0, float h = 0, bool centred = false);

@@ -119,14 +119,7 @@ void MilitaryCard::LoadPicture()
         picture->SetTexture(resources ? resources->GetTexture(name.CStr(), true) : nullptr);
         return;
     }
-    const float shownWidth = picture->GetWidth() * m_pictureShownAt;
-    if (!m_ownPicture || m_ownPictureName != name) {
-        m_ownPicture = resources->MakeOwnTexture(name.CStr(), true, shownWidth);
-        m_ownPictureName = name;
-    } else if (m_ownPicture->GetWidth() > 0) {
-        m_ownPicture->SetShownScale(shownWidth / float(m_ownPicture->GetWidth()));
-    }
-    picture->SetTexture(m_ownPicture.Get());
+    picture->SetTexture(faceart::OwnPicture(m_ownPicture, m_ownPictureName, name, picture->GetWidth() * m_pictureShownAt));
 }
 
 void MilitaryCard::SetPictureShownAt(float pixelsPerUnit)

@@ -506,6 +506,50 @@ TEST_F(CardListPicturesTest, TheListsMilitaryPicturesAreDecodedAtTheirShownSizeA
     EXPECT_FALSE(opened->GetMilitaryPool().empty());
 }
 
+TEST_F(CardListPicturesTest, TheListsCivilPicturesAreDecodedAtTheirShownSizeAndGoWhenAnotherTabShows)
+{
+    StartAtTheSecondTurn();
+    Frames(10, 33);
+    ClickOn(scene->GetDeckInSlot(Zov::GameScene::CivilSlot));
+    auto* opened = dynamic_cast<Zov::CardListScene*>(session->GetCardListScene());
+    ASSERT_TRUE(opened && opened->IsOverlayShown());
+    const int firstTab = opened->GetSelectedTab();
+    const float pixelsPerUnit = Zov::GetFaceEnvironment().GetPixelsPerUnitY();
+    std::vector<Vesk::RefPtr<Vesk::Texture>> pictures;
+    for (const auto& face : opened->GetShownCivilFaces()) {
+        Duv::Area* picture = face->GetPictureArea();
+        Vesk::Texture* texture = picture ? picture->GetTexture() : nullptr;
+        ASSERT_TRUE(texture && texture->EnsureLoaded(true, true) && texture->GetNative()) << face->GetTitle().CStr();
+        const float shown = picture->GetWidth() * face->GetScaleX() * pixelsPerUnit;
+        const int held = texture->GetNative()->GetWidth(), file = texture->GetWidth();
+        EXPECT_GE(float(held), shown - 1) << face->GetTitle().CStr() << " is not blurred";
+        EXPECT_LE(float(held), shown + float(file) / 16 + 1) << face->GetTitle().CStr();
+        EXPECT_NE(resources.FindTexture(face->GetPictureFile().CStr()), texture)
+            << "the table's faces keep the picture they share";
+        pictures.push_back(texture);
+    }
+    ASSERT_GE(pictures.size(), 10u);
+
+    // Another tab, the other ages' civil cards, the military ones, the events:
+    // the faces shown before go with their pictures (a look through every tab
+    // held them all until the list closed).
+    for (int tab : {firstTab + 1, firstTab == Zov::CardListScene::kFirstCivilTab ? firstTab + 2 : firstTab - 1,
+                    int(Zov::CardListScene::kFirstMilitaryTab), int(Zov::CardListScene::kEventsTab)}) {
+        SCOPED_TRACE(tab);
+        opened->SelectTab(tab);
+        opened->Refresh();
+        Frames(2, 33);
+        for (const auto& picture : pictures) EXPECT_EQ(1, picture->GetRefCount()) << "only this test holds it";
+        for (const auto& face : opened->GetCivilPool())
+            EXPECT_NE(firstTab - Zov::CardListScene::kFirstCivilTab, face->GetDefinition()->GetAge());
+    }
+
+    // Back on the first tab, its faces are made anew.
+    opened->SelectTab(firstTab);
+    opened->Refresh();
+    EXPECT_EQ(pictures.size(), opened->GetShownCivilFaces().size());
+}
+
 }  // namespace
 
 namespace {
