@@ -71,6 +71,17 @@ TEST(ImageScaleTest, EachPixelIsTheAverageOfWhatItCovers)
     }
 }
 
+void ExpectSameImage(const DecodedImage& expected, const DecodedImage& got)
+{
+    EXPECT_EQ(expected.width, got.width);
+    EXPECT_EQ(expected.height, got.height);
+    EXPECT_EQ(expected.rows, got.rows);
+    EXPECT_EQ(expected.channels, got.channels);
+    EXPECT_EQ(expected.sourceWidth, got.sourceWidth);
+    EXPECT_EQ(expected.sourceHeight, got.sourceHeight);
+    EXPECT_TRUE(expected.pixels == got.pixels);
+}
+
 // A file's bytes, written by the encoders under a name that gives the kind.
 std::vector<uint8_t> Encoded(const std::string& name, const imagegen::PngLayout* png, int jpegSize = 0)
 {
@@ -128,13 +139,7 @@ TEST(ImageScaleTest, DecodingSmallerGivesThePixelsOfTheWholeDecodeMadeSmaller)
         ASSERT_GT(expected.rows, 0);
         ScaleImage(expected, c.scale);
         DecodeImageBytes(c.name, c.bytes, true, got, c.scale);
-        EXPECT_EQ(expected.width, got.width);
-        EXPECT_EQ(expected.height, got.height);
-        EXPECT_EQ(expected.rows, got.rows);
-        EXPECT_EQ(expected.channels, got.channels);
-        EXPECT_EQ(expected.sourceWidth, got.sourceWidth);
-        EXPECT_EQ(expected.sourceHeight, got.sourceHeight);
-        EXPECT_TRUE(expected.pixels == got.pixels);
+        ExpectSameImage(expected, got);
         if (c.name == "cut.png") EXPECT_LT(got.rows, got.height) << "the file is cut";
     }
 }
@@ -189,12 +194,7 @@ TEST(ImageScaleTest, ACroppedDecodeGivesTheRectangleOfTheWholeDecode)
         DecodedImage expected = Cut(full, c.crop.x, c.crop.y, c.crop.width, c.crop.height);
         ScaleImage(expected, c.scale);
         DecodeImageBytes(c.name, *c.bytes, true, got, c.scale, c.crop);
-        EXPECT_EQ(expected.width, got.width);
-        EXPECT_EQ(expected.height, got.height);
-        EXPECT_EQ(expected.rows, got.rows);
-        EXPECT_EQ(expected.sourceWidth, got.sourceWidth);
-        EXPECT_EQ(expected.sourceHeight, got.sourceHeight);
-        EXPECT_TRUE(expected.pixels == got.pixels);
+        ExpectSameImage(expected, got);
     }
 }
 
