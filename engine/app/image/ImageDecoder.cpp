@@ -148,8 +148,39 @@ void ScaleImage(DecodedImage& image, float scale)
     image = std::move(out);
 }
 
+namespace {
+
+// Keeps the crop's rectangle of the rows as they arrive: the whole picture
+// is never held.
+void DecodeCropped(ImageLoader& loader, bool premultiply, DecodedImage& out, float scale, const ImageCrop& crop)
+{
+    const int x0 = std::clamp(crop.x, 0, out.sourceWidth), y0 = std::clamp(crop.y, 0, out.sourceHeight);
+    const int x1 = std::clamp(crop.x + crop.width, x0, out.sourceWidth);
+    const int y1 = std::clamp(crop.y + crop.height, y0, out.sourceHeight);
+    out.width = out.sourceWidth = x1 - x0;
+    out.height = out.sourceHeight = y1 - y0;
+    const size_t channels = size_t(out.channels), rowBytes = size_t(loader.GetRowBytes());
+    const size_t keptBytes = size_t(out.width) * channels;
+    out.pixels.assign(keptBytes * size_t(out.height), 0);
+    int y = 0;
+    while (int chunk = loader.ReadChunk()) {
+        const uint8_t* rows = loader.GetRows();
+        for (size_t offset = 0; rowBytes > 0 && offset + rowBytes <= size_t(chunk); offset += rowBytes, ++y) {
+            if (y < y0 || y >= y1) continue;
+            uint8_t* to = out.pixels.data() + size_t(y - y0) * keptBytes;
+            std::memcpy(to, rows + offset + size_t(x0) * channels, keptBytes);
+            if (premultiply && channels == 4) PremultiplyRows(to, size_t(out.width));
+            out.rows = y - y0 + 1;
+        }
+        if (y >= y1) break;
+    }
+    ScaleImage(out, scale);
+}
+
+}  // namespace
+
 void DecodeImageBytes(const std::string& name, const std::vector<uint8_t>& bytes, bool premultiply,
-                      DecodedImage& out, float scale)
+                      DecodedImage& out, float scale, const ImageCrop& crop)
 {
     out = DecodedImage();
     ImageLoader loader;
@@ -157,6 +188,10 @@ void DecodeImageBytes(const std::string& name, const std::vector<uint8_t>& bytes
     out.sourceWidth = loader.GetWidth();
     out.sourceHeight = loader.GetHeight();
     out.channels = loader.GetChannels() == 3 ? 3 : 4;
+    if (crop.IsSet()) {
+        DecodeCropped(loader, premultiply, out, scale, crop);
+        return;
+    }
     const size_t rowBytes = size_t(loader.GetRowBytes());
     if (scale < 1.0f && scale > 0.0f && rowBytes > 0) {
         RowScaler scaler(out, out.sourceWidth, out.sourceHeight, out.channels, scale);
@@ -258,7 +293,7 @@ private:
             m_queue.pop_front();
             lock.unlock();
             ReadJobFile(*job);
-            DecodeImageBytes(job->name, job->bytes, job->premultiply, job->image, job->scale.load());
+            DecodeImageBytes(job->name, job->bytes, job->premultiply, job->image, job->scale.load(), job->crop);
             std::vector<uint8_t>().swap(job->bytes);
             lock.lock();
             job->done = true;
@@ -289,7 +324,7 @@ void WaitForDecode(const std::shared_ptr<DecodeJob>& job)
     DecodeWorkers& workers = DecodeWorkers::Get();
     if (workers.TakeBack(job)) {
         ReadJobFile(*job);
-        DecodeImageBytes(job->name, job->bytes, job->premultiply, job->image, job->scale.load());
+        DecodeImageBytes(job->name, job->bytes, job->premultiply, job->image, job->scale.load(), job->crop);
         std::vector<uint8_t>().swap(job->bytes);
         job->done = true;
         return;

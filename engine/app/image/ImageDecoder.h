@@ -22,6 +22,12 @@ struct DecodedImage {
     float scale = 1.0f;                      // asked for when it was made smaller, else 1
 };
 
+// A rectangle of a picture's file, in the file's pixels; empty for the whole.
+struct ImageCrop {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool IsSet() const { return width > 0 && height > 0; }
+};
+
 struct DecodeJob {
     std::string name;  // gives the kind by its ending, as ImageLoader's paths do
     std::vector<uint8_t> bytes;
@@ -31,6 +37,7 @@ struct DecodeJob {
     // Of the decoded picture to the file's, at most 1; read when the decode
     // begins, so the poster may change it until then.
     std::atomic<float> scale{1.0f};
+    ImageCrop crop;  // only these pixels are kept (before the scale is applied)
     DecodedImage image;
     std::atomic<bool> done{false};
 
@@ -44,9 +51,11 @@ struct DecodeJob {
 // rows the main thread's decode reads: a damaged file keeps the chunks read
 // before the damage; a header that cannot be read leaves the image without
 // size. Below a scale of 1 the picture is made smaller as its rows arrive,
-// with the pixels ScaleImage gives the whole picture.
+// with the pixels ScaleImage gives the whole picture. With a crop only its
+// rectangle (within the picture) is kept, as rows arrive, and it stands for
+// the file: the source size is the rectangle's.
 void DecodeImageBytes(const std::string& name, const std::vector<uint8_t>& bytes, bool premultiply,
-                      DecodedImage& out, float scale = 1.0f);
+                      DecodedImage& out, float scale = 1.0f, const ImageCrop& crop = {});
 
 // Makes a decoded picture that scale of its size (rounded up, at least a
 // pixel), each pixel the average of the part of the picture it covers

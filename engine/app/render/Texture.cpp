@@ -300,6 +300,27 @@ void Texture::DropFile()
 
 const char* Texture::GetPendingPath() const { return m_file ? m_file->GetPath().CStr() : nullptr; }
 
+void Texture::SetSourceCrop(int32_t x, int32_t y, int32_t width, int32_t height)
+{
+    m_crop[0] = x;
+    m_crop[1] = y;
+    m_crop[2] = width;
+    m_crop[3] = height;
+}
+
+void Texture::TakeFileSize(int32_t width, int32_t height)
+{
+    m_left = m_top = 0;
+    if (HasSourceCrop()) {
+        // As the decoder keeps it: the part of the rectangle within the file.
+        const int32_t x0 = std::clamp(m_crop[0], 0, width), y0 = std::clamp(m_crop[1], 0, height);
+        width = std::clamp(m_crop[0] + m_crop[2], x0, width) - x0;
+        height = std::clamp(m_crop[1] + m_crop[3], y0, height) - y0;
+    }
+    m_right = uint32_t(std::max(width, 0));
+    m_bottom = uint32_t(std::max(height, 0));
+}
+
 Texture* Texture::GetOwnTexture()
 {
     if (m_ownPath.IsEmpty()) return this;
@@ -380,9 +401,7 @@ bool Texture::RequestSize(bool premultiply)
     // One that cannot be read is tried as before (a missing file stays pending).
     if (!header.Open(path.CStr(), 1) || header.GetWidth() <= 0 || header.GetHeight() <= 0) return RequestLoad(premultiply);
     m_premultiply = premultiply;
-    m_left = m_top = 0;
-    m_right = uint32_t(header.GetWidth());
-    m_bottom = uint32_t(header.GetHeight());
+    TakeFileSize(header.GetWidth(), header.GetHeight());
     // Its pixels come as those of a picture that gave them back: on the
     // workers where the program allows it, not in the frame that draws it.
     m_released = true;
@@ -412,15 +431,14 @@ bool Texture::StartDecode()
     job->name = path.CStr();
     job->premultiply = m_premultiply;
     job->scale = m_shownScale;
+    if (HasSourceCrop()) job->crop = {m_crop[0], m_crop[1], m_crop[2], m_crop[3]};
     const int32_t size = s3eFileGetSize(handle);
     const uint32_t whole = size > 0 ? uint32_t(size) : 0;
     // The size now, from the header, for whoever lays the picture out.
     const auto readHeader = [&](const std::vector<uint8_t>& bytes) {
         ImageLoader header;
         if (!header.OpenMemory(bytes.data(), bytes.size(), path.CStr(), 1)) return false;
-        m_left = m_top = 0;
-        m_right = uint32_t(header.GetWidth());
-        m_bottom = uint32_t(header.GetHeight());
+        TakeFileSize(header.GetWidth(), header.GetHeight());
         return true;
     };
     // Given back or sized before, its size is known: the header is not read again.
@@ -600,12 +618,13 @@ int Texture::OnFileReady(File* file, void* userData)
 
 void Texture::LoadFromFile(File& file)
 {
-    if (m_shownScale < 1.0f) {
-        // Decoded whole, then made smaller.
+    if (m_shownScale < 1.0f || HasSourceCrop()) {
+        // Decoded whole, then cut and made smaller.
         std::vector<uint8_t> bytes(size_t(std::max(file.GetSize(), 0)));
         if (!bytes.empty() && !file.Read(bytes.data(), uint32_t(bytes.size()))) bytes.clear();
         DecodedImage image;
-        DecodeImageBytes(file.GetPath().CStr(), bytes, m_premultiply, image, m_shownScale);
+        DecodeImageBytes(file.GetPath().CStr(), bytes, m_premultiply, image, m_shownScale,
+                         {m_crop[0], m_crop[1], m_crop[2], m_crop[3]});
         UploadImage(image);
         return;
     }

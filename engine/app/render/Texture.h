@@ -201,6 +201,13 @@ public:
     int32_t GetHeight() const;
     // The path of a texture that has not been decoded yet, else null.
     const char* GetPendingPath() const;
+    // The file of a picture decoded from one (also while decoded), else empty.
+    const String& GetFilePath() const { return m_path; }
+    // Before a picture from a file is first loaded: only that rectangle of
+    // its file (in the file's pixels, kept within it) is decoded, and the
+    // texture is the rectangle's size, as if the file held only it.
+    void SetSourceCrop(int32_t x, int32_t y, int32_t width, int32_t height);
+    bool HasSourceCrop() const { return m_crop[2] > 0 && m_crop[3] > 0; }
 
     // A picture on a texture page is a region of the page that also knows
     // the picture's own file: drawn with texture coordinates outside 0..1
@@ -223,6 +230,8 @@ private:
     bool LoadParent(bool wait);
     void TakeParentsNative();
     void UploadImage(const DecodedImage& image);
+    // The size of the file's header, or of the crop's part of it.
+    void TakeFileSize(int32_t width, int32_t height);
 
     std::shared_ptr<DecodeJob> m_job;
     File* m_file = nullptr;
@@ -241,6 +250,7 @@ private:
     uint32_t m_drawnFrame = GetFrameCount();
     float m_shownScale = 1.0f;
     float m_decodedScale = 1.0f;
+    int32_t m_crop[4] = {};  // x, y, width, height
 };
 
 }  // namespace Vesk

@@ -1,7 +1,10 @@
 #include "framework/ui/display/MultiArea.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
+#include "engine/app/image/ImageLoader.h"
 #include "engine/app/image/Psd.h"
 #include "engine/app/render/Texture.h"
 #include "engine/app/resources/ResourceManager.h"
@@ -111,6 +114,40 @@ void MultiArea::ClearParts()
 {
     for (const Vesk::RefPtr<Component>& part : m_parts) part->RemoveFromParent();
     m_parts.clear();
+}
+
+void MultiArea::ShowOnly(float x, float y, float width, float height)
+{
+    for (const Vesk::RefPtr<Component>& part : m_parts) {
+        const float x0 = part->GetX(), y0 = part->GetY();
+        const float w = part->GetWidth() * part->GetScaleX(), h = part->GetHeight() * part->GetScaleY();
+        const float left = std::max(x0, x), top = std::max(y0, y);
+        const float right = std::min(x0 + w, x + width), bottom = std::min(y0 + h, y + height);
+        if (w <= 0 || h <= 0 || right <= left || bottom <= top) {
+            part->SetVisible(false);
+            continue;
+        }
+        auto* area = dynamic_cast<Area*>(part.Get());
+        Vesk::Texture* texture = area && area->GetKind() == kBackgroundImage ? area->GetTexture() : nullptr;
+        if (!texture || texture->GetFilePath().IsEmpty() || texture->HasSourceCrop()) continue;
+        const Vesk::String path = texture->GetFilePath();
+        Vesk::ImageLoader header;
+        if (!header.Open(path.CStr(), 1) || header.GetWidth() <= 0 || header.GetHeight() <= 0) continue;
+        const int fw = header.GetWidth(), fh = header.GetHeight();
+        header.Close();
+        const auto pixel = [](float fraction, int size, bool up) {
+            const float at = fraction * float(size);
+            return std::clamp(int(up ? std::ceil(at - 1e-3f) : std::floor(at + 1e-3f)), 0, size);
+        };
+        const int px0 = pixel((left - x0) / w, fw, false), px1 = pixel((right - x0) / w, fw, true);
+        const int py0 = pixel((top - y0) / h, fh, false), py1 = pixel((bottom - y0) / h, fh, true);
+        if ((px0 == 0 && py0 == 0 && px1 == fw && py1 == fh) || px1 <= px0 || py1 <= py0) continue;
+        Vesk::RefPtr<Vesk::Texture> cut(new Vesk::Texture(path.CStr()));
+        cut->SetSourceCrop(px0, py0, px1 - px0, py1 - py0);
+        area->SetTexture(cut.Get());
+        part->SetPosition(x0 + float(px0) * w / float(fw), y0 + float(py0) * h / float(fh));
+        part->SetSize(part->GetWidth() * float(px1 - px0) / float(fw), part->GetHeight() * float(py1 - py0) / float(fh));
+    }
 }
 
 void MultiArea::SetSize(float width, float height)

@@ -35,6 +35,12 @@ public:
     const std::vector<Vesk::RefPtr<Component>>& GetParts() const { return m_parts; }
     Vesk::Config* GetDescription() const { return m_description; }
 
+    // Only the rectangle (in the area's own units) shows: parts wholly
+    // outside it are hidden, so never drawn nor decoded, and a part showing a
+    // picture file that the rectangle cuts takes a picture of its own of only
+    // the file's pixels within it (to the whole pixel), drawn where they were.
+    void ShowOnly(float x, float y, float width, float height);
+
     // The parts' sizes and places scale with the area (not from a size of 0).
     void SetSize(float width, float height) override;
 

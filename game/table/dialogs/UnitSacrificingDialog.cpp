@@ -66,16 +66,11 @@ Vesk::RefPtr<Duv::Component> MakeArmyLandscape(const Duv::Component& container, 
     picture->SetScale(scale, scale);
     const float left = castle ? 0 : -330 * scale, top = -bandTop * scale;
     clip->AddChildAt(picture, left, top);
-    // Layers wholly outside the band are never drawn, so not decoded: a
+    // Only the band's part of each layer is drawn, so only it is decoded: a
     // bidder's landscape is a whole board's pictures, and the auction shows
     // every bidder's at once.
     if (auto* layers = dynamic_cast<Duv::MultiArea*>(picture.Get()))
-        for (const Vesk::RefPtr<Duv::Component>& part : layers->GetParts()) {
-            const float x0 = left + part->GetX() * scale, y0 = top + part->GetY() * scale;
-            const float x1 = x0 + part->GetWidth() * part->GetScaleX() * scale;
-            const float y1 = y0 + part->GetHeight() * part->GetScaleY() * scale;
-            if (x1 <= 0 || y1 <= 0 || x0 >= clip->GetWidth() || y0 >= clip->GetHeight()) part->SetVisible(false);
-        }
+        layers->ShowOnly(-left / scale, -top / scale, clip->GetWidth() / scale, clip->GetHeight() / scale);
     return clip;
 }
 

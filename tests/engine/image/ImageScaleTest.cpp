@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -70,6 +71,17 @@ TEST(ImageScaleTest, EachPixelIsTheAverageOfWhatItCovers)
     }
 }
 
+void ExpectSameImage(const DecodedImage& expected, const DecodedImage& got)
+{
+    EXPECT_EQ(expected.width, got.width);
+    EXPECT_EQ(expected.height, got.height);
+    EXPECT_EQ(expected.rows, got.rows);
+    EXPECT_EQ(expected.channels, got.channels);
+    EXPECT_EQ(expected.sourceWidth, got.sourceWidth);
+    EXPECT_EQ(expected.sourceHeight, got.sourceHeight);
+    EXPECT_TRUE(expected.pixels == got.pixels);
+}
+
 // A file's bytes, written by the encoders under a name that gives the kind.
 std::vector<uint8_t> Encoded(const std::string& name, const imagegen::PngLayout* png, int jpegSize = 0)
 {
@@ -127,14 +139,62 @@ TEST(ImageScaleTest, DecodingSmallerGivesThePixelsOfTheWholeDecodeMadeSmaller)
         ASSERT_GT(expected.rows, 0);
         ScaleImage(expected, c.scale);
         DecodeImageBytes(c.name, c.bytes, true, got, c.scale);
-        EXPECT_EQ(expected.width, got.width);
-        EXPECT_EQ(expected.height, got.height);
-        EXPECT_EQ(expected.rows, got.rows);
-        EXPECT_EQ(expected.channels, got.channels);
-        EXPECT_EQ(expected.sourceWidth, got.sourceWidth);
-        EXPECT_EQ(expected.sourceHeight, got.sourceHeight);
-        EXPECT_TRUE(expected.pixels == got.pixels);
+        ExpectSameImage(expected, got);
         if (c.name == "cut.png") EXPECT_LT(got.rows, got.height) << "the file is cut";
+    }
+}
+
+// The rectangle of a whole decode, as a cropped decode should give it.
+DecodedImage Cut(const DecodedImage& whole, int x, int y, int width, int height)
+{
+    DecodedImage cut;
+    cut.channels = whole.channels;
+    const int right = std::clamp(x + width, 0, whole.width), bottom = std::clamp(y + height, 0, whole.height);
+    x = std::clamp(x, 0, right);
+    y = std::clamp(y, 0, bottom);
+    cut.width = cut.sourceWidth = right - x;
+    cut.height = cut.sourceHeight = bottom - y;
+    cut.rows = std::clamp(whole.rows - y, 0, cut.height);
+    const size_t pixel = size_t(whole.channels), from = size_t(whole.width) * pixel, to = size_t(cut.width) * pixel;
+    cut.pixels.assign(to * size_t(cut.height), 0);
+    for (int row = 0; row < cut.rows; ++row)
+        std::copy_n(whole.pixels.begin() + long(size_t(y + row) * from + size_t(x) * pixel), to,
+                    cut.pixels.begin() + long(size_t(row) * to));
+    return cut;
+}
+
+// A cropped decode keeps the rectangle's pixels of the whole decode (made
+// smaller after the cut when asked), and the rectangle stands for the file.
+TEST(ImageScaleTest, ACroppedDecodeGivesTheRectangleOfTheWholeDecode)
+{
+    const imagegen::PngLayout rgba = Noise(97, 61, PNG_COLOR_TYPE_RGBA, 4);
+    const imagegen::PngLayout tall = Noise(57, 301, PNG_COLOR_TYPE_RGB, 3);
+    const std::vector<uint8_t> a = Encoded("a.png", &rgba), whole = Encoded("tall.png", &tall);
+    const std::vector<uint8_t> cut(whole.begin(), whole.begin() + long(whole.size() * 3 / 5));
+    struct Case {
+        const char* what;
+        std::string name;
+        const std::vector<uint8_t>* bytes;
+        ImageCrop crop;
+        float scale;
+    } const cases[] = {
+        {"inside", "a.png", &a, {13, 7, 40, 21}, 1.0f},
+        {"a single column", "a.png", &a, {96, 0, 1, 61}, 1.0f},
+        {"past the right and bottom edges: kept within the picture", "a.png", &a, {80, 50, 100, 100}, 1.0f},
+        {"from before the left edge", "a.png", &a, {-10, 3, 30, 5}, 1.0f},
+        {"cut, then made smaller", "a.png", &a, {13, 7, 40, 21}, 0.5f},
+        {"rows of several chunks", "tall.png", &whole, {5, 120, 20, 150}, 1.0f},
+        {"a damaged file keeps the rows it has", "cut.png", &cut, {5, 120, 20, 150}, 1.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_FALSE(c.bytes->empty());
+        DecodedImage full, got;
+        DecodeImageBytes(c.name, *c.bytes, true, full);
+        DecodedImage expected = Cut(full, c.crop.x, c.crop.y, c.crop.width, c.crop.height);
+        ScaleImage(expected, c.scale);
+        DecodeImageBytes(c.name, *c.bytes, true, got, c.scale, c.crop);
+        ExpectSameImage(expected, got);
     }
 }
 

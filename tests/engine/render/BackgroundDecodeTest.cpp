@@ -175,6 +175,74 @@ TEST_F(BackgroundDecodeTest, APictureShownSmallerIsDecodedSmallerHereAndThereAnd
     }
 }
 
+// A texture of a rectangle of its file is that rectangle's size and pixels,
+// however it is loaded: here, on the workers, sized first, or again after
+// giving its pixels back.
+TEST_F(BackgroundDecodeTest, ACroppedPictureHoldsOnlyItsRectangleOfTheFileHoweverItIsLoaded)
+{
+    struct Case {
+        const char* name;
+        int x, y, width, height;
+        int keptWidth, keptHeight;
+    } const cases[] = {
+        {"noise.png", 10, 20, 30, 40, 30, 40},
+        {"tall.png", 1, 100, 3, 150, 3, 150},
+        {"noise.png", 90, 80, 50, 50, 6, 16},  // kept within the file
+        {"grain.jpg", 64, 0, 64, 8, 64, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RefPtr<Texture> full = new Texture(c.name);
+        ASSERT_TRUE(full->EnsureLoaded(true, true));
+        const RecordedTexture& whole = *Recorded(*full);
+        const size_t pixel = whole.pixels.size() / (size_t(whole.width) * whole.height);
+        std::vector<uint8_t> expected;
+        for (int row = c.y; row < c.y + c.keptHeight; ++row) {
+            const auto from = whole.pixels.begin() + long((size_t(row) * whole.width + size_t(c.x)) * pixel);
+            expected.insert(expected.end(), from, from + long(size_t(c.keptWidth) * pixel));
+        }
+        const auto cropped = [&] {
+            RefPtr<Texture> t = new Texture(c.name);
+            t->SetSourceCrop(c.x, c.y, c.width, c.height);
+            return t;
+        };
+        RefPtr<Texture> here = cropped();
+        ASSERT_TRUE(here->EnsureLoaded(true, true));
+        Texture::SetDecodeInBackground(true);
+        RefPtr<Texture> there = cropped();
+        EXPECT_FALSE(there->RequestLoad(true));
+        Texture::SetDecodeInBackground(false);
+        EXPECT_EQ(c.keptWidth, there->GetWidth()) << "its size at once, before its pixels";
+        RefPtr<Texture> sized = cropped();
+        EXPECT_TRUE(sized->RequestSize(true));
+        EXPECT_EQ(c.keptWidth, sized->GetWidth());
+        EXPECT_EQ(c.keptHeight, sized->GetHeight());
+        EXPECT_FALSE(sized->RequestLoad(true));
+        ASSERT_TRUE(UploadAll());
+        RefPtr<Texture> again = cropped();
+        ASSERT_TRUE(again->EnsureLoaded(true, true));
+        ASSERT_TRUE(again->ReleasePixels());
+        EXPECT_EQ(c.keptWidth, again->GetWidth()) << "its size is kept while its pixels are given back";
+        ASSERT_TRUE(again->EnsureLoaded(true, true));
+        for (Texture* t : {here.Get(), there.Get(), sized.Get(), again.Get()}) {
+            ASSERT_NE(nullptr, t->GetNative());
+            EXPECT_EQ(c.keptWidth, t->GetWidth());
+            EXPECT_EQ(c.keptHeight, t->GetHeight());
+            EXPECT_EQ(c.keptWidth, t->GetNative()->GetWidth());
+            EXPECT_EQ(c.keptHeight, t->GetNative()->GetHeight());
+            EXPECT_EQ(0, t->GetUVs()[0].x);
+            EXPECT_EQ(1, t->GetUVs()[2].y);
+            EXPECT_TRUE(Recorded(*t)->pixels == expected);
+        }
+        // Shown smaller, the rectangle is what is made smaller.
+        RefPtr<Texture> small = cropped();
+        small->SetShownScale(0.5f);
+        ASSERT_TRUE(small->EnsureLoaded(true, true));
+        EXPECT_EQ(c.keptWidth, small->GetWidth());
+        EXPECT_EQ((c.keptWidth + 1) / 2, small->GetNative()->GetWidth());
+    }
+}
+
 TEST_F(BackgroundDecodeTest, WaitingTakesThePicturesThatAreNotInYetAndLettingGoForgetsThem)
 {
     // Without the program's leave every picture is decoded where it is asked for.

@@ -118,6 +118,63 @@ TEST_F(MultiAreaTest, ALayeredPictureGivesOnePartPerLayer)
     EXPECT_FALSE(empty->Load("rom://missing.psd"));
 }
 
+// Showing only a rectangle hides the layers outside it and cuts a layer's
+// picture to the file's pixels within it, widened to whole pixels, drawn
+// where they were.
+TEST_F(MultiAreaTest, ShowingOnlyARectangleHidesTheLayersOutsideAndCutsThoseItCrosses)
+{
+    psdgen::Layer wide;
+    wide.name = "wide";
+    wide.width = 64;
+    wide.height = 8;
+    for (int i = 0; i < 64 * 8; ++i) wide.rgba.insert(wide.rgba.end(), {uint8_t(i), uint8_t(i >> 8), 7, 255});
+    wide.opacity = 255;
+    psdgen::Layer sky = wide;
+    sky.name = "sky";
+    sky.left = 10;
+    sky.top = 20;
+    sky.width = sky.height = 4;
+    sky.rgba.assign(64, 200);
+    psdgen::Layer inside = sky;
+    inside.name = "inside";
+    inside.left = 20;
+    inside.top = 2;
+    const std::vector<uint8_t> doc = psdgen::WritePsd(64, 32, {wide, sky, inside}, false);
+    Write("scene.psd", std::string(doc.begin(), doc.end()));
+
+    // Read as the program reads it: its layers from the cache written beside it.
+    RefPtr<MultiArea> picture(new MultiArea("scene.psd"));
+    ASSERT_EQ(3u, picture->GetParts().size());
+    auto* cut = static_cast<Area*>(picture->FindPart("wide"));
+    auto* whole = static_cast<Area*>(picture->FindPart("inside"));
+    RefPtr<Vesk::Texture> layer = cut->GetTexture(), kept = whole->GetTexture();
+    ASSERT_NE(nullptr, layer);
+    ASSERT_FALSE(layer->GetFilePath().IsEmpty()) << "the layer's picture comes from its file";
+    // Twice the document's size: the rectangle's edges fall inside pixels.
+    picture->SetSize(128, 64);
+    picture->ShowOnly(33, 0, 40, 20);
+
+    EXPECT_FALSE(picture->FindPart("sky")->IsVisible()) << "wholly outside";
+    EXPECT_TRUE(whole->IsVisible());
+    EXPECT_EQ(kept, whole->GetTexture()) << "wholly inside: unchanged";
+    EXPECT_TRUE(cut->IsVisible());
+    Vesk::Texture* own = cut->GetTexture();
+    ASSERT_NE(layer, own);
+    EXPECT_TRUE(own->HasSourceCrop());
+    EXPECT_EQ(layer->GetFilePath(), own->GetFilePath());
+    // Pixels 16.5 to 36.5 are shown: 16 to 37 are kept.
+    EXPECT_FLOAT_EQ(32, cut->GetX());
+    EXPECT_FLOAT_EQ(0, cut->GetY());
+    EXPECT_FLOAT_EQ(42, cut->GetWidth());
+    EXPECT_FLOAT_EQ(16, cut->GetHeight());
+    ASSERT_TRUE(own->EnsureLoaded(true, true));
+    EXPECT_EQ(21, own->GetNative()->GetWidth());
+    EXPECT_EQ(8, own->GetNative()->GetHeight());
+
+    picture->ShowOnly(33, 0, 40, 20);
+    EXPECT_EQ(own, cut->GetTexture()) << "a picture cut once is kept";
+}
+
 TEST_F(MultiAreaTest, OtherNamesBuildNothing)
 {
     Write("panel.yml", "- name: panel\n  width: 4\n  height: 4\n");
