@@ -491,9 +491,9 @@ private:
                 bytes += entry.bytes;
         return double(bytes) / (1024.0 * 1024.0);
     }
-    // Each age's civil deck in the overview; a face tapped, the age's faces on
-    // the large strip for three seconds, then back in the grid for three.
-    void LookThroughTheCivilDecksOnTheStrip()
+    // After seven seconds of the table, the deck overview made and shown over
+    // it on the first age's civil or military deck, as a tap on a deck does.
+    Vesk::RefPtr<Zov::CardListScene> OpenDeckOverview(bool civil)
     {
         auto* table = static_cast<Zov::GameScene*>(FindScene(Zov::kGameSceneTypeName));
         for (int frame = 0; frame < 7 * 30; ++frame) PlayFrame(33);
@@ -503,8 +503,26 @@ private:
         Vesk::RefPtr<Zov::CardListScene> list(new Zov::CardListScene(table, *m_session));
         m_session->SetCardListScene(list.Get());
         PushScene(list.Get());
-        list->SelectTab(Zov::CardListScene::GetTabForDeck(0, true));
+        list->SelectTab(Zov::CardListScene::GetTabForDeck(0, civil));
         list->ShowOverlayWindow(true);
+        return list;
+    }
+    // The figures while it is open, and seven seconds after it closed (as its
+    // close button closes it).
+    [[noreturn]] void CloseDeckOverviewAndReport(Zov::CardListScene& list)
+    {
+        NoteMemory(m_figures, "_open");
+        m_figures["resident_MB_highest_frame"] = m_frameMemory.highest;
+        list.ShowOverlayWindow(false);
+        for (int frame = 0; frame < 7 * 30; ++frame) PlayFrame(33);
+        NoteMemory(m_figures, "_closed");
+        Report(m_figures);
+    }
+    // Each age's civil deck in the overview; a face tapped, the age's faces on
+    // the large strip for three seconds, then back in the grid for three.
+    void LookThroughTheCivilDecksOnTheStrip()
+    {
+        Vesk::RefPtr<Zov::CardListScene> list = OpenDeckOverview(true);
         double onStrip = 0, inGrid = 0;
         for (int age = 0; age < 4; ++age) {
             list->SelectTab(Zov::CardListScene::GetTabForDeck(age, true));
@@ -522,39 +540,18 @@ private:
         }
         m_figures["civil_large_MB_strip"] = onStrip;
         m_figures["civil_large_MB_grid"] = inGrid;
-        NoteMemory(m_figures, "_open");
-        m_figures["resident_MB_highest_frame"] = m_frameMemory.highest;
-        list->ShowOverlayWindow(false);
-        for (int frame = 0; frame < 7 * 30; ++frame) PlayFrame(33);
-        NoteMemory(m_figures, "_closed");
-        Report(m_figures);
+        CloseDeckOverviewAndReport(*list);
     }
+    // Each age's military deck in the overview for three seconds.
     void LookThroughTheMilitaryDecks()
     {
-        auto* table = static_cast<Zov::GameScene*>(FindScene(Zov::kGameSceneTypeName));
-        for (int frame = 0; frame < 7 * 30; ++frame) PlayFrame(33);
-        NoteMemory(m_figures, "_table");
-        m_frameMemory = {};
-        // Made and shown over the table, its tabs chosen and closed, as the
-        // taps on a deck, a tab and its close button do.
-        if (!table) Report({});
-        Vesk::RefPtr<Zov::CardListScene> list(new Zov::CardListScene(table, *m_session));
-        m_session->SetCardListScene(list.Get());
-        PushScene(list.Get());
-        list->SelectTab(Zov::CardListScene::GetTabForDeck(0, false));
-        list->ShowOverlayWindow(true);
+        Vesk::RefPtr<Zov::CardListScene> list = OpenDeckOverview(false);
         for (int age = 0; age < 4; ++age) {
-            const int tab = Zov::CardListScene::GetTabForDeck(age, false);
-            list->SelectTab(tab);
+            list->SelectTab(Zov::CardListScene::GetTabForDeck(age, false));
             list->Refresh();
             for (int frame = 0; frame < 3 * 30; ++frame) PlayFrame(33);
         }
-        NoteMemory(m_figures, "_open");
-        m_figures["resident_MB_highest_frame"] = m_frameMemory.highest;
-        list->ShowOverlayWindow(false);
-        for (int frame = 0; frame < 7 * 30; ++frame) PlayFrame(33);
-        NoteMemory(m_figures, "_closed");
-        Report(m_figures);
+        CloseDeckOverviewAndReport(*list);
     }
 
     // The tutorial's first chapter, played as its hints ask, up to the first
