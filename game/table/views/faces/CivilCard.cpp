@@ -115,7 +115,7 @@ void CivilCard::BuildFront()
 CivilCard::~CivilCard()
 {
     // Its large picture goes with it, not with the sweep of undrawn pictures.
-    const Vesk::String large = HoldsLargePicture() ? PictureFile(true) : Vesk::String();
+    const Vesk::String large = HoldsLargePicture() ? m_largeFile : Vesk::String();
     m_largeComing.Reset();
     if (!large.IsEmpty() && m_picture) m_picture->SetTexture(nullptr);
     DestroyAllParts();
@@ -189,6 +189,7 @@ void CivilCard::LoadPicture()
             faceart::OwnPicture(m_ownPicture, m_ownPictureName, file, m_picture->GetWidth() * m_pictureShownAt));
     } else {
         m_picture->SetTexture(resources ? resources->GetTexture(file.CStr(), true) : nullptr);
+        if (m_largePicture) m_largeFile = file;
     }
     m_largeComing.Reset();
     m_picture->SetKind(Duv::kBackgroundImage);
@@ -258,9 +259,9 @@ void CivilCard::ComeToLargePicture()
     Vesk::ResourceManager* resources = Vesk::GetResourceManager();
     if (resources && !m_largeComing) {
         // Decoded off the main thread: the small picture shows until it is in.
-        const Vesk::String name = PictureFile(true);
+        m_largeFile = PictureFile(true);
         Vesk::Texture::DecodeInBackgroundScope inBackground;
-        m_largeComing = resources->GetTexture(name.CStr(), true);
+        m_largeComing = resources->GetTexture(m_largeFile.CStr(), true);
     }
     // Only a decode is waited for: a picture that cannot be read draws nothing, as before.
     if (m_largeComing && m_largeComing->IsDecoding()) return;
@@ -279,7 +280,8 @@ void CivilCard::LetGoOfLargePicture()
 {
     // Back to the small picture it showed before (a list's own one is still
     // held); the large one's pixels go unless another face shows it.
-    const Vesk::String large = PictureFile(true);
+    const Vesk::String large = m_largeFile;
+    m_largeFile = Vesk::String();
     m_largeComing.Reset();
     if (m_largePicture) {
         m_largePicture = false;

@@ -131,8 +131,9 @@ private:
     bool m_showBackdrop = false;
     bool m_showNoteWhenSmall = false;
     Vesk::RefPtr<Duv::Area> m_picture;
-    // The large picture while it is decoded.
+    // The large picture while it is decoded, and its file while it is shown or on its way.
     Vesk::RefPtr<Vesk::Texture> m_largeComing;
+    Vesk::String m_largeFile;
     // The last frame it was drawn taller than the large picture's threshold.
     uint32_t m_drawnLargeFrame = 0;
     float m_pictureShownAt = 0;

@@ -277,7 +277,7 @@ void CivilCard::ChangeDefinition(const CardDefinition* definition)
 {
     PrepareFront();
     // The large picture of the card it showed is not kept for it.
-    const Vesk::String large = HoldsLargePicture() ? PictureFile(true) : Vesk::String();
+    const Vesk::String large = HoldsLargePicture() ? m_largeFile : Vesk::String();
     SetDefinition(definition);
     m_pictureLoaded = false;
     LoadPicture();
