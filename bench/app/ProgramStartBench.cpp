@@ -14,7 +14,9 @@
 // game (after each round; the person's turns played by the pointer-driven
 // test player), the deck overview showing each age's military cards over
 // the table and after it closed, and the tutorial's first chapter (its hints
-// followed as the tutorial's pointer test follows them); over the three rounds also the
+// followed as the tutorial's pointer test follows them), and the deck overview
+// showing each age's civil cards on its large strip and back in its grid (in a
+// 1280 x 1024 window); over the three rounds also the
 // frames' times, the update and the draw apart; there the program's frames run
 // inside its first table frame, each 33 ms of game time, with the platform's
 // input, sound and HTTP steps as the frame loop has them. Needs a display
@@ -42,6 +44,7 @@
 #include "engine/app/app/ApplicationMain.h"
 #include "engine/app/app/EngineServices.h"
 #include "engine/app/app/NetworkServices.h"
+#include "engine/app/input/Gesture.h"
 #include "engine/app/input/GestureRouter.h"
 #include "engine/app/text/GlyphPagePacker.h"
 #include "engine/app/render/Renderer.h"
@@ -54,6 +57,7 @@
 #include "game/rules/cards/RulesVersion.h"
 #include "game/screens/menu/MenuScene.h"
 #include "game/table/cardlist/CardListScene.h"
+#include "game/table/cardlist/CardShowScene.h"
 #include "game/session/config/SessionConfig.h"
 #include "game/session/states/EndOfGame.h"
 #include "game/rules/cards/CardDefinition.h"
@@ -64,6 +68,7 @@
 #include "game/table/scene/BaseScene.h"
 #include "game/table/scene/GameScene.h"
 #include "game/table/views/board/MapObject.h"
+#include "game/table/views/faces/CivilCard.h"
 #include "game/table/widgets/ZoomArea.h"
 #include "framework/ui/cards/PlayerHand.h"
 #include "platform/s3eDevice.h"
@@ -90,6 +95,7 @@ enum class Goal {
     RoundsMemory,
     WholeGameMemory,
     DeckOverviewMemory,
+    DeckStripMemory,
     TutorialMemory
 };
 
@@ -187,11 +193,13 @@ public:
                 // a frame the program draws meanwhile (its loading overlay on the
                 // way back to the menu) must not report the table's figures.
                 if (g_goal == Goal::RoundsMemory || g_goal == Goal::WholeGameMemory ||
-                    g_goal == Goal::DeckOverviewMemory || g_goal == Goal::TutorialMemory)
+                    g_goal == Goal::DeckOverviewMemory || g_goal == Goal::DeckStripMemory ||
+                    g_goal == Goal::TutorialMemory)
                     m_phase = Phase::Played;
                 if (g_goal == Goal::RoundsMemory) PlayRounds();
                 if (g_goal == Goal::WholeGameMemory) PlayWholeGame();
                 if (g_goal == Goal::DeckOverviewMemory) LookThroughTheMilitaryDecks();
+                if (g_goal == Goal::DeckStripMemory) LookThroughTheCivilDecksOnTheStrip();
                 if (g_goal == Goal::TutorialMemory) PlayFirstChapter();
                 return;
             case Phase::ShowTable:
@@ -239,7 +247,8 @@ private:
         m_frames.drawCpu.push_back(ThreadCpuMs() - updatedCpu);
         m_frames.whole.push_back(Ms(start));
         TraceMemory();
-        if (g_goal == Goal::WholeGameMemory || g_goal == Goal::DeckOverviewMemory) NoteFrameMemory();
+        if (g_goal == Goal::WholeGameMemory || g_goal == Goal::DeckOverviewMemory || g_goal == Goal::DeckStripMemory)
+            NoteFrameMemory();
     }
     // Over a whole game, the resident memory after every frame: the highest,
     // the round it came in (-1: back at the menu), and the frames that ended
@@ -473,32 +482,76 @@ private:
     // closed and the table shown for seven: the memory with the table before
     // ("_table"), the highest after any frame with the overview open
     // ("resident_MB_highest_frame"), and after it closed ("_closed").
-    void LookThroughTheMilitaryDecks()
+    // The civil cards' large pictures holding pixels, in MB.
+    static double LargeCivilPicturesMB()
+    {
+        int64_t bytes = 0;
+        for (const Vesk::TextureCensusEntry& entry : Vesk::TakeTextureCensus())
+            if (entry.path.find("Cards/img/civil/") != std::string::npos && entry.path.find("/small/") == std::string::npos)
+                bytes += entry.bytes;
+        return double(bytes) / (1024.0 * 1024.0);
+    }
+    // After seven seconds of the table, the deck overview made and shown over
+    // it on the first age's civil or military deck, as a tap on a deck does.
+    Vesk::RefPtr<Zov::CardListScene> OpenDeckOverview(bool civil)
     {
         auto* table = static_cast<Zov::GameScene*>(FindScene(Zov::kGameSceneTypeName));
         for (int frame = 0; frame < 7 * 30; ++frame) PlayFrame(33);
         NoteMemory(m_figures, "_table");
         m_frameMemory = {};
-        // Made and shown over the table, its tabs chosen and closed, as the
-        // taps on a deck, a tab and its close button do.
         if (!table) Report({});
         Vesk::RefPtr<Zov::CardListScene> list(new Zov::CardListScene(table, *m_session));
         m_session->SetCardListScene(list.Get());
         PushScene(list.Get());
-        list->SelectTab(Zov::CardListScene::GetTabForDeck(0, false));
+        list->SelectTab(Zov::CardListScene::GetTabForDeck(0, civil));
         list->ShowOverlayWindow(true);
-        for (int age = 0; age < 4; ++age) {
-            const int tab = Zov::CardListScene::GetTabForDeck(age, false);
-            list->SelectTab(tab);
-            list->Refresh();
-            for (int frame = 0; frame < 3 * 30; ++frame) PlayFrame(33);
-        }
+        return list;
+    }
+    // The figures while it is open, and seven seconds after it closed (as its
+    // close button closes it).
+    [[noreturn]] void CloseDeckOverviewAndReport(Zov::CardListScene& list)
+    {
         NoteMemory(m_figures, "_open");
         m_figures["resident_MB_highest_frame"] = m_frameMemory.highest;
-        list->ShowOverlayWindow(false);
+        list.ShowOverlayWindow(false);
         for (int frame = 0; frame < 7 * 30; ++frame) PlayFrame(33);
         NoteMemory(m_figures, "_closed");
         Report(m_figures);
+    }
+    // Each age's civil deck in the overview; a face tapped, the age's faces on
+    // the large strip for three seconds, then back in the grid for three.
+    void LookThroughTheCivilDecksOnTheStrip()
+    {
+        Vesk::RefPtr<Zov::CardListScene> list = OpenDeckOverview(true);
+        double onStrip = 0, inGrid = 0;
+        for (int age = 0; age < 4; ++age) {
+            list->SelectTab(Zov::CardListScene::GetTabForDeck(age, true));
+            list->Refresh();
+            for (int frame = 0; frame < 30; ++frame) PlayFrame(33);
+            const Zov::CardListScene::CivilFaces faces = list->GetShownCivilFaces();
+            if (faces.empty()) continue;
+            Vesk::TapGestureEvent tap;
+            list->OnEvent(faces[faces.size() / 2].Get(), &tap);
+            for (int frame = 0; frame < 3 * 30; ++frame) PlayFrame(33);
+            onStrip = std::max(onStrip, LargeCivilPicturesMB());
+            if (list->GetShowScene()) list->GetShowScene()->ShowOverlayWindow(false);
+            for (int frame = 0; frame < 3 * 30; ++frame) PlayFrame(33);
+            inGrid = std::max(inGrid, LargeCivilPicturesMB());
+        }
+        m_figures["civil_large_MB_strip"] = onStrip;
+        m_figures["civil_large_MB_grid"] = inGrid;
+        CloseDeckOverviewAndReport(*list);
+    }
+    // Each age's military deck in the overview for three seconds.
+    void LookThroughTheMilitaryDecks()
+    {
+        Vesk::RefPtr<Zov::CardListScene> list = OpenDeckOverview(false);
+        for (int age = 0; age < 4; ++age) {
+            list->SelectTab(Zov::CardListScene::GetTabForDeck(age, false));
+            list->Refresh();
+            for (int frame = 0; frame < 3 * 30; ++frame) PlayFrame(33);
+        }
+        CloseDeckOverviewAndReport(*list);
     }
 
     // The tutorial's first chapter, played as its hints ask, up to the first
@@ -605,7 +658,11 @@ bool RunOnce(const std::string& folder, Goal goal, Figures& out)
         Vesk::InstallNetworkServices(factories);
         factories.game = &MakeProbe;
         Zov::AI::UseSessionOpponents();
-        std::string program = "civcards", width = "--s3e:WinWidth=1024", height = "--s3e:WinHeight=768";
+        // The large strip's faces are drawn large enough for their large
+        // pictures only in a window larger than the others' 1024 x 768.
+        const bool large = goal == Goal::DeckStripMemory;
+        std::string program = "civcards", width = large ? "--s3e:WinWidth=1280" : "--s3e:WinWidth=1024",
+                    height = large ? "--s3e:WinHeight=1024" : "--s3e:WinHeight=768";
         char* argv[] = {program.data(), width.data(), height.data(), nullptr};
         g_launch = Clock::now();
         s3eMain(3, argv);
@@ -697,6 +754,15 @@ BENCHMARK(BM_FourPlayerWholeGameMemory)->Iterations(1)->Unit(benchmark::kSecond)
 // after it closed ("_closed"), beside the table's before it opened ("_table").
 void BM_DeckOverviewMemory(benchmark::State& state) { Run(state, Goal::DeckOverviewMemory); }
 BENCHMARK(BM_DeckOverviewMemory)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// The memory while the deck overview shows the civil decks of every age, a
+// face of each tapped and the age's faces on the large strip, then back in
+// the grid ("_open", the highest after any frame, and the civil cards' large
+// pictures holding pixels on the strip and back in the grid), and after it
+// closed; in a 1280 x 1024 window, where the strip's faces show their large
+// pictures.
+void BM_DeckStripMemory(benchmark::State& state) { Run(state, Goal::DeckStripMemory); }
+BENCHMARK(BM_DeckStripMemory)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 // The memory at the end of the tutorial's first chapter.
 void BM_TutorialFirstChapterMemory(benchmark::State& state) { Run(state, Goal::TutorialMemory); }

@@ -30,6 +30,13 @@ bool IsOneOf(const Vesk::String& id, std::initializer_list<const char*> ids)
     return false;
 }
 
+// Drawn taller than this many window pixels (its centre on the screen), a
+// face shows its full large picture; once drawn no taller for this many
+// frames it gives it back, so that a face near the threshold (growing or
+// shrinking) does not flip between its pictures each frame.
+constexpr float kLargePicturePixels = 240;
+constexpr uint32_t kLargePictureKeptFrames = 30;
+
 bool IsVowel(char c) { return std::strchr("aeiouyAEIOUY", c) != nullptr; }
 
 // The title broken once inside its longest word, with a hyphen, at each
@@ -107,8 +114,13 @@ void CivilCard::BuildFront()
 
 CivilCard::~CivilCard()
 {
+    // Its large picture goes with it, not with the sweep of undrawn pictures.
+    const Vesk::String large = HoldsLargePicture() ? m_largeFile : Vesk::String();
+    m_largeComing.Reset();
+    if (!large.IsEmpty() && m_picture) m_picture->SetTexture(nullptr);
     DestroyAllParts();
     delete m_layers;
+    DropUnheldPicture(large);
 }
 
 bool CivilCard::IsKindOf(const char* typeName) const
@@ -137,22 +149,26 @@ Duv::Area* CivilCard::GetPictureArea() const
     return m_picture;
 }
 
-Vesk::String CivilCard::GetPictureName() const
+Vesk::String CivilCard::GetPictureName() const { return PictureName(m_largePicture); }
+
+Vesk::String CivilCard::GetPictureFile() const { return PictureFile(m_largePicture); }
+
+Vesk::String CivilCard::PictureName(bool large) const
 {
     if (m_definition->IsLeader()) return Vesk::String("Cards/img/leaders/Leaders_bg.png");
     Vesk::String name("Cards/img/civil/");
-    if (!m_largePicture) name += "small/";
+    if (!large) name += "small/";
     const Vesk::String base = m_definition->GetBaseId();
     name += base;
-    const bool png = !m_largePicture ||
-                     IsOneOf(m_definition->GetId(), {"AGRICULTURE", "BRONZE", "PHILOSOPHY", "RELIGION", "WARRIORS"});
+    const bool png =
+        !large || IsOneOf(m_definition->GetId(), {"AGRICULTURE", "BRONZE", "PHILOSOPHY", "RELIGION", "WARRIORS"});
     name += png ? ".png" : ".jpg";
     return name;
 }
 
-Vesk::String CivilCard::GetPictureFile() const
+Vesk::String CivilCard::PictureFile(bool large) const
 {
-    Vesk::String name = GetPictureName();
+    Vesk::String name = PictureName(large);
     // A card without a picture of its own shows its kind's.
     if (!ImageExists(name.CStr())) {
         name = "Cards/img/civil/kind_";
@@ -173,6 +189,7 @@ void CivilCard::LoadPicture()
             faceart::OwnPicture(m_ownPicture, m_ownPictureName, file, m_picture->GetWidth() * m_pictureShownAt));
     } else {
         m_picture->SetTexture(resources ? resources->GetTexture(file.CStr(), true) : nullptr);
+        if (m_largePicture) m_largeFile = file;
     }
     m_largeComing.Reset();
     m_picture->SetKind(Duv::kBackgroundImage);
@@ -220,14 +237,18 @@ void CivilCard::SetFacing(int32_t facing)
 
 void CivilCard::DrawSelf(Vesk::Renderer& context)
 {
-    if (!m_largePicture && ShowsFront(GetFacing())) {
+    if (ShowsFront(GetFacing())) {
         FaceEnvironment& environment = GetFaceEnvironment();
         const float drawn = GetHeight() * GetWorldScaleY() * environment.GetPixelsPerUnitY();
-        if (drawn > 240) {
+        const uint32_t frame = Vesk::Texture::GetFrameCount();
+        if (drawn > kLargePicturePixels) {
+            m_drawnLargeFrame = frame;
             const Duv::Vec2f centre = LocalToWorld(GetWidth() / 2, GetHeight() / 2);
-            if (centre.x > 0 && centre.x < environment.GetDesignWidth() && centre.y > 0 &&
+            if (!m_largePicture && centre.x > 0 && centre.x < environment.GetDesignWidth() && centre.y > 0 &&
                 centre.y < environment.GetDesignHeight())
                 ComeToLargePicture();
+        } else if (HoldsLargePicture() && frame - m_drawnLargeFrame >= kLargePictureKeptFrames) {
+            LetGoOfLargePicture();
         }
     }
     MyCard::DrawSelf(context);
@@ -238,17 +259,36 @@ void CivilCard::ComeToLargePicture()
     Vesk::ResourceManager* resources = Vesk::GetResourceManager();
     if (resources && !m_largeComing) {
         // Decoded off the main thread: the small picture shows until it is in.
-        m_largePicture = true;
-        const Vesk::String name = GetPictureFile();
-        m_largePicture = false;
+        m_largeFile = PictureFile(true);
         Vesk::Texture::DecodeInBackgroundScope inBackground;
-        m_largeComing = resources->GetTexture(name.CStr(), true);
+        m_largeComing = resources->GetTexture(m_largeFile.CStr(), true);
     }
     // Only a decode is waited for: a picture that cannot be read draws nothing, as before.
     if (m_largeComing && m_largeComing->IsDecoding()) return;
     m_largePicture = true;
     m_pictureLoaded = false;
     LoadPicture();
+}
+
+void CivilCard::DropUnheldPicture(const Vesk::String& file)
+{
+    if (Vesk::ResourceManager* resources = file.IsEmpty() ? nullptr : Vesk::GetResourceManager())
+        resources->DropUnheldPicture(file.CStr());
+}
+
+void CivilCard::LetGoOfLargePicture()
+{
+    // Back to the small picture it showed before (a list's own one is still
+    // held); the large one's pixels go unless another face shows it.
+    const Vesk::String large = m_largeFile;
+    m_largeFile = Vesk::String();
+    m_largeComing.Reset();
+    if (m_largePicture) {
+        m_largePicture = false;
+        m_pictureLoaded = false;
+        LoadPicture();
+    }
+    DropUnheldPicture(large);
 }
 
 void CivilCard::AddLayer(Duv::Component* layer, float x, float y)

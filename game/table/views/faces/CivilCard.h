@@ -107,8 +107,15 @@ private:
     Duv::Component* MakeValuePanel(const char* layer, float w, float h, const char* icon, float iw, float ih,
                                    int value, float nx, float ny, float scale);
     void AddLayer(Duv::Component* layer, float x, float y);
+    Vesk::String PictureName(bool large) const;
+    Vesk::String PictureFile(bool large) const;
     // Shown large on the screen: the large picture, once it is decoded.
     void ComeToLargePicture();
+    // Drawn small again: the small picture, and the large one let go of.
+    void LetGoOfLargePicture();
+    bool HoldsLargePicture() const { return m_largePicture || m_largeComing; }
+    // The picture leaves the cache at once when no face holds it any more.
+    static void DropUnheldPicture(const Vesk::String& file);
     void LayoutBottomRow();
     void PlaceEffectText();
     void LayoutNotes();
@@ -124,8 +131,11 @@ private:
     bool m_showBackdrop = false;
     bool m_showNoteWhenSmall = false;
     Vesk::RefPtr<Duv::Area> m_picture;
-    // The large picture while it is decoded.
+    // The large picture while it is decoded, and its file while it is shown or on its way.
     Vesk::RefPtr<Vesk::Texture> m_largeComing;
+    Vesk::String m_largeFile;
+    // The last frame it was drawn taller than the large picture's threshold.
+    uint32_t m_drawnLargeFrame = 0;
     float m_pictureShownAt = 0;
     Vesk::RefPtr<Vesk::Texture> m_ownPicture;
     Vesk::String m_ownPictureName;

@@ -276,9 +276,12 @@ void CivilCard::SetDefinition(const CardDefinition* definition)
 void CivilCard::ChangeDefinition(const CardDefinition* definition)
 {
     PrepareFront();
+    // The large picture of the card it showed is not kept for it.
+    const Vesk::String large = HoldsLargePicture() ? m_largeFile : Vesk::String();
     SetDefinition(definition);
     m_pictureLoaded = false;
     LoadPicture();
+    DropUnheldPicture(large);
     DestroyAllParts();
     BuildFace();
 }

@@ -9,8 +9,10 @@
 #include "engine/app/app/BaseGame.h"
 #include "engine/app/input/Gesture.h"
 #include "engine/app/render/RecordingRenderDevice.h"
+#include "engine/app/render/Renderer.h"
 #include "engine/app/render/RenderDevice.h"
 #include "engine/app/render/Texture.h"
+#include "engine/app/render/TextureCensus.h"
 #include "engine/app/resources/ResourceManager.h"
 #include "framework/ui/cards/CardDeck.h"
 #include "framework/ui/scroll/UIScrollArea.h"
@@ -30,6 +32,7 @@
 #include "game/table/widgets/Label.h"
 #include "tests/game/rules/cards/CardTestSupport.h"
 #include "tests/game/table/scene/GameSceneFixture.h"
+#include "tests/support/BackgroundPictures.h"
 
 namespace {
 
@@ -548,6 +551,73 @@ TEST_F(CardListPicturesTest, TheListsCivilPicturesAreDecodedAtTheirShownSizeAndG
     opened->SelectTab(firstTab);
     opened->Refresh();
     EXPECT_EQ(pictures.size(), opened->GetShownCivilFaces().size());
+}
+
+// Tapped, the age's faces stand large on the strip and those drawn large show
+// their full pictures. Closed, the strip gives them back to the grid, drawn
+// small: there each shows its own small picture again and lets go of the
+// large one, whose pixels go at once (they stayed until the tab changed).
+TEST_F(CardListPicturesTest, FacesBackFromTheLargeStripGiveBackTheirLargePictures)
+{
+    StartAtTheSecondTurn();
+    Frames(10, 33);
+    Vesk::RefPtr<Vesk::Renderer> renderer(new Vesk::Renderer());
+    renderer->CreateBuffers();
+    game->SetRenderer(renderer.Get());
+    const auto frames = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            Frame(33);
+            game->Render(false);
+        }
+    };
+    // The large pictures holding pixels now.
+    const auto decoded = [](const std::set<std::string>& files) {
+        std::set<std::string> out;
+        for (const Vesk::TextureCensusEntry& entry : Vesk::TakeTextureCensus())
+            for (const std::string& file : files)
+                if (entry.path.ends_with(file)) out.insert(file);
+        return out;
+    };
+    ClickOn(scene->GetDeckInSlot(Zov::GameScene::CivilSlot));
+    auto* opened = dynamic_cast<Zov::CardListScene*>(session->GetCardListScene());
+    ASSERT_TRUE(opened && opened->IsOverlayShown());
+    frames(2);
+    const Zov::CardListScene::CivilFaces shown = opened->GetShownCivilFaces();
+    ASSERT_GT(shown.size(), 2u);
+    std::vector<Vesk::Texture*> small;
+    for (const auto& face : shown) {
+        EXPECT_FALSE(face->HasLargePicture()) << face->GetTitle().CStr() << " drawn small";
+        small.push_back(face->GetPictureArea()->GetTexture());
+    }
+
+    // The large pictures are decoded on the workers, as in the program.
+    civtest::BackgroundPictures workers;
+    ClickOn(shown[1].Get());
+    Zov::CardShowScene* strip = opened->GetShowScene();
+    ASSERT_TRUE(strip && strip->IsOverlayShown());
+    frames(1);
+    ASSERT_TRUE(workers.WaitForAll());
+    frames(1);
+    ASSERT_TRUE(workers.WaitForAll());
+    frames(1);
+    std::set<std::string> large;
+    for (const auto& face : shown)
+        if (face->HasLargePicture()) large.insert(face->GetPictureFile().CStr());
+    ASSERT_GE(large.size(), 2u) << "the faces drawn large on the screen";
+    EXPECT_EQ(large, decoded(large));
+
+    ClickOn(strip->GetCloseButton());
+    ASSERT_FALSE(strip->IsOverlayShown());
+    frames(40);
+    for (size_t i = 0; i < shown.size(); ++i) {
+        SCOPED_TRACE(shown[i]->GetIdentifier().CStr());
+        EXPECT_TRUE(shown[i]->IsSmall());
+        EXPECT_FALSE(shown[i]->HasLargePicture());
+        EXPECT_EQ(small[i], shown[i]->GetPictureArea()->GetTexture()) << "its own small picture again";
+    }
+    EXPECT_EQ(std::set<std::string>{}, decoded(large)) << "the large pictures' pixels are gone";
+    for (const std::string& file : large)
+        EXPECT_EQ(nullptr, resources.FindTexture(file.c_str())) << file << " is not kept for a later draw";
 }
 
 }  // namespace

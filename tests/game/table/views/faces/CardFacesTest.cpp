@@ -547,6 +547,68 @@ TEST_F(CardFaces, TheLargePictureIsDecodedOnAWorkerWhileTheSmallOneShows)
     EXPECT_EQ("Cards/img/civil/IRON.jpg", TextureOf(iron->GetPictureArea()));
 }
 
+// Drawn small again, a face keeps its large picture for half a second (a face
+// near the threshold does not flip each frame), then shows its small one
+// again, the table's shared one or a list's own, and the large one leaves the
+// cache with its pixels.
+TEST_F(CardFaces, AFaceDrawnSmallAgainGivesBackItsLargePicture)
+{
+    for (const float shownAt : {0.0f, 0.9f}) {
+        SCOPED_TRACE(shownAt);
+        RefPtr<CivilCard> iron = Face("IRON", false);
+        iron->SetPictureShownAt(shownAt);
+        iron->SetFacing(Duv::kFacingUp);
+        Add(iron.Get());
+        iron->SetPosition(500, 300);
+        Vesk::Texture* small = iron->GetPictureArea()->GetTexture();
+        const auto drawAt = [&](float height, int frames) {
+            iron->SetScale(height / iron->GetHeight(), height / iron->GetHeight());
+            for (int i = 0; i < frames; ++i) {
+                Frame();
+                Draw();
+            }
+        };
+        drawAt(300, 1);
+        ASSERT_TRUE(iron->HasLargePicture());
+        EXPECT_EQ("Cards/img/civil/IRON.jpg", TextureOf(iron->GetPictureArea()));
+        drawAt(230, 29);
+        drawAt(241, 1);
+        drawAt(230, 29);
+        EXPECT_TRUE(iron->HasLargePicture()) << "drawn large within the last half second";
+        drawAt(230, 1);
+        EXPECT_FALSE(iron->HasLargePicture());
+        EXPECT_EQ(small, iron->GetPictureArea()->GetTexture()) << "the small picture it showed before";
+        EXPECT_EQ(nullptr, resources.FindTexture("Cards/img/civil/IRON.jpg")) << "its pixels are gone";
+        drawAt(300, 1);
+        EXPECT_TRUE(iron->HasLargePicture()) << "large again";
+        iron->RemoveFromParent();
+    }
+}
+
+// A face that goes, or shows another card, lets go of its large picture at
+// once; one another face still shows stays.
+TEST_F(CardFaces, ALargePictureGoesWithTheLastFaceShowingIt)
+{
+    std::vector<RefPtr<CivilCard>> faces = {Face("IRON", false), Face("IRON", false), Face("ALCHEMY", false)};
+    for (const auto& face : faces) {
+        face->SetFacing(Duv::kFacingUp);
+        face->SetScale(2, 2);
+        face->SetPosition(500, 300);
+        Add(face.Get());
+    }
+    Frame();
+    Draw();
+    for (const auto& face : faces) ASSERT_TRUE(face->HasLargePicture());
+    for (const auto& face : faces) face->RemoveFromParent();
+    faces[0].Reset();
+    EXPECT_NE(nullptr, resources.FindTexture("Cards/img/civil/IRON.jpg")) << "the other face shows it";
+    faces[1].Reset();
+    EXPECT_EQ(nullptr, resources.FindTexture("Cards/img/civil/IRON.jpg"));
+    faces[2]->ChangeDefinition(Civil("BRONZE"));
+    EXPECT_EQ(nullptr, resources.FindTexture("Cards/img/civil/ALCHEMY.jpg"));
+    EXPECT_EQ("Cards/img/civil/BRONZE.png", TextureOf(faces[2]->GetPictureArea())) << "it shows the new card large";
+}
+
 // Everything a face shows: each part's place, visibility and colour, its
 // picture, and a text's words and size.
 Strings FaceDump(Duv::Component& c, const std::function<std::string(Duv::Component*)>& textureOf)
