@@ -146,6 +146,7 @@ enum class TextureFormat : uint8_t {
     PTC14,
     PTC14A,
     ETC1,
+    I8,  // one byte, sampled as that value in all four channels
 };
 
 // Size facts of a texture as the device computes them.

@@ -21,6 +21,7 @@ uint8_t BitsPerPixel(TextureFormat format)
         case TextureFormat::PTC14:
         case TextureFormat::PTC14A:
         case TextureFormat::ETC1: return 4;
+        case TextureFormat::I8: return 8;
         case TextureFormat::Unknown: break;
     }
     return 0;

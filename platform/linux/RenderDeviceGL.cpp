@@ -122,6 +122,7 @@ bool GlFormat(TextureFormat f, GLenum& internal, GLenum& format, GLenum& type, i
         case TextureFormat::RGB5A1: internal = GL_RGB5_A1, format = GL_RGBA, type = GL_UNSIGNED_SHORT_5_5_5_1, bytesPerPixel = 2; return true;
         case TextureFormat::RGBA4: internal = GL_RGBA4, format = GL_RGBA, type = GL_UNSIGNED_SHORT_4_4_4_4, bytesPerPixel = 2; return true;
         case TextureFormat::R5G6B5: internal = GL_RGB565, format = GL_RGB, type = GL_UNSIGNED_SHORT_5_6_5, bytesPerPixel = 2; return true;
+        case TextureFormat::I8: internal = GL_R8, format = GL_RED, type = GL_UNSIGNED_BYTE, bytesPerPixel = 1; return true;
         default: return false;  // compressed mobile formats: nothing here samples them
     }
 }
@@ -534,6 +535,11 @@ TextureHandle GLDevice::CreateTexture2D(uint16_t w, uint16_t hgt, TextureFormat 
     bool whole = data && bytes >= uint32_t(w) * hgt * bpp;
     glTexImage2D(GL_TEXTURE_2D, 0, internal, w, hgt, 0, glFormat, glType, whole ? data : nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    if (format == TextureFormat::I8) {
+        // A quarter of the memory of four equal channels, sampled the same.
+        const GLint same[4] = {GL_RED, GL_RED, GL_RED, GL_RED};
+        glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, same);
+    }
     ApplySampler(t, flags);
     glBindTexture(GL_TEXTURE_2D, 0);
     return h;
@@ -614,8 +620,12 @@ bool GLDevice::ReadTexture(TextureHandle h, std::vector<uint8_t>& rgba, int& w, 
     rgba.assign(size_t(w) * hgt * 4, 0);
     glBindTexture(GL_TEXTURE_2D, t->id);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    // Reading back ignores the swizzle: the one channel is spread here.
+    const bool one = t->format == TextureFormat::I8;
+    glGetTexImage(GL_TEXTURE_2D, 0, one ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     glBindTexture(GL_TEXTURE_2D, 0);
+    if (one)
+        for (size_t i = size_t(w) * hgt; i-- > 0;) std::memset(&rgba[i * 4], rgba[i], 4);
     return true;
 }
 

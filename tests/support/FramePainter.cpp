@@ -39,6 +39,9 @@ Colour Texel(const Vesk::RecordedTexture& t, int x, int y)
             if ((i + 1) * 4 > t.pixels.size()) return {};
             p += i * 4;
             return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+        case TextureFormat::I8:
+            if (i + 1 > t.pixels.size()) return {};
+            return {p[i] / 255.0f, p[i] / 255.0f, p[i] / 255.0f, p[i] / 255.0f};
         case TextureFormat::RGB8:
             if ((i + 1) * 3 > t.pixels.size()) return {};
             p += i * 3;

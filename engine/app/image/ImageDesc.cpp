@@ -26,7 +26,8 @@ int32_t GetBytesPerPixel(PixelFormat format)
 {
     switch (format) {
         case kPixelA8:
-        case kPixelL8: return 1;
+        case kPixelL8:
+        case kPixelI8: return 1;
         case kPixelLA8:
         case kPixelRGB5A1:
         case kPixelRGBA4:
@@ -53,6 +54,7 @@ TextureFormat ToDeviceFormat(PixelFormat format)
         case kPixelPTC14: return TextureFormat::PTC14;
         case kPixelPTC14A: return TextureFormat::PTC14A;
         case kPixelETC1: return TextureFormat::ETC1;
+        case kPixelI8: return TextureFormat::I8;
         default: return TextureFormat::Unknown;
     }
 }
@@ -70,6 +72,7 @@ PixelFormat FromDeviceFormat(TextureFormat format)
         case TextureFormat::PTC14: return kPixelPTC14;
         case TextureFormat::PTC14A: return kPixelPTC14A;
         case TextureFormat::ETC1: return kPixelETC1;
+        case TextureFormat::I8: return kPixelI8;
         default: return kPixelNone;
     }
 }
@@ -97,6 +100,7 @@ Rgba Read(PixelFormat f, const uint8_t* p)
     switch (f) {
         case kPixelA8: return {255, 255, 255, p[0]};
         case kPixelL8: return {p[0], p[0], p[0], 255};
+        case kPixelI8: return {p[0], p[0], p[0], p[0]};
         case kPixelLA8: return {p[0], p[0], p[0], p[1]};
         case kPixelRGBA8: return {p[0], p[1], p[2], p[3]};
         case kPixelBGRA8: return {p[2], p[1], p[0], p[3]};
@@ -127,6 +131,7 @@ void Write(PixelFormat f, uint8_t* p, Rgba c)
     switch (f) {
         case kPixelA8: p[0] = c.a; break;
         case kPixelL8: p[0] = lum; break;
+        case kPixelI8: p[0] = c.a; break;
         case kPixelLA8: p[0] = lum, p[1] = c.a; break;
         case kPixelRGBA8: p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a; break;
         case kPixelBGRA8: p[0] = c.b, p[1] = c.g, p[2] = c.r, p[3] = c.a; break;
@@ -143,7 +148,7 @@ void Write(PixelFormat f, uint8_t* p, Rgba c)
     }
 }
 
-bool Convertible(PixelFormat f) { return f >= kPixelA8 && f <= kPixelB5G6R5; }
+bool Convertible(PixelFormat f) { return (f >= kPixelA8 && f <= kPixelB5G6R5) || f == kPixelI8; }
 
 }  // namespace
 

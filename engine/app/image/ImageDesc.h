@@ -27,6 +27,7 @@ enum PixelFormat : uint8_t {
     kPixelPTC14A = 14,    // compressed: 4 bits per pixel, RGBA
     kPixelETC1 = 17,      // compressed
     kPixelTwoBytes = 18,  // two bytes per pixel, no conversion
+    kPixelI8 = 19,        // intensity: the byte is every channel (premultiplied white)
 };
 
 // Bounds for every image read from outside the program (texture files,
@@ -54,7 +55,7 @@ PixelFormat FromDeviceFormat(s3eRender::TextureFormat format);
 // Rewrites the source's pixels into the destination's format and buffer,
 // pixel by pixel. Nothing happens unless both have the same size, both have
 // pixels, both pitches and both pixel sizes are non-zero, and both formats
-// are among 1-10.
+// are among 1-10 or intensity (written from alpha).
 void ConvertImage(const ImageDesc& source, ImageDesc& destination);
 // When first holds B, G, R, A pixels, second becomes R, G, B, A and receives
 // them; called with one record twice it converts in place.

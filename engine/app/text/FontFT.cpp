@@ -1,5 +1,6 @@
 #include "engine/app/text/FontFT.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -28,7 +29,15 @@ int16_t Scaled(int32_t value, float scale) { return int16_t(int32_t(float(value)
 
 }  // namespace
 
-FontFT::FontFT(GlyphPagePacker* atlas) : m_atlas(atlas) {}
+FontFT::FontFT(GlyphPagePacker* atlas, GlyphPagePacker* colourAtlas)
+    : m_atlas(atlas), m_colourAtlas(colourAtlas ? colourAtlas : atlas)
+{
+}
+
+GlyphPagePacker* FontFT::AtlasFor(int32_t pixelMode) const
+{
+    return pixelMode == FT_PIXEL_MODE_BGRA ? m_colourAtlas : m_atlas;
+}
 
 FontFT::~FontFT()
 {
@@ -164,8 +173,9 @@ bool FontFT::MeasureGlyph(const FontFace& f, int32_t key, Glyph& g)
         g = std::move(made);
         return true;
     }
-    if (!m_atlas) return false;
-    if (!m_atlas->FitsEmptyPage(box.imageWidth, box.imageHeight)) {
+    GlyphPagePacker* atlas = AtlasFor(box.pixelMode);
+    if (!atlas) return false;
+    if (!atlas->FitsEmptyPage(box.imageWidth, box.imageHeight)) {
         // Kept as a blank glyph with its advance, so it is drawn as nothing
         // and reported only this once.
         ++m_refusedGlyphs;
@@ -189,7 +199,9 @@ bool FontFT::RenderImage(Glyph& g)
     const FontFace* face = FindFace(pending->second);
     m_pendingFaces.erase(pending);
     GlyphBox box;
-    if (!face || !m_atlas || !LoadSlot(*face, g.key, true, box)) return false;
+    if (!face || !LoadSlot(*face, g.key, true, box)) return false;
+    GlyphPagePacker* atlas = AtlasFor(box.pixelMode);
+    if (!atlas) return false;
     if (box.width == 0 || box.rows == 0) return false;
     // Layout used the measured size; an image of another size is stretched
     // over it, and FreeType's preset would have to be wrong for that.
@@ -219,25 +231,33 @@ bool FontFT::RenderImage(Glyph& g)
                 field[size_t(y + box.padY) * size_t(imageWidth) + size_t(x + box.padX)] =
                     float(bitmap.buffer[size_t(y) * size_t(pitch) + size_t(x)]) / 255.0f;
         MakeDistanceField(field, imageWidth, imageHeight);
-        pixels.resize(field.size() * 4);
-        for (size_t i = 0; i < field.size(); ++i) {
-            uint8_t value = uint8_t(int32_t((1.0f - field[i]) * 255.0f));
-            for (int ch = 0; ch < 4; ++ch) pixels[i * 4 + size_t(ch)] = value;
-        }
+        pixels.resize(field.size());
+        for (size_t i = 0; i < field.size(); ++i) pixels[i] = uint8_t(int32_t((1.0f - field[i]) * 255.0f));
     } else {
-        pixels.resize(size_t(width) * size_t(rows) * 4);
+        pixels.resize(size_t(width) * size_t(rows));
         for (int y = 0; y < rows; ++y)
-            for (int x = 0; x < width; ++x) {
-                uint8_t c = bitmap.buffer[size_t(y) * size_t(pitch) + size_t(x)];
-                for (int ch = 0; ch < 4; ++ch) pixels[(size_t(y) * size_t(width) + size_t(x)) * 4 + size_t(ch)] = c;
-            }
+            std::copy_n(bitmap.buffer + size_t(y) * size_t(pitch), size_t(width), pixels.data() + size_t(y) * size_t(width));
     }
 
     ImageDesc image;
-    image.Fill(imageWidth, imageHeight, imageWidth * 4, kPixelRGBA8, pixels.data());
+    std::vector<uint8_t> widened;
+    if (box.pixelMode == FT_PIXEL_MODE_BGRA) {
+        image.Fill(imageWidth, imageHeight, imageWidth * 4, kPixelRGBA8, pixels.data());
+    } else {
+        // Coverage and fields are the same in all four channels: one is kept,
+        // unless the pages hold four.
+        image.Fill(imageWidth, imageHeight, imageWidth, kPixelI8, pixels.data());
+        if (atlas->GetPageFormat() != kPixelI8) {
+            widened.resize(pixels.size() * 4);
+            ImageDesc wide;
+            wide.Fill(imageWidth, imageHeight, imageWidth * 4, kPixelRGBA8, widened.data());
+            ConvertImage(image, wide);
+            image = wide;
+        }
+    }
     GlyphPagePacker::Rect rect;
     Texture* page = nullptr;
-    if (m_atlas->Place(image, rect, page) != GlyphPagePacker::Result::kPlaced) return false;
+    if (atlas->Place(image, rect, page) != GlyphPagePacker::Result::kPlaced) return false;
     float pageWidth = float(page->GetWidth()), pageHeight = float(page->GetHeight());
     g.u = float(rect.x) / pageWidth;
     g.v = float(rect.y) / pageHeight;
@@ -270,7 +290,9 @@ FreeTypeFontSet::FreeTypeFontSet(const char* name, bool distanceField)
     : m_name(name ? name : ""), m_distanceField(distanceField)
 {
     m_atlas.SetPageSize(kPageSize, kPageSize, 3);
-    m_font = new FontFT(&m_atlas);
+    m_atlas.SetPageFormat(kPixelI8);
+    m_colourAtlas.SetPageSize(kPageSize, kPageSize, 3);
+    m_font = new FontFT(&m_atlas, &m_colourAtlas);
 }
 
 FreeTypeFontSet::~FreeTypeFontSet() { m_font->DetachAtlas(); }

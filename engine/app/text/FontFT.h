@@ -4,7 +4,8 @@
 // glyph is measured on first use from the loaded outline alone; its image is
 // rendered and packed into the pages of a glyph page packer only when it is
 // first drawn. A face delivers plain coverage, signed distance fields made from
-// the coverage, or (for colour bitmap faces) resampled colour images.
+// the coverage, or (for colour bitmap faces) resampled colour images. Coverage
+// and fields go to the one-channel pages, colour images to the colour pages.
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -34,7 +35,9 @@ struct FontFace {
 
 class FontFT : public Font {
 public:
-    explicit FontFT(GlyphPagePacker* atlas);
+    // The pages of one-channel glyphs and of colour glyphs (null: the first
+    // packer takes both, and its pages must then be RGBA).
+    explicit FontFT(GlyphPagePacker* atlas, GlyphPagePacker* colourAtlas = nullptr);
     ~FontFT() override;
 
     // Opens the face and adds it behind (or before) the others. The first
@@ -48,7 +51,7 @@ public:
     int32_t GetRefusedGlyphCount() const { return m_refusedGlyphs; }
     // The pages' owner is going: cached glyphs stay drawable (they hold
     // their pages), new ones can no longer be made.
-    void DetachAtlas() { m_atlas = nullptr; }
+    void DetachAtlas() { m_atlas = m_colourAtlas = nullptr; }
 
 protected:
     bool LoadGlyph(int32_t key, Glyph& glyph) override;
@@ -72,7 +75,10 @@ private:
     bool MeasureGlyph(const FontFace& face, int32_t key, Glyph& glyph);
     const FontFace* FindFace(const FT_FaceRec_* face) const;
 
-    GlyphPagePacker* m_atlas;  // the owner's, not owned
+    GlyphPagePacker* AtlasFor(int32_t pixelMode) const;
+
+    GlyphPagePacker* m_atlas;        // the owner's, not owned
+    GlyphPagePacker* m_colourAtlas;  // the owner's, not owned
     std::vector<FontFace> m_faces;
     // The face each measured glyph still waiting for its image came from.
     std::unordered_map<int32_t, FT_FaceRec_*> m_pendingFaces;
@@ -81,8 +87,9 @@ private:
     bool m_metricsSet = false;
 };
 
-// A FreeType font with the glyph pages it owns (1024 x 1024 RGBA, minimum
-// free size 3): what the FreeType font resource holds. Faces are added after
+// A FreeType font with the glyph pages it owns (1024 x 1024, minimum free
+// size 3; one channel for coverage and fields, RGBA pages opened only for
+// colour glyphs): what the FreeType font resource holds. Faces are added after
 // construction and before first use; AddFace and AddFaceFront chain.
 class FreeTypeFontSet {
 public:
@@ -99,10 +106,11 @@ public:
     const char* GetName() const { return m_name.CStr(); }
     FontFT* GetFont() const { return m_font; }
     GlyphPagePacker& GetAtlas() { return m_atlas; }
+    GlyphPagePacker& GetColourAtlas() { return m_colourAtlas; }
     bool IsDistanceField() const { return m_distanceField; }
 
 private:
-    GlyphPagePacker m_atlas;
+    GlyphPagePacker m_atlas, m_colourAtlas;
     RefPtr<FontFT> m_font;
     String m_name;
     bool m_distanceField;

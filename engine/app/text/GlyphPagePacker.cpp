@@ -55,6 +55,8 @@ GlyphPagePacker::Result GlyphPagePacker::Place(const ImageDesc& image, Rect& out
 {
     // An image that cannot fit an empty page would open pages for ever.
     if (!FitsEmptyPage(image.width, image.height)) return Result::kTooLarge;
+    // Its rows would be read at the page's pixel size.
+    if (image.pixels && image.format != m_format) return Result::kOtherFormat;
     int32_t needW = image.width + kMargin;
     int32_t needH = image.height + kMargin;
     for (auto it = m_free.begin(); it != m_free.end(); ++it) {
@@ -77,10 +79,12 @@ bool GlyphPagePacker::OpenPage()
     if (m_pageWidth <= 0 || m_pageHeight <= 0) return false;
     // Made from cleared pixels: the margins around glyphs must read as
     // transparent when the sampler reaches past a glyph's edge.
-    const uint8_t* clear = ClearPixels(size_t(m_pageWidth) * size_t(m_pageHeight) * 4);
+    const int32_t bytesPerPixel = GetBytesPerPixel(m_format);
+    if (bytesPerPixel <= 0) return false;
+    const uint8_t* clear = ClearPixels(size_t(m_pageWidth) * size_t(m_pageHeight) * size_t(bytesPerPixel));
     if (!clear) return false;
     ImageDesc blank;
-    blank.Fill(m_pageWidth, m_pageHeight, m_pageWidth * 4, kPixelRGBA8, const_cast<uint8_t*>(clear));
+    blank.Fill(m_pageWidth, m_pageHeight, m_pageWidth * bytesPerPixel, m_format, const_cast<uint8_t*>(clear));
     RefPtr<Texture> page = new Texture(blank);
     NativeTexture* native = page->GetNative();
     if (!native || !s3eRender::IsValid(native->GetHandle())) return false;

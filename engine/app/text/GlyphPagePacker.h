@@ -3,7 +3,8 @@
 // the pages, kept in ascending order of their shorter side, is searched for
 // the first that takes the image plus a 20-pixel margin; the chosen
 // rectangle is split guillotine-wise and the image uploaded into its page. A
-// new page is opened when nothing fits.
+// new page is opened when nothing fits. Pages hold one pixel format (RGBA by
+// default), and only images of that format are placed.
 #include <cstdint>
 #include <deque>
 #include <vector>
@@ -28,7 +29,7 @@ public:
         int32_t page = 0;
         int32_t x = 0, y = 0, width = 0, height = 0;
     };
-    enum class Result { kPlaced, kNoPage, kTooLarge };
+    enum class Result { kPlaced, kNoPage, kTooLarge, kOtherFormat };
 
     GlyphPagePacker() = default;
     ~GlyphPagePacker();
@@ -36,11 +37,15 @@ public:
     GlyphPagePacker& operator=(const GlyphPagePacker&) = delete;
 
     void SetPageSize(int32_t width, int32_t height, int32_t minFreeSize);
+    // Before the first page opens.
+    void SetPageFormat(PixelFormat format) { m_format = format; }
+    PixelFormat GetPageFormat() const { return m_format; }
 
     // True when the image is placed: outRect is (x, y, image width, image
     // height) on outPage, whose pixels now hold the image. False when a new
     // page could not be made, or when the image cannot fit even an empty
-    // page (see Place below); nothing changes then.
+    // page or is not in the pages' format (see Place below); nothing changes
+    // then.
     bool Insert(const ImageDesc& image, Rect& outRect, Texture*& outPage);
     // The same, telling why nothing was placed.
     Result Place(const ImageDesc& image, Rect& outRect, Texture*& outPage);
@@ -68,6 +73,7 @@ private:
     int32_t m_pageWidth = 0;
     int32_t m_pageHeight = 0;
     int32_t m_minFreeSize = 3;
+    PixelFormat m_format = kPixelRGBA8;
 };
 
 }  // namespace Vesk

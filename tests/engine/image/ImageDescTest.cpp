@@ -24,7 +24,8 @@ TEST(ImageDesc, PixelSizesAndDeviceFormats)
         {9, 2, TextureFormat::R5G6B5},   {10, 2, TextureFormat::Unknown}, {11, 0, TextureFormat::PTC12},
         {12, 0, TextureFormat::PTC12A},  {13, 0, TextureFormat::PTC14},   {14, 0, TextureFormat::PTC14A},
         {15, 0, TextureFormat::Unknown}, {16, 0, TextureFormat::Unknown}, {17, 0, TextureFormat::ETC1},
-        {18, 2, TextureFormat::Unknown}, {19, 0, TextureFormat::Unknown}, {255, 0, TextureFormat::Unknown},
+        {18, 2, TextureFormat::Unknown}, {19, 1, TextureFormat::I8},      {20, 0, TextureFormat::Unknown},
+        {255, 0, TextureFormat::Unknown},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
@@ -117,6 +118,8 @@ TEST(ImageDesc, ConversionsBetweenEveryUncompressedLayout)
         {kPixelRGBA4, {0x0F, 0xF8}, Rgba(255, 136, 0, 255)},
         {kPixelR5G6B5, {0x00, 0xFC}, Rgba(255, 130, 0, 255)},
         {kPixelB5G6R5, {0x1F, 0x04}, Rgba(255, 130, 0, 255)},
+        // Intensity keeps the alpha, read back as every channel.
+        {kPixelI8, {255}, Rgba(255, 255, 255, 255)},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(int(k.format));

@@ -122,6 +122,43 @@ TEST_F(PixelTest, DrawingIntoATextureKeepsItsRowsTopFirst)
     EXPECT_EQ(255, rgba[(size_t(63) * 64 + 63) * 4]);  // last row: red
 }
 
+TEST_F(PixelTest, AOneChannelTextureDrawsAndReadsBackAsItsValueInEveryChannel)
+{
+    // The same texels once as one channel and once as four equal ones (how
+    // glyph pages held them before), drawn side by side over blue.
+    uint8_t one[2] = {255, 96};
+    uint8_t four[8] = {255, 255, 255, 255, 96, 96, 96, 96};
+    ImageDesc oneImage, fourImage;
+    oneImage.Fill(2, 1, 2, kPixelI8, one);
+    fourImage.Fill(2, 1, 8, kPixelRGBA8, four);
+    RefPtr<Texture> single = new Texture(oneImage), wide = new Texture(fourImage);
+    ASSERT_EQ(kPixelI8, single->GetNative()->GetFormat());
+
+    Begin();
+    Fill(0, 0, 160, 32, MakeColor(0, 0, 255));
+    renderer->SetColor(0xFFFFFFFF, false);
+    Vec3 p[4];
+    renderer->SetTextures(single, nullptr);
+    civtest::QuadAt(p, 0, 0, 64, 32);
+    renderer->DrawQuad(p, nullptr, nullptr, false);
+    renderer->SetTextures(wide, nullptr);
+    civtest::QuadAt(p, 80, 0, 64, 32);
+    renderer->DrawQuad(p, nullptr, nullptr, false);
+    renderer->SetTextures(nullptr, nullptr);
+    End();
+    for (int x : {4, 30, 34, 60}) {
+        SCOPED_TRACE(x);
+        const civtest::Rgba left = Pixel(x, 16), right = Pixel(80 + x, 16);
+        EXPECT_TRUE(Near(right, left));
+    }
+    EXPECT_FALSE(Near(Pixel(4, 16), Pixel(60, 16))) << "both texels show";
+
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    ASSERT_TRUE(GetRenderDevice().ReadTexture(single->GetNative()->GetHandle(), rgba, w, h));
+    EXPECT_EQ((std::vector<uint8_t>(four, four + 8)), rgba);
+}
+
 TEST_F(PixelTest, EveryShaderVariantCompilesAndLinks)
 {
     // The program builds them as they are needed: each must build on the real device.

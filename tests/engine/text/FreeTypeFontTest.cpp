@@ -84,16 +84,29 @@ TEST_F(FreeTypeFont, FirstFaceSetsTheMetricsAndGlyphsLandInThePages)
     EXPECT_FLOAT_EQ(float(ref.width) / 1024, a->uWidth);
     EXPECT_FLOAT_EQ(float(ref.rows) / 1024, a->vHeight);
 
-    // Coverage goes into all four channels.
+    // Coverage is the page's one channel, FreeType's own bitmap; the colour
+    // pages stay unopened.
+    EXPECT_EQ(kPixelI8, page->GetNative()->GetFormat());
+    EXPECT_TRUE(set.GetColourAtlas().GetPages().empty());
     const std::vector<uint8_t>& px = Pixels(page);
-    ASSERT_FALSE(px.empty());
-    int full = 0;
-    for (int y = 10; y < 10 + a->height; ++y)
-        for (int x = 10; x < 10 + a->width; ++x) {
-            const uint8_t* p = &px[(size_t(y) * 1024 + size_t(x)) * 4];
-            ASSERT_TRUE(p[0] == p[1] && p[1] == p[2] && p[2] == p[3]);
-            full += p[3] == 255;
+    ASSERT_EQ(size_t(1024) * 1024, px.size());
+    FT_Library library;
+    FT_Face face;
+    ASSERT_EQ(0, FT_Init_FreeType(&library));
+    ASSERT_EQ(0, FT_New_Face(library, Data(kRoboto).c_str(), 0, &face));
+    FT_Set_Pixel_Sizes(face, 0, 64);
+    ASSERT_EQ(0, FT_Load_Char(face, 'A', FT_LOAD_RENDER));
+    const FT_Bitmap& bitmap = face->glyph->bitmap;
+    int full = 0, differing = 0;
+    for (int y = 0; y < a->height; ++y)
+        for (int x = 0; x < a->width; ++x) {
+            const uint8_t value = px[size_t(y + 10) * 1024 + size_t(x + 10)];
+            differing += value != bitmap.buffer[size_t(y) * size_t(std::abs(bitmap.pitch)) + size_t(x)];
+            full += value == 255;
         }
+    FT_Done_Face(face);
+    FT_Done_FreeType(library);
+    EXPECT_EQ(0, differing);
     EXPECT_GT(full, 50);
 }
 
@@ -172,7 +185,7 @@ TEST_F(FreeTypeFont, DistanceFieldGlyphsArePaddedAndHighInside)
     const Glyph* bar = field.GetFont()->GetGlyph('I');
     const std::vector<uint8_t>& px = Pixels(field.GetAtlas().GetPages()[0]);
     int x0 = int(bar->u * 1024 + 0.5f), y0 = int(bar->v * 1024 + 0.5f);
-    auto at = [&](int x, int y) { return px[(size_t(y0 + y) * 1024 + size_t(x0 + x)) * 4]; };
+    auto at = [&](int x, int y) { return px[size_t(y0 + y) * 1024 + size_t(x0 + x)]; };
     EXPECT_EQ(255, at(bar->width / 2, bar->height / 2)) << "the deepest interior pixel";
     EXPECT_LT(at(0, 0), 64);
     EXPECT_GT(at(bar->width / 2, bar->height / 2), at(1, bar->height / 2));
@@ -237,8 +250,12 @@ TEST_F(FreeTypeFont, ColourBitmapFacesAreScaledToTheRequestedSize)
     EXPECT_NEAR(big->yOffset * 0.5f, small->yOffset, 1.0f);
     EXPECT_LT(small->yOffset, -small->height / 2);
 
-    // The face is yellow: red first in the page, blue low.
-    const std::vector<uint8_t>& px = Pixels(half.GetAtlas().GetPages()[0]);
+    // The face is yellow: red first in the colour page, blue low; no
+    // one-channel page was opened for it.
+    EXPECT_TRUE(half.GetAtlas().GetPages().empty());
+    ASSERT_EQ(1u, half.GetColourAtlas().GetPages().size());
+    EXPECT_EQ(kPixelRGBA8, half.GetColourAtlas().GetPages()[0]->GetNative()->GetFormat());
+    const std::vector<uint8_t>& px = Pixels(half.GetColourAtlas().GetPages()[0]);
     int x = int(small->u * 1024) + small->width / 2, y = int(small->v * 1024) + small->height / 4;
     const uint8_t* p = &px[(size_t(y) * 1024 + size_t(x)) * 4];
     EXPECT_EQ(255, p[3]);

@@ -189,3 +189,36 @@ TEST_F(Packer, NoPageWithoutARenderDevice)
 }
 
 }  // namespace
+
+TEST_F(Packer, OneChannelPagesHoldOneBytePerPixelAndRefuseImagesOfAnotherFormat)
+{
+    GlyphPagePacker grey;
+    grey.SetPageSize(1024, 1024, 3);
+    grey.SetPageFormat(kPixelI8);
+    Rect rect;
+    Texture* page = nullptr;
+    // Four channels where the pages hold one: refused, nothing opened.
+    Image rgba(4, 4);
+    EXPECT_EQ(GlyphPagePacker::Result::kOtherFormat, grey.Place(rgba.desc, rect, page));
+    EXPECT_TRUE(grey.GetPages().empty());
+
+    std::vector<uint8_t> pixels = {10, 20, 30, 40, 50, 60};
+    ImageDesc one;
+    one.Fill(3, 2, 3, kPixelI8, pixels.data());
+    ASSERT_EQ(GlyphPagePacker::Result::kPlaced, grey.Place(one, rect, page));
+    EXPECT_EQ(kPixelI8, page->GetNative()->GetFormat());
+    EXPECT_EQ(1024 * 1024, page->GetNative()->GetByteSize());
+    const RecordedTexture* t = device.GetTexture(page->GetNative()->GetHandle());
+    ASSERT_NE(nullptr, t);
+    ASSERT_EQ(size_t(1024) * 1024, t->pixels.size());
+    auto at = [&](int x, int y) { return t->pixels[size_t(y) * 1024 + size_t(x)]; };
+    EXPECT_EQ(10, at(rect.x, rect.y));
+    EXPECT_EQ(60, at(rect.x + 2, rect.y + 1));
+    EXPECT_EQ(0, at(rect.x + 3, rect.y));
+    // Read back, the byte is every channel.
+    std::vector<uint8_t> read;
+    int w = 0, h = 0;
+    ASSERT_TRUE(device.ReadTexture(page->GetNative()->GetHandle(), read, w, h));
+    const uint8_t* p = &read[(size_t(rect.y + 1) * 1024 + size_t(rect.x)) * 4];
+    EXPECT_EQ((std::vector<uint8_t>{40, 40, 40, 40}), std::vector<uint8_t>(p, p + 4));
+}
