@@ -103,6 +103,14 @@ enum class Goal {
 // "first_table_frame_ms", "first_table_frame_main_cpu_ms") and memory in MB.
 using Figures = std::map<std::string, double>;
 
+// The system's monotonic clock, to line the trace up with other programs' logs.
+double MonotonicMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
 double ThreadCpuMs()
 {
     timespec t{};
@@ -135,6 +143,7 @@ Clock::time_point g_launch;
 {
     std::string text;
     for (const auto& [name, value] : f) text += name + " " + std::to_string(value) + "\n";
+    if (std::getenv("CIV_BENCH_IN_PROCESS")) std::fputs(text.c_str(), stderr);
     if (write(g_pipe, text.data(), text.size()) != ssize_t(text.size())) _exit(3);
     // Nothing of the program is taken down: only the start is measured.
     _exit(0);
@@ -281,10 +290,26 @@ private:
         m_traced.peak = peak;
         auto* table = static_cast<Zov::GameScene*>(FindScene(Zov::kGameSceneTypeName));
         const Zov::Player* shown = table ? table->GetLocalPlayer() : nullptr;
-        std::fprintf(trace, "frame %zu round %d board %d resident %.1f peak %.1f texture %.1f heap %.1f pending %zu\n",
+        // The resident memory split into the program's own pages and the
+        // libraries' mapped files; the heap in use, free in its arenas (not
+        // yet given back) and in blocks of their own.
+        const struct mallinfo2 heap = mallinfo2();
+        constexpr double kMB = 1024.0 * 1024.0;
+        // Pictures small enough to live on the heap.
+        int64_t smallBytes = 0;
+        int smallCount = 0, count = 0;
+        for (const Vesk::TextureCensusEntry& entry : Vesk::TakeTextureCensus()) {
+            ++count;
+            if (entry.bytes < 512 * 1024) smallBytes += entry.bytes, ++smallCount;
+        }
+        std::fprintf(trace,
+                     "frame %zu round %d board %d resident %.1f peak %.1f texture %.1f heap %.1f pending %zu"
+                     " anon %.1f file %.1f heap_free %.1f heap_blocks %.1f pictures %d small %d %.1f t %.0f\n",
                      m_frames.whole.size(), m_session ? m_session->GetRound() : 0, shown ? shown->GetId() : -1,
-                     resident, peak, double(Vesk::NativeTexture::LiveBytes()) / (1024.0 * 1024.0),
-                     double(mallinfo2().uordblks) / (1024.0 * 1024.0), Vesk::Texture::PendingDecodes());
+                     resident, peak, double(Vesk::NativeTexture::LiveBytes()) / kMB, double(heap.uordblks) / kMB,
+                     Vesk::Texture::PendingDecodes(), benchsupport::StatusMegabytes("RssAnon"),
+                     benchsupport::StatusMegabytes("RssFile"), double(heap.fordblks) / kMB, double(heap.hblkhd) / kMB,
+                     count, smallCount, double(smallBytes) / kMB, MonotonicMs());
         // What is open: the session's state and the scenes from the bottom.
         Duv::State* state = m_session ? m_session->GetCurrentState() : nullptr;
         std::fprintf(trace, "  open %s", state ? state->GetTypeName() : "-");
@@ -642,7 +667,9 @@ bool RunOnce(const std::string& folder, Goal goal, Figures& out)
 {
     int fds[2];
     if (pipe(fds) != 0) return false;
-    const pid_t child = fork();
+    // CIV_BENCH_IN_PROCESS: the goal runs in this process, for profilers
+    // that do not follow a fork (the process ends with the goal).
+    const pid_t child = std::getenv("CIV_BENCH_IN_PROCESS") ? 0 : fork();
     if (child == 0) {
         close(fds[0]);
         g_pipe = fds[1];
@@ -701,7 +728,8 @@ void Run(benchmark::State& state, Goal goal)
     }
     const std::string folder = MakeFolder();
     Figures first;
-    const bool started = !folder.empty() && RunOnce(folder, Goal::TableFrame, first);
+    const bool started =
+        !folder.empty() && (std::getenv("CIV_BENCH_IN_PROCESS") || RunOnce(folder, Goal::TableFrame, first));
     std::map<std::string, std::vector<double>> runs;
     for (auto _ : state) {
         Figures f;
