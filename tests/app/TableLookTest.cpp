@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/render/Texture.h"
+#include "framework/ui/core/Area.h"
 #include "framework/ui/core/Component.h"
 #include "game/app/Game.h"
 #include "framework/ui/core/Label.h"
@@ -193,6 +195,97 @@ TEST_P(TableLookTest, EveryRowCardsNameFitsItsFaceAtALegibleSize)
             faults += " " + id + " at " + std::to_string(title->GetFontSize()) + " (" + title->GetText().CStr() + ")";
     }
     EXPECT_EQ("", faults);
+}
+
+// The board's landscape pictures hold only the cuts of their files that
+// the window shows, less what the opaque layers in front hide: the table
+// looks as with the whole pictures, at the first zoom, all along a zoom's
+// change to the widest one and after it.
+TEST_P(TableLookTest, TheLandscapeLooksTheSameWithOnlyTheCutsTheWindowShows)
+{
+    Zov::PlayerTableParts* parts = m_table->GetViewParts(m_table->GetLocalPlayer());
+    ASSERT_TRUE(parts && parts->GetBoard());
+    Zov::PlayerArea& board = *parts->GetBoard();
+    std::vector<Duv::Area*> pictures{parts->GetLandscape()};
+    for (const auto& part : board.GetParts()) pictures.push_back(static_cast<Duv::Area*>(part.Get()));
+    // The share of the pictures' file pixels held, each picture holding them
+    // (a cut's texture is the size of its part of the file).
+    const auto kept = [&] {
+        int64_t held = 0, whole = 0;
+        for (Duv::Area* picture : pictures) {
+            Vesk::Texture* texture = picture->GetTexture();
+            EXPECT_TRUE(texture && texture->GetNative() && !texture->PixelsGivenBack()) << picture->GetName().CStr();
+            Vesk::RefPtr<Vesk::Texture> file(new Vesk::Texture(texture->GetFilePath().CStr()));
+            EXPECT_TRUE(file->RequestSize(true));
+            held += int64_t(texture->GetWidth()) * texture->GetHeight();
+            whole += int64_t(file->GetWidth()) * file->GetHeight();
+        }
+        return double(held) / double(whole);
+    };
+    // The window drawn as it is, then with each picture whole in its place.
+    const int w = GetParam().w, h = GetParam().h;
+    const auto look = [&] {
+        m_program->Draw();
+        std::unique_ptr<civtest::FramePainter> painter = m_program->Painter();
+        std::vector<civtest::Colour> colours;
+        for (int y = 2; y < h; y += 6)
+            for (int x = 2; x < w; x += 6) colours.push_back(painter->ColourAt(float(x) + 0.5f, float(y) + 0.5f));
+        return colours;
+    };
+    const auto compare = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const std::vector<civtest::Colour> cut = look();
+        std::vector<Vesk::RefPtr<Vesk::Texture>> held;
+        std::vector<std::vector<float>> parts;
+        for (Duv::Area* picture : pictures) {
+            held.emplace_back(picture->GetTexture());
+            const float* part = picture->GetImagePart();
+            parts.emplace_back(picture->HasImagePart() ? std::vector<float>(part, part + 4) : std::vector<float>());
+            Vesk::RefPtr<Vesk::Texture> whole(new Vesk::Texture(picture->GetTexture()->GetFilePath().CStr()));
+            // Decoded at the scale the window shows it, as the cut is.
+            whole->SetShownScale(picture->GetTexture()->GetDecodedScale());
+            ASSERT_TRUE(whole->EnsureLoaded(true, picture->GetTexture()->GetPremultiply()));
+            picture->SetTexture(whole.Get());
+            picture->ClearImagePart();
+        }
+        const std::vector<civtest::Colour> full = look();
+        for (size_t i = 0; i < pictures.size(); ++i) {
+            pictures[i]->SetTexture(held[i].Get());
+            if (!parts[i].empty()) pictures[i]->SetImagePart(parts[i][0], parts[i][1], parts[i][2], parts[i][3]);
+        }
+        // Only where a cut's edge falls inside a texel does the sampling differ.
+        int differing = 0;
+        float worst = 0;
+        for (size_t i = 0; i < cut.size(); ++i) {
+            const float d = std::max({std::fabs(cut[i].r - full[i].r), std::fabs(cut[i].g - full[i].g),
+                                      std::fabs(cut[i].b - full[i].b)});
+            worst = std::max(worst, d);
+            differing += d > 8.0f / 255;
+        }
+        // A missing piece of a layer shows what lies behind it (sky through
+        // the ground): many points far off.
+        EXPECT_LE(differing * 1000, 3 * int(cut.size())) << "of " << cut.size() << " points, worst " << worst * 255;
+        EXPECT_LT(worst, 48.0f / 255);
+    };
+    const double first = kept();
+    EXPECT_LT(first, 0.65) << "at the first zoom";
+    compare("first zoom");
+    // The widest zoom, as late in the game: compared while it changes.
+    board.ApplyLandscapeZoom(0, 1650, true);
+    for (int step = 0; step < 6; ++step) {
+        m_program->Frames(5, 100);
+        compare(("zooming, step " + std::to_string(step)).c_str());
+    }
+    m_program->Frames(40, 100);
+    compare("widest zoom");
+    const double widest = kept();
+    EXPECT_GT(widest, first) << "more shows at the widest zoom";
+    EXPECT_LT(widest, 0.85);
+    // Back to the first zoom, at rest: no cut holds much more than it needs.
+    board.ApplyLandscapeZoom(210, 1200, false);
+    m_program->Frames(10, 100);
+    EXPECT_LT(kept(), first * 1.5);
+    compare("first zoom again");
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, TableLookTest,

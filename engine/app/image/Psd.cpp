@@ -99,7 +99,7 @@ int ByteOfChannel(int16_t id)
 // key, four bytes of flags, extra-data length.
 constexpr size_t kMinLayerRecord = 16 + 2 + 4 + 4 + 4 + 4;
 // The smallest cache index entry of a layer.
-constexpr size_t kMinCacheLayer = 16 + 4 + 4 + 5 + 4;
+constexpr size_t kMinCacheLayer = 16 + 4 + 4 + 5 + 4 + 4;
 constexpr int kMaxChannels = 56;
 // Pixels of all layers of one document together: each layer gets an RGBA
 // buffer of its declared size whether or not its channels carry data, so
@@ -144,6 +144,21 @@ private:
 // --- layers ----------------------------------------------------------------------------
 
 PsdLayer::~PsdLayer() = default;
+
+void PsdLayer::FindOpaqueRows()
+{
+    const size_t w = size_t(std::max(imageWidth, 0));
+    int32_t row = std::max(imageHeight, 0);
+    if (pixels.size() < w * size_t(row) * 4) return;
+    // B, G, R, A or R, G, B, A: the transparency is the fourth byte either way.
+    for (; row > 0; --row) {
+        const uint8_t* p = pixels.data() + (size_t(row - 1) * w) * 4 + 3;
+        bool opaque = true;
+        for (size_t x = 0; x < w && opaque; ++x) opaque = p[x * 4] == 255;
+        if (!opaque) break;
+    }
+    opaqueFromRow = row;
+}
 
 bool PsdLayer::HasTransparency() const
 {
@@ -236,8 +251,9 @@ ResPSD* ResPSD::Create(const char* path, TextureRegistry* registry)
     ResPSD* psd = new ResPSD(path);
     String index = CacheIndexPath(path);
     RemoveStaleCache(index.CStr());
-    if (File::Exists(index.CStr())) {
-        psd->LoadCache(index.CStr(), registry);
+    // A cache that cannot be read (damaged, or written by another version)
+    // is made anew from the document, as at a first load.
+    if (File::Exists(index.CStr()) && psd->LoadCache(index.CStr(), registry)) {
         if (registry) psd->UsePackedLayers(*registry);
     } else if (psd->ParseDocument()) {
         // Layers on a page need no image in the cache (writing them is most
@@ -391,6 +407,7 @@ bool ResPSD::ParseDocument(const uint8_t* data, size_t size)
             }
             r.Seek(blockEnd);
         }
+        layer->FindOpaqueRows();
     }
     m_layers = std::move(layers);
     return true;
@@ -438,6 +455,7 @@ bool ResPSD::SaveCache(const char* indexPath) const
         w.Native<uint8_t>(layer->clipping);
         w.Native<uint8_t>(layer->flags);
         w.Native<uint8_t>(layer->visible);
+        w.Native<int32_t>(layer->opaqueFromRow);
     }
     bool ok = w.Ok();
     s3eFileClose(f);
@@ -518,6 +536,8 @@ bool ResPSD::LoadCache(const char* indexPath, TextureRegistry* registry)
         layer->clipping = r.U8();
         layer->flags = r.U8();
         layer->visible = r.U8();
+        // Kept within the picture's rows: a damaged index hides nothing more.
+        layer->opaqueFromRow = std::clamp(r.Native<int32_t>(), 0, std::max(layer->imageHeight, 0));
         if (!r.Ok()) return false;
         layers.push_back(layer);
     }

@@ -42,23 +42,30 @@ public:
     RefPtr<Texture> texture;
     char blendKey[5] = {0, 0, 0, 0, 0};
     uint8_t opacity = 0, clipping = 0, flags = 0, visible = 1;
+    // The first row of the pixel array from which every row to the last is
+    // opaque in every pixel (imageHeight when the last row is not): what
+    // the layer hides of the layers under it.
+    int32_t opaqueFromRow = 0;
     String name;
 
     bool HasTransparency() const;
+    // Works out opaqueFromRow from the pixels.
+    void FindOpaqueRows();
 };
 
 // Cached by the resource manager under its path.
 class ResPSD : public Resource {
 public:
-    static constexpr int kCacheVersion = 1;
+    static constexpr int kCacheVersion = 2;
 
     explicit ResPSD(const char* path);
     ~ResPSD() override;
 
     // Reads the document at path, or its cache (index "<path minus its last
-    // three characters>cache"), writing the cache after a first parse. The
-    // registry (default: GetTextureRegistry) supplies layer textures that
-    // are already registered.
+    // three characters>cache"), writing the cache after a first parse (and
+    // anew over a cache that cannot be read: damaged, or of another
+    // version). The registry (default: GetTextureRegistry) supplies layer
+    // textures that are already registered.
     static ResPSD* Create(const char* path, TextureRegistry* registry = nullptr);
 
     const char* GetName() const override { return m_name.CStr(); }

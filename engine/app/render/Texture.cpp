@@ -654,6 +654,31 @@ void Texture::LoadFromFile(File& file)
     loader.Close();
 }
 
+void Texture::CutTexcoords(const float part[4], int32_t width, int32_t height, Vec2 out[4])
+{
+    UnitSquare(out);
+    const float spanX = part[2] - part[0], spanY = part[3] - part[1];
+    if (width <= 0 || height <= 0 || !(spanX > 0) || !(spanY > 0)) return;
+    // In texels: the whole picture's coordinate of a point at fraction f is
+    // kInset + f (W - 2 kInset); the cut's own starts kInset into it.
+    constexpr float kInset = 0.1f;
+    const auto along = [](float from, float to, float span, int32_t size, float ends[2]) {
+        const float w = float(size), whole = w / span, x0 = from * whole;
+        for (int i = 0; i < 2; ++i) {
+            const float f = i == 0 ? from : to;
+            const float texel = kInset + f * (whole - 2 * kInset) - x0;
+            ends[i] = w > 2 * kInset ? (texel - kInset) / (w - 2 * kInset) : float(i);
+        }
+    };
+    float u[2], v[2];
+    along(part[0], part[2], spanX, width, u);
+    along(part[1], part[3], spanY, height, v);
+    out[0] = {u[0], v[0]};
+    out[1] = {u[1], v[0]};
+    out[2] = {u[1], v[1]};
+    out[3] = {u[0], v[1]};
+}
+
 void Texture::ComputeUVs(Vec2 out[4], uint32_t a, uint32_t b, uint32_t c, uint32_t d) const
 {
     float w = m_native ? float(m_native->GetWidth()) : 0.0f;

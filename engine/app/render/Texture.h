@@ -184,6 +184,12 @@ public:
     // Texture coordinates of the pixel rectangle (a, b)-(c, d) of this
     // texture's bounds, inset by a tenth of a texel.
     void ComputeUVs(Vec2 out[4], uint32_t a, uint32_t b, uint32_t c, uint32_t d) const;
+    // The coordinates (relative to its own, as a draw takes them) that make
+    // a cut of a picture sample as the whole picture's texture would over
+    // the part it covers: part is the cut's place in the picture (left,
+    // top, right, bottom in fractions), width and height the cut's pixels.
+    // The whole picture's inset lies at its own edges, not at the cut's.
+    static void CutTexcoords(const float part[4], int32_t width, int32_t height, Vec2 out[4]);
 
     NativeTexture* GetNative() const { return m_native; }
     bool OwnsNative() const { return m_ownsNative; }

@@ -77,6 +77,15 @@ void Area::SetTextureCoords(float leftU, float rightU, float topV, float bottomV
 
 void Area::SetTexture(Vesk::Texture* texture) { m_texture = texture; }
 
+void Area::SetImagePart(float left, float top, float right, float bottom)
+{
+    m_hasImagePart = true;
+    m_imagePart[0] = left;
+    m_imagePart[1] = top;
+    m_imagePart[2] = right;
+    m_imagePart[3] = bottom;
+}
+
 void Area::SetAreaColor(const Color4& color)
 {
     m_areaColor = color;
@@ -113,7 +122,16 @@ void Area::DrawSelf(Vesk::Renderer& context)
         ApplyMask(context);
     }
     switch (m_kind) {
-    case kBackgroundImage: DrawQuad(context, m_texture, BackgroundColor(), m_uvs); break;
+    case kBackgroundImage:
+        if (m_hasImagePart && m_texture) {
+            // Sampled as the whole picture would be over this part of it.
+            Vesk::Vec2 uvs[4];
+            Vesk::Texture::CutTexcoords(m_imagePart, m_texture->GetWidth(), m_texture->GetHeight(), uvs);
+            DrawQuad(context, m_texture, BackgroundColor(), uvs, m_imagePart);
+        } else {
+            DrawQuad(context, m_texture, BackgroundColor(), m_uvs);
+        }
+        break;
     case kBackgroundColor: DrawQuad(context, nullptr, BackgroundColor(), m_uvs); break;
     case kBackgroundThreePatch:
     case kBackgroundNinePatch: DrawPatches(context); break;

@@ -66,6 +66,16 @@ public:
     void SetMaxBorderSize(float size) { m_maxBorder = size; }
     // The mask area's image masks this area's drawing while masked is set.
     void SetMask(Area* mask, bool masked);
+    // An image area whose texture holds only a part of its picture (a cut of
+    // the file): the texture is drawn over that part of the area, given in
+    // fractions of its size (left, top, right, bottom), and nothing over the
+    // rest, sampled as the whole picture would be there (the texture
+    // coordinates of SetTextureCoords do not apply). Cleared, the texture
+    // covers the whole area again.
+    void SetImagePart(float left, float top, float right, float bottom);
+    void ClearImagePart() { m_hasImagePart = false; }
+    bool HasImagePart() const { return m_hasImagePart; }
+    const float* GetImagePart() const { return m_imagePart; }
     // The patch columns (left, middle, right) and rows (top, middle,
     // bottom; one row for the three-patch) at the current size.
     void ComputePatches(float columns[3], float rows[3], int& rowCount) const;
@@ -87,6 +97,8 @@ private:
     bool m_masked = false;
     Vesk::RefPtr<Area> m_maskArea;
     Vesk::Vec2 m_uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    bool m_hasImagePart = false;
+    float m_imagePart[4] = {0, 0, 1, 1};
 };
 
 }  // namespace Duv

@@ -230,9 +230,10 @@ public:
     virtual void DrawChildren(Vesk::Renderer& context, int32_t passLayer, int32_t current, int32_t anim);
     // The texture over the component's displayed rectangle with the colour
     // (premultiplied), then the highlight and flashing passes. Without
-    // texture coordinates the whole texture.
+    // texture coordinates the whole texture; with part (left, top, right,
+    // bottom in fractions of the rectangle) over that part of it only.
     void DrawQuad(Vesk::Renderer& context, Vesk::Texture* texture, const Color4& color,
-                  const Vesk::Vec2* texcoords = nullptr);
+                  const Vesk::Vec2* texcoords = nullptr, const float* part = nullptr);
     void DrawTexture(Vesk::Renderer& context, Vesk::Texture* texture);
     void DrawGlow(Vesk::Renderer& context);
     // The highlight and flashing passes of one quad already drawn with

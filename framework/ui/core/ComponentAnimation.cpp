@@ -625,10 +625,12 @@ void Component::DrawEffectPasses(Vesk::Renderer& context, const Vesk::Vec3 p[4],
 }
 
 void Component::DrawQuad(Vesk::Renderer& context, Vesk::Texture* texture, const Color4& color,
-                         const Vesk::Vec2* texcoords)
+                         const Vesk::Vec2* texcoords, const float* part)
 {
     const float w = m_shown.width, h = m_shown.height;
-    const Vesk::Vec3 p[4] = {{0, 0, 0}, {w, 0, 0}, {w, h, 0}, {0, h, 0}};
+    const float x0 = part ? part[0] * w : 0, y0 = part ? part[1] * h : 0;
+    const float x1 = part ? part[2] * w : w, y1 = part ? part[3] * h : h;
+    const Vesk::Vec3 p[4] = {{x0, y0, 0}, {x1, y0, 0}, {x1, y1, 0}, {x0, y1, 0}};
     context.PushState();
     context.SetModelTransform(GetDrawMatrix(true).ToTransform());
     context.SetTextures(texture, nullptr);

@@ -70,6 +70,7 @@ bool MultiArea::Load(const char* document)
         part->SetVisible(layer->visible != 0);
         part->SetAlpha(layer->opacity);
         AddPart(part, float(left), float(top));
+        if (layer->imageHeight > 0) m_opaqueFrom.back() = float(layer->opaqueFromRow) / float(layer->imageHeight);
     }
     return true;
 }
@@ -92,6 +93,7 @@ void MultiArea::AppendPart(Component* part)
 {
     if (!part) return;
     m_parts.emplace_back(part);
+    m_opaqueFrom.push_back(1.0f);
     AddChild(part);
 }
 
@@ -99,7 +101,15 @@ void MultiArea::AddPart(Component* part, float x, float y)
 {
     if (!part) return;
     m_parts.emplace_back(part);
+    m_opaqueFrom.push_back(1.0f);
     AddChildAt(part, x, y);
+}
+
+float MultiArea::GetOpaqueFrom(const Component* part) const
+{
+    for (size_t i = 0; i < m_parts.size(); ++i)
+        if (m_parts[i] == part) return m_opaqueFrom[i];
+    return 1.0f;
 }
 
 Component* MultiArea::FindPart(const char* name) const
@@ -114,6 +124,7 @@ void MultiArea::ClearParts()
 {
     for (const Vesk::RefPtr<Component>& part : m_parts) part->RemoveFromParent();
     m_parts.clear();
+    m_opaqueFrom.clear();
 }
 
 void MultiArea::ShowOnly(float x, float y, float width, float height)

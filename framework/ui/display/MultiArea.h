@@ -44,10 +44,16 @@ public:
     // The parts' sizes and places scale with the area (not from a size of 0).
     void SetSize(float width, float height) override;
 
+    // Of a part made from a layer: the fraction of its height from which
+    // its picture is opaque in every pixel down to its bottom (what it hides
+    // of the parts under it); 1 for any other part.
+    float GetOpaqueFrom(const Component* part) const;
+
 private:
     void LoadDescription(const char* path);
 
     std::vector<Vesk::RefPtr<Component>> m_parts;
+    std::vector<float> m_opaqueFrom;  // by part, as m_parts
     Vesk::RefPtr<Vesk::Config> m_description;
 };
 

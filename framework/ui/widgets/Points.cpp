@@ -4,14 +4,14 @@
 
 namespace Duv {
 
-Vec2f ScreenToLocal(Component& component, float x, float y)
+Vec2f ScreenToLocal(Component& component, float x, float y, bool displayed)
 {
     Vec2f world{x, y};
     if (Vesk::Camera* camera = component.GetCamera()) {
-        const Vesk::Vec2 p = camera->ScreenToPlane(x, y, true);
+        const Vesk::Vec2 p = camera->ScreenToPlane(x, y, displayed);
         world = {p.x, p.y};
     }
-    const Vec3f local = component.GetInverseDrawMatrix(true).TransformPoint({world.x, world.y, 0});
+    const Vec3f local = component.GetInverseDrawMatrix(displayed).TransformPoint({world.x, world.y, 0});
     return {local.x, local.y};
 }
 

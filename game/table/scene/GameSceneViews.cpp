@@ -206,6 +206,12 @@ void GameScene::ReleaseHiddenBoardPictures(float dtMs)
     // board seen before stays in sight until the next one's pictures are in,
     // and keeps its own meanwhile.
     const Player* own = m_session ? m_session->GetLocalGamePlayer() : nullptr;
+    // The boards in sight keep their landscapes cut to what the window shows.
+    for (const auto& [player, parts] : m_boardViews->parts) {
+        auto shown = m_players.find(player);
+        if (parts && parts->GetBoard() && shown != m_players.end() && shown->second->area->IsVisible())
+            parts->GetBoard()->CutLandscapePictures();
+    }
     int released = 0;
     for (const auto& [player, parts] : m_boardViews->parts) {
         float& hidden = m_hiddenMs[player];

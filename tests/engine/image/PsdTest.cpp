@@ -325,14 +325,51 @@ TEST_F(PsdFileTest, UnreadableDocumentsAndForeignCaches)
     EXPECT_EQ(0, missing->GetWidth());
     EXPECT_FALSE(civtest::FileExists(m_ram / "nothing/here.cache"));  // no empty cache left behind
 
-    civtest::WriteFile(m_ram / "ui/panel.cache", std::string(1, '\2') + "later format");
-    RefPtr<ResPSD> other = ResPSD::Create("ui/panel.psd", &registry);
-    EXPECT_TRUE(other->GetLayers().empty());  // and the document is not read instead
+    // A cache of another version, or cut short, would show the document
+    // without layers: it is written anew from the document.
+    for (const std::string& index : {std::string(1, '\1') + "older format", std::string(1, '\3') + "later format",
+                                     std::string()}) {
+        SCOPED_TRACE(index);
+        civtest::WriteFile(m_ram / "ui/panel.cache", index);
+        RefPtr<ResPSD> read = ResPSD::Create("ui/panel.psd", &registry);
+        EXPECT_EQ(2u, read->GetLayers().size());
+        const std::string written = civtest::ReadFile(m_ram / "ui/panel.cache");
+        ASSERT_FALSE(written.empty());
+        EXPECT_EQ(char(ResPSD::kCacheVersion), written[0]);
+        EXPECT_EQ(2u, RefPtr<ResPSD>(ResPSD::Create("ui/panel.psd", &registry))->GetLayers().size());
+    }
+}
 
-    // A cache index cut short yields no layers.
-    civtest::WriteFile(m_ram / "ui/panel.cache", "");
-    RefPtr<ResPSD> parsed = ResPSD::Create("ui/panel.psd", &registry);  // an empty index is still an index
-    EXPECT_TRUE(parsed->GetLayers().empty());
+TEST_F(PsdFileTest, EachLayerKnowsTheRowsItHidesAndItsCacheKeepsThem)
+{
+    // Transparent, then opaque from row 3 on except one pixel of row 4; an
+    // opaque layer; one whose last row is not opaque; one without an alpha
+    // channel.
+    std::vector<psdgen::Layer> layers(4);
+    for (psdgen::Layer& layer : layers) layer.width = 5, layer.height = 7;
+    layers[0].name = "hills";
+    layers[0].rgba = Pixels(5, 7, 10, 20, 30, 255);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x) layers[0].rgba[(size_t(y) * 5 + x) * 4 + 3] = uint8_t(x * 40);
+    layers[0].rgba[(size_t(4) * 5 + 2) * 4 + 3] = 254;
+    layers[1].name = "ground";
+    layers[1].rgba = Pixels(5, 7, 1, 2, 3, 255);
+    layers[2].name = "clouds";
+    layers[2].rgba = Pixels(5, 7, 1, 2, 3, 255);
+    layers[2].rgba[(size_t(6) * 5 + 4) * 4 + 3] = 0;
+    layers[3].name = "flat";
+    layers[3].rgba = Pixels(5, 7, 1, 2, 3, 0);
+    layers[3].withAlpha = false;
+    std::vector<uint8_t> doc = psdgen::WritePsd(20, 20, layers);
+    civtest::WriteFile(m_rom / "ui/rows.psd", std::string(doc.begin(), doc.end()));
+    const std::vector<int32_t> expected = {5, 0, 7, 0};
+    for (const char* reading : {"parsed", "cached"}) {
+        SCOPED_TRACE(reading);
+        registry.textures.clear();
+        RefPtr<ResPSD> psd = ResPSD::Create("ui/rows.psd", &registry);
+        ASSERT_EQ(4u, psd->GetLayers().size());
+        for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(expected[i], psd->GetLayers()[i]->opaqueFromRow) << i;
+    }
 }
 
 TEST_F(PsdFileTest, AStaleCacheOnBothDrivesIsDeletedFirst)

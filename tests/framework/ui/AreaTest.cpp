@@ -153,6 +153,43 @@ TEST_F(AreaTest, BackgroundsTintWithTheComponentsColour)
     EXPECT_TRUE(empty->IsKindOf(Duv::kComponentTypeName));
 }
 
+// A picture holding only a cut of its file draws over that part of its
+// area, with the whole of its own texture; its size and place stay.
+TEST_F(AreaTest, AnImagePartDrawsOverItsPartOfTheAreaOnly)
+{
+    Area* image = Add(new Area(Image("cut.png", 40, 30), Duv::kBackgroundImage));
+    image->SetSize(200, 100);
+    image->SetPosition(10, 20);
+    image->SetImagePart(0.25f, 0.5f, 0.75f, 1.0f);
+    EXPECT_TRUE(image->HasImagePart());
+    Frame();
+    auto quads = DrawQuads();
+    ASSERT_EQ(1u, quads.size());
+    EXPECT_FLOAT_EQ(10 + 50, quads[0].X0());
+    EXPECT_FLOAT_EQ(10 + 150, quads[0].X1());
+    EXPECT_FLOAT_EQ(20 + 50, quads[0].Y0());
+    EXPECT_FLOAT_EQ(20 + 100, quads[0].Y1());
+    EXPECT_LT(quads[0].corner[0].u, 0.01f) << "the texture's own left edge";
+    EXPECT_GT(quads[0].corner[2].u, 0.99f);
+    EXPECT_FLOAT_EQ(200, image->GetWidth());
+
+    // Grown while animating, the part grows with it.
+    image->SetSize(400, 100);
+    Frame();
+    quads = DrawQuads();
+    ASSERT_EQ(1u, quads.size());
+    EXPECT_FLOAT_EQ(10 + 100, quads[0].X0());
+    EXPECT_FLOAT_EQ(10 + 300, quads[0].X1());
+
+    image->ClearImagePart();
+    EXPECT_FALSE(image->HasImagePart());
+    Frame();
+    quads = DrawQuads();
+    ASSERT_EQ(1u, quads.size());
+    EXPECT_FLOAT_EQ(10, quads[0].X0());
+    EXPECT_FLOAT_EQ(10 + 400, quads[0].X1());
+}
+
 TEST_F(AreaTest, AMaskedAreaDrawsThroughItsMasksImage)
 {
     Area* area = Add(uitest::Box(0, 0, 100, 100, {255, 255, 255, 255}));

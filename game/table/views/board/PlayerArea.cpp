@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "engine/app/render/Texture.h"
 #include "engine/session/GameSession.h"
 #include "engine/session/Player.h"
 #include "framework/ui/cards/CardDeck.h"

@@ -18,6 +18,10 @@ class Card;
 class CardDeck;
 }  // namespace Duv
 
+namespace Vesk {
+class Texture;
+}
+
 namespace Zov {
 
 class CardDefinition;
@@ -122,6 +126,13 @@ public:
     // Asks for the landscape's pictures, given back ones decoded off the
     // main thread where the program allows it; true once none is on its way.
     bool RequestLandscapePictures();
+    // Each landscape picture holds only the cut of its file that the window
+    // can show, at the zoom the board has and the one it is going to, less
+    // what the opaque layers in front of it hide (with a margin). A picture
+    // holding no pixels takes the cut at once; one shown keeps its cut until
+    // a cut that holds what is needed now is decoded, then changes to it.
+    // Run every frame for a board in sight or on its way into sight.
+    void CutLandscapePictures();
     void ApplyLandscapeZoom(float left, float right, bool animate);
 
     // --- queries -------------------------------------------------------------
@@ -170,6 +181,22 @@ private:
     void DropFromList(std::vector<Vesk::RefPtr<MapObject>>& list, MapObject* object);
     float PartStartY(int index) const;
     int ColourIndex() const { return m_colour; }
+    // A landscape picture and the cut of its file it holds.
+    struct LandscapeCut {
+        Vesk::RefPtr<Duv::Area> area;
+        Vesk::String path;
+        int32_t fileWidth = 0, fileHeight = 0;
+        int32_t have[4] = {0, 0, 0, 0};  // x0, y0, x1, y1 in file pixels
+        Vesk::RefPtr<Vesk::Texture> next;  // a cut on its way
+        int32_t want[4] = {0, 0, 0, 0};
+        float shownScale = 1.0f;
+    };
+    void PrepareLandscapeCuts();
+    // The file pixels of the cut's picture the window can show (x0, y0, x1,
+    // y1); false when nothing of it shows.
+    bool NeededPixels(const LandscapeCut& cut, int32_t needed[4]);
+    void TakeCut(LandscapeCut& cut, Vesk::Texture* texture, const int32_t rect[4]);
+    std::vector<LandscapeCut> m_cuts;
 
     int m_colour;
     Vesk::RefPtr<Duv::Area> m_banksArea;

@@ -3,13 +3,17 @@
 // of the bands as the civilization grows, and the night and war skies.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
+#include <vector>
 
 #include "engine/app/app/BaseGame.h"
+#include "engine/app/image/ImageLoader.h"
 #include "engine/app/render/Texture.h"
 #include "engine/app/screen/VirtualScreen.h"
 #include "engine/core/NameTables.h"
 #include "framework/ui/core/Area.h"
+#include "framework/ui/widgets/Points.h"
 #include "game/rules/cards/CardDatabase.h"
 #include "game/rules/cards/CardDefinition.h"
 #include "game/rules/cards/MilitaryCardDefinition.h"
@@ -64,6 +68,8 @@ float PlayerArea::PartStartY(int index) const { return index >= 0 && index < 6 ?
 int PlayerArea::ReleaseLandscapePictures()
 {
     int released = 0;
+    // A cut on its way is made again when the board is in sight again.
+    for (LandscapeCut& cut : m_cuts) cut.next.Reset();
     for (const Vesk::RefPtr<Duv::Component>& part : GetParts())
         if (auto* area = dynamic_cast<Duv::Area*>(part.Get()))
             if (Vesk::Texture* texture = area->GetTexture()) released += texture->ReleasePixels();
@@ -78,34 +84,232 @@ void PlayerArea::SizeLandscapePictures()
     const Vesk::VirtualScreen* screen = game ? game->GetVirtualScreen() : nullptr;
     const float window = screen ? screen->DesignToDevice(1, 0, true).x : 0.0f;
     if (!(window > 0.0f)) return;
+    PrepareLandscapeCuts();
     // A picture is stretched over its area (one with fewer pixels than its
     // area's design size is shown that much larger; one not read yet is
-    // taken as the area's size).
+    // taken as the area's size). A cut is drawn at its file's scale.
     int released = 0;
-    const auto size = [&released](Duv::Area* area, float scale) {
-        Vesk::Texture* texture = area ? area->GetTexture() : nullptr;
-        if (!texture) return;
-        const float stretch = texture->GetWidth() > 0 ? area->GetWidth() / float(texture->GetWidth()) : 1.0f;
-        released += texture->SetShownScale(scale * stretch) ? 1 : 0;
-    };
-    for (const Vesk::RefPtr<Duv::Component>& part : GetParts()) size(dynamic_cast<Duv::Area*>(part.Get()), window * GetScaleX());
-    if (m_bottom) size(m_bottom, window * m_bottom->GetScaleX());
+    for (LandscapeCut& cut : m_cuts) {
+        const float scale = window * (cut.area == m_bottom ? m_bottom->GetScaleX() : GetScaleX());
+        const float stretch = cut.fileWidth > 0 ? cut.area->GetWidth() / float(cut.fileWidth) : 1.0f;
+        cut.shownScale = scale * stretch;
+        if (Vesk::Texture* texture = cut.area->GetTexture()) released += texture->SetShownScale(cut.shownScale) ? 1 : 0;
+        if (cut.next) cut.next->SetShownScale(cut.shownScale);
+    }
     if (released > 0) Vesk::Texture::ReturnFreedMemory();
+}
+
+void PlayerArea::PrepareLandscapeCuts()
+{
+    auto add = [this](Duv::Area* area) {
+        if (std::any_of(m_cuts.begin(), m_cuts.end(), [area](const LandscapeCut& cut) { return cut.area == area; }))
+            return;
+        Vesk::Texture* texture = area ? area->GetTexture() : nullptr;
+        if (!texture || area->GetKind() != Duv::kBackgroundImage || texture->GetFilePath().IsEmpty()) return;
+        Vesk::ImageLoader header;
+        if (!header.Open(texture->GetFilePath().CStr(), 1) || header.GetWidth() <= 0 || header.GetHeight() <= 0) return;
+        LandscapeCut cut;
+        cut.area = area;
+        cut.path = texture->GetFilePath();
+        cut.fileWidth = header.GetWidth();
+        cut.fileHeight = header.GetHeight();
+        cut.have[2] = cut.fileWidth;
+        cut.have[3] = cut.fileHeight;
+        m_cuts.push_back(cut);
+    };
+    for (const Vesk::RefPtr<Duv::Component>& part : GetParts()) add(dynamic_cast<Duv::Area*>(part.Get()));
+    add(m_bottom);
+}
+
+namespace {
+
+struct Span {
+    float from = 0, to = 0;
+    bool Empty() const { return !(to > from); }
+};
+
+// The window's design rectangle in the component's own units, now and once
+// its changes are done: each corner moves from the one to the other as the
+// changes run, so both together hold every rectangle in between.
+bool WindowIn(Duv::Component& component, Span& x, Span& y)
+{
+    // The design screen the board is laid out for.
+    const float W = ScreenWidth(), H = ScreenHeight();
+    if (!(W > 0) || !(H > 0)) return false;
+    x = {std::numeric_limits<float>::max(), std::numeric_limits<float>::lowest()};
+    y = x;
+    for (bool displayed : {true, false})
+        for (float sx : {0.0f, W})
+            for (float sy : {0.0f, H}) {
+                const Duv::Vec2f p = Duv::ScreenToLocal(component, sx, sy, displayed);
+                if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
+                x.from = std::min(x.from, p.x), x.to = std::max(x.to, p.x);
+                y.from = std::min(y.from, p.y), y.to = std::max(y.to, p.y);
+            }
+    return true;
+}
+
+float Lerp(float a, float b, float t) { return a + (b - a) * t; }
+
+bool Opaque(const Duv::Component& part)
+{
+    return part.IsVisible() && part.GetDisplayedColor().a == 255 && part.GetColor().a == 255;
+}
+
+}  // namespace
+
+bool PlayerArea::NeededPixels(const LandscapeCut& cut, int32_t needed[4])
+{
+    Duv::Area& area = *cut.area;
+    const float w = area.GetWidth(), h = area.GetHeight();
+    if (w <= 0 || h <= 0 || !area.IsVisible()) return false;
+    Span x, y;
+    if (&area == m_bottom.Get()) {
+        // Drawn on its own: whatever of it the window shows.
+        if (!WindowIn(area, x, y)) return false;
+        x = {std::max(x.from, 0.0f), std::min(x.to, w)};
+        y = {std::max(y.from, 0.0f), std::min(y.to, h)};
+    } else {
+        // The parts are placed in the board's units, one over another in
+        // their order; the window's rectangle there holds every place the
+        // board takes while its zoom changes. The parts' places change
+        // together with the zoom, so their places at a few steps between
+        // now and the changes' end tell what the parts in front hide.
+        Span wx, wy;
+        if (!WindowIn(*this, wx, wy)) return false;
+        const std::vector<Vesk::RefPtr<Duv::Component>>& parts = GetParts();
+        const auto self = std::find_if(parts.begin(), parts.end(), [&](const auto& p) { return p.Get() == &area; });
+        if (self == parts.end()) return false;
+        const Duv::ComponentGeometry &shown = area.GetDisplayed(), &logical = area.GetLogical();
+        const float left = logical.x, scaleY = logical.scaleY;
+        x = {std::max(wx.from, left) - left, std::min(wx.to, left + w * logical.scaleX) - left};
+        if (x.Empty()) return false;
+        x = {x.from / logical.scaleX, x.to / logical.scaleX};
+        y = {std::numeric_limits<float>::max(), std::numeric_limits<float>::lowest()};
+        constexpr int kSteps = 8;
+        for (int step = 0; step <= kSteps; ++step) {
+            const float t = float(step) / kSteps;
+            const float top = Lerp(shown.y, logical.y, t);
+            Span seen{std::max(wy.from, top), std::min(wy.to, top + h * scaleY)};
+            if (seen.Empty()) continue;
+            // What the opaque parts in front hide of it, top down.
+            std::vector<Span> hidden;
+            for (auto front = self + 1; front != parts.end(); ++front) {
+                const Duv::Component& part = **front;
+                const float opaque = GetOpaqueFrom(&part);
+                if (opaque >= 1.0f || !Opaque(part) || part.GetDrawLayer(0) != area.GetDrawLayer(0)) continue;
+                const Duv::ComponentGeometry &a = part.GetDisplayed(), &b = part.GetLogical();
+                // It hides only where it covers the whole width in sight.
+                if (b.x > left + x.from * logical.scaleX || b.x + part.GetWidth() * b.scaleX < left + x.to * logical.scaleX)
+                    continue;
+                const float partTop = Lerp(a.y, b.y, t), partHeight = part.GetHeight() * b.scaleY;
+                hidden.push_back({partTop + opaque * partHeight, partTop + partHeight});
+            }
+            std::sort(hidden.begin(), hidden.end(), [](const Span& p, const Span& q) { return p.from < q.from; });
+            // The first and last rows of it that nothing in front hides.
+            float first = seen.from, last = seen.to;
+            for (const Span& s : hidden)
+                if (s.from <= first && s.to > first) first = s.to;
+            for (auto s = hidden.rbegin(); s != hidden.rend(); ++s)
+                if (s->to >= last && s->from < last) last = s->from;
+            // Hidden in between without a gap in front: the sorted spans
+            // from the top run on past the bottom.
+            if (!(last > first)) continue;
+            y.from = std::min(y.from, (first - top) / scaleY);
+            y.to = std::max(y.to, (last - top) / scaleY);
+        }
+        if (y.Empty()) return false;
+    }
+    // In the file's pixels, to the whole pixel.
+    const float fx = float(cut.fileWidth) / w, fy = float(cut.fileHeight) / h;
+    needed[0] = std::clamp(int32_t(std::floor(x.from * fx)), 0, cut.fileWidth);
+    needed[1] = std::clamp(int32_t(std::floor(y.from * fy)), 0, cut.fileHeight);
+    needed[2] = std::clamp(int32_t(std::ceil(x.to * fx)), 0, cut.fileWidth);
+    needed[3] = std::clamp(int32_t(std::ceil(y.to * fy)), 0, cut.fileHeight);
+    return needed[2] > needed[0] && needed[3] > needed[1];
+}
+
+void PlayerArea::TakeCut(LandscapeCut& cut, Vesk::Texture* texture, const int32_t rect[4])
+{
+    std::copy(rect, rect + 4, cut.have);
+    cut.area->SetTexture(texture);
+    const bool whole = rect[0] == 0 && rect[1] == 0 && rect[2] == cut.fileWidth && rect[3] == cut.fileHeight;
+    if (whole) cut.area->ClearImagePart();
+    else
+        cut.area->SetImagePart(float(rect[0]) / float(cut.fileWidth), float(rect[1]) / float(cut.fileHeight),
+                               float(rect[2]) / float(cut.fileWidth), float(rect[3]) / float(cut.fileHeight));
+}
+
+void PlayerArea::CutLandscapePictures()
+{
+    PrepareLandscapeCuts();
+    const auto holds = [](const int32_t outer[4], const int32_t inner[4]) {
+        return outer[0] <= inner[0] && outer[1] <= inner[1] && outer[2] >= inner[2] && outer[3] >= inner[3];
+    };
+    const auto pixels = [](const int32_t r[4]) { return int64_t(r[2] - r[0]) * int64_t(r[3] - r[1]); };
+    for (LandscapeCut& cut : m_cuts) {
+        Vesk::Texture* current = cut.area->GetTexture();
+        // A wider cut that is in takes over.
+        if (cut.next && cut.next->GetNative() && !cut.next->IsDecoding() && !cut.next->PixelsGivenBack()) {
+            TakeCut(cut, cut.next.Get(), cut.want);
+            cut.next.Reset();
+            current = cut.area->GetTexture();
+        }
+        int32_t needed[4];
+        if (!NeededPixels(cut, needed)) continue;
+        const bool shown = current && current->GetNative() && !current->PixelsGivenBack() && !current->IsDecoding();
+        // Some room around what is needed, so that small moves keep the cut.
+        const int32_t mx = std::max<int32_t>(64, (needed[2] - needed[0]) / 10);
+        const int32_t my = std::max<int32_t>(32, (needed[3] - needed[1]) / 10);
+        // On a grid of 16 pixels: a picture decoded smaller is scaled in
+        // sixteenths, so a cut starting on the grid gets the very pixels of
+        // the whole picture decoded at that scale.
+        const auto down = [](int32_t v) { return std::max(v, 0) / 16 * 16; };
+        const auto up = [](int32_t v, int32_t size) { return std::min((v + 15) / 16 * 16, size); };
+        const int32_t want[4] = {down(needed[0] - mx), down(needed[1] - my), up(needed[2] + mx, cut.fileWidth),
+                                 up(needed[3] + my, cut.fileHeight)};
+        const bool settled = cut.area->GetDisplayed().y == cut.area->GetLogical().y &&
+                             GetDisplayed().scaleX == GetLogical().scaleX && GetDisplayed().y == GetLogical().y;
+        // Kept while it holds what is needed, unless it holds more: a picture
+        // shown is cut anew only when it holds much more and the board is at
+        // rest (a smaller zoom, a smaller window), since that decodes it again.
+        const int64_t more = shown ? pixels(want) * 3 / 2 : pixels(want) * 21 / 20;
+        if (holds(cut.have, needed) && (pixels(cut.have) <= more || (shown && !settled))) {
+            cut.next.Reset();
+            continue;
+        }
+        if (cut.next && holds(cut.want, needed)) continue;  // on its way
+        Vesk::RefPtr<Vesk::Texture> texture(new Vesk::Texture(cut.path.CStr()));
+        texture->SetSourceCrop(want[0], want[1], want[2] - want[0], want[3] - want[1]);
+        texture->SetShownScale(cut.shownScale);
+        if (!shown) {
+            // Nothing drawn yet or given back: the new cut is the picture now.
+            cut.next.Reset();
+            TakeCut(cut, texture.Get(), want);
+            continue;
+        }
+        std::copy(want, want + 4, cut.want);
+        cut.next = texture;
+        Vesk::Texture::DecodeInBackgroundScope inBackground;
+        cut.next->RequestLoad(current ? current->GetPremultiply() : true);
+    }
 }
 
 bool PlayerArea::RequestLandscapePictures()
 {
+    // Only the cuts the window shows are asked for.
+    CutLandscapePictures();
     Vesk::Texture::DecodeInBackgroundScope inBackground;
     bool ready = true;
-    auto request = [&ready](Vesk::Texture* texture) {
+    auto request = [&ready](Duv::Area* area) {
+        Vesk::Texture* texture = area && area->IsVisible() ? area->GetTexture() : nullptr;
         if (!texture) return;
         texture->RequestLoad(texture->GetPremultiply());
         // One that cannot be read draws nothing, as when drawn: only decodes are waited for.
         if (texture->IsDecoding()) ready = false;
     };
-    for (const Vesk::RefPtr<Duv::Component>& part : GetParts())
-        if (auto* area = dynamic_cast<Duv::Area*>(part.Get())) request(area->GetTexture());
-    if (m_bottom) request(m_bottom->GetTexture());
+    for (const Vesk::RefPtr<Duv::Component>& part : GetParts()) request(dynamic_cast<Duv::Area*>(part.Get()));
+    request(m_bottom);
     return ready;
 }
 

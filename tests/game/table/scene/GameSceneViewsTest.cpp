@@ -23,6 +23,8 @@
 #include "game/table/views/faces/CardFaceViews.h"
 #include "game/table/views/faces/MyCard.h"
 #include "game/table/views/row/CardRow.h"
+#include "game/table/views/board/PlayerArea.h"
+#include "game/table/views/board/PlayerTableParts.h"
 #include "tests/game/session/GameSessionFixture.h"
 #include "game/table/scene/TableButtons.h"
 #include "tests/game/table/scene/GameSceneFixture.h"
@@ -204,6 +206,54 @@ TEST_F(GameSceneLandscapesTest, OnlyThePersonsOwnBoardKeepsItsPicturesOutOfSight
     EXPECT_TRUE(GroundDecoded(2));
     EXPECT_FALSE(GroundDecoded(1)) << "another board left gives them back";
     EXPECT_FALSE(GroundDecoded(3)) << "never seen";
+}
+
+// The board in sight holds only cuts of its landscape's pictures; when a
+// wider zoom needs more of them, it keeps drawing the cuts it has until the
+// wider ones are decoded, then takes them.
+TEST_F(GameSceneLandscapesTest, ABoardInSightKeepsItsCutsUntilTheWiderOnesAreIn)
+{
+    host.boardViews = true;
+    StartGame(4);
+    Answers answers;
+    ASSERT_TRUE(RunUntilPersonActs(answers));
+    ASSERT_TRUE(workers.WaitForAll());
+    Frames(2, 33);
+    Zov::PlayerTableParts* parts = scene->GetViewParts(Person());
+    ASSERT_TRUE(parts && parts->GetBoard());
+    Zov::PlayerArea& board = *parts->GetBoard();
+    std::vector<Duv::Area*> layers;
+    for (const auto& part : board.GetParts()) layers.push_back(static_cast<Duv::Area*>(part.Get()));
+    ASSERT_EQ(7u, layers.size());
+    const auto width = [](Duv::Area* layer) { return layer->GetTexture()->GetWidth(); };
+    std::vector<Vesk::Texture*> before;
+    for (Duv::Area* layer : layers) {
+        Vesk::Texture* texture = layer->GetTexture();
+        ASSERT_TRUE(texture && texture->HasSourceCrop()) << layer->GetName().CStr();
+        EXPECT_TRUE(texture->GetNative() && !texture->PixelsGivenBack());
+        EXPECT_TRUE(layer->HasImagePart());
+        EXPECT_LT(width(layer), int(layer->GetWidth())) << "a slice of the board's width";
+        before.push_back(texture);
+    }
+    {
+        civtest::HeldDecodes held;
+        board.ApplyLandscapeZoom(0, 1650, true);
+        Frames(3, 33);
+        EXPECT_GT(Vesk::Texture::PendingDecodes(), 0u) << "wider cuts on their way";
+        for (size_t i = 0; i < layers.size(); ++i) {
+            EXPECT_EQ(before[i], layers[i]->GetTexture()) << "drawn meanwhile: " << layers[i]->GetName().CStr();
+            EXPECT_TRUE(before[i]->GetNative() && !before[i]->PixelsGivenBack());
+        }
+    }
+    ASSERT_TRUE(workers.WaitForAll());
+    Frames(2, 33);
+    int wider = 0;
+    for (size_t i = 0; i < layers.size(); ++i) {
+        Vesk::Texture* texture = layers[i]->GetTexture();
+        EXPECT_TRUE(texture->GetNative() && !texture->PixelsGivenBack()) << layers[i]->GetName().CStr();
+        wider += texture != before[i] && width(layers[i]) > before[i]->GetWidth();
+    }
+    EXPECT_EQ(int(layers.size()), wider) << "each layer shows more of the board's width";
 }
 
 // The decks' cards lie face down: their faces are made (the bindings move

@@ -528,15 +528,27 @@ TEST_F(PlayerBoard, AHiddenBoardGivesBackItsLandscapePicturesAndDrawsThemAgainWh
     for (Vesk::Texture* picture : pictures) EXPECT_TRUE(picture->RequestLoad(true));
     EXPECT_EQ(pictures.size(), drawable());
 
-    // Asked for again where workers decode, they are in after a while.
+    // Asked for again where workers decode, they are in after a while: the
+    // board asks for the cuts of its pictures that the window shows, each of
+    // them drawn in its place of the picture.
     EXPECT_EQ(int(pictures.size()), other->ReleaseLandscapePictures());
     {
         civtest::BackgroundPictures workers;
         EXPECT_FALSE(other->RequestLandscapePictures()) << "on their way";
+        std::vector<Duv::Area*> areas{otherBottom.Get()};
+        for (const Vesk::RefPtr<Duv::Component>& part : other->GetParts()) areas.push_back(static_cast<Duv::Area*>(part.Get()));
+        pictures.clear();
+        for (Duv::Area* area : areas) pictures.push_back(area->GetTexture());
         EXPECT_EQ(0u, drawable());
         ASSERT_TRUE(workers.WaitForAll());
         EXPECT_TRUE(other->RequestLandscapePictures());
         EXPECT_EQ(pictures.size(), drawable());
+        // The bottom picture stands here wholly inside the screen; of the
+        // layers the zoomed board shows a part.
+        for (size_t i = 1; i < areas.size(); ++i) {
+            EXPECT_TRUE(areas[i]->GetTexture()->HasSourceCrop()) << areas[i]->GetName().CStr();
+            EXPECT_TRUE(areas[i]->HasImagePart());
+        }
     }
     other->RemoveFromParent();
     s3eFileSetDrivePath("ram://", nullptr);
