@@ -73,7 +73,8 @@ public:
     ~GameTable();
     GameTable(const GameTable&) = delete;
     GameTable& operator=(const GameTable&) = delete;
-    // The table of the running game, or null before one is made.
+    // The table of the running game, or null before one is made and after
+    // it was left.
     GameScene* GetScene() const { return m_launcher.GetScene(); }
     TableHost& GetHost() { return m_host; }
 

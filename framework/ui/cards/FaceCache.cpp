@@ -182,6 +182,7 @@ bool FaceCache::Draw(Area& front, Vesk::Renderer& r, int32_t pass, int32_t inher
     if (r.IsHashingDraws()) return false;
     if (r.GetFrameEndWork() != this) r.SetFrameEndWork(this);
     const uint32_t frame = r.GetFrameNumber();
+    m_lastFront = frame;
     const int32_t layer = front.GetCurrentLayer(inheritedCurrent);
     Front& facts = m_fronts[&front];
     if (facts.frame != frame) {
@@ -271,6 +272,13 @@ bool FaceCache::Draw(Area& front, Vesk::Renderer& r, int32_t pass, int32_t inher
 
 void FaceCache::DrawAtFrameEnd(Vesk::Renderer& r)
 {
+    // No front drawn for some ten seconds (the table left for the menu): the
+    // page goes, and the next front makes a new one.
+    constexpr uint32_t kIdleFrames = 300;
+    if (m_page && r.GetFrameNumber() - m_lastFront > kIdleFrames) {
+        ReleaseGpuObjects();
+        return;
+    }
     if (m_toDraw.empty() || !m_page) return;
     r.PushState();
     r.BeginView(m_page, nullptr);

@@ -16,7 +16,8 @@
 // cell, fronts whose parts draw in other layers or through a camera, clip or
 // emitters of their own, and fronts beyond the cells are drawn as themselves.
 // Cells of fronts not drawn in a frame go to others, the least recently
-// drawn first.
+// drawn first. After some ten seconds without a front (the table left for
+// the menu) the page goes; the next front makes a new one.
 //
 // The cache is off until one is installed (the program installs one; tests
 // that read the frame's pixels on the recording device draw every part).
@@ -110,6 +111,7 @@ private:
     std::vector<int> m_toDraw;
     std::unordered_map<const Area*, Front> m_fronts;
     uint64_t m_cellDraws = 0;
+    uint32_t m_lastFront = 0;  // the frame a front was last drawn in
 };
 
 }  // namespace Duv

@@ -942,16 +942,18 @@ namespace Zov {
 class GameTableLauncher : public SessionPresenter {
 public:
     explicit GameTableLauncher(TableHost* host = nullptr) : m_host(host) {}
-    void CreateGameTable(GameSession& session, bool tutorialMode) override
-    {
-        m_scene = Zov::CreateGameTable(session, tutorialMode, m_host);
-    }
+    // The game object holds the table it shows, and lets it go with its
+    // scenes when the game is left; without one (tools, tests of the
+    // drawing) the launcher keeps the table.
+    void CreateGameTable(GameSession& session, bool tutorialMode) override;
+    // The last table made, while it lives.
     GameScene* GetScene() const { return m_scene.Get(); }
     int32_t GetSignedInUserId() const override { return m_host ? m_host->GetSignedInUserId() : 0; }
 
 private:
     TableHost* m_host;
-    Vesk::RefPtr<GameScene> m_scene;
+    Vesk::SoftRef<GameScene> m_scene;
+    Vesk::RefPtr<GameScene> m_kept;
 };
 
 }  // namespace Zov

@@ -77,6 +77,13 @@ Vesk::RefPtr<GameScene> CreateGameTable(GameSession& session, bool tutorial, Tab
     return scene;
 }
 
+void GameTableLauncher::CreateGameTable(GameSession& session, bool tutorialMode)
+{
+    Vesk::RefPtr<GameScene> scene = Zov::CreateGameTable(session, tutorialMode, m_host);
+    m_scene = scene.Get();
+    m_kept = Vesk::GetGame() ? nullptr : scene;
+}
+
 void GameScene::OnRemoved()
 {
     m_host->ReportAnalytics("IGX", {});

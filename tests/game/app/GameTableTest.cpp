@@ -48,6 +48,7 @@
 #include "framework/ui/widgets/WidgetNames.h"
 #include "game/app/Game.h"
 #include "game/app/ResolutionChangedDialog.h"
+#include "game/screens/menu/MenuScene.h"
 #include "tests/game/app/GameObjectFixture.h"
 #include "tests/game/table/menus/MenuButtonFinder.h"
 
@@ -424,6 +425,23 @@ TEST_F(GameTableTest, ThePauseMenusWayToTheMainMenuIsTheGameObjectsDeferredSwitc
     ClickOn(menu->GetMenuOrLobbyButton().area);
     EXPECT_EQ(Zov::kNavigateMainMenu, game->GetPendingNavigation()) << "carried out on the next update";
     EXPECT_FALSE(menu->IsMenuOpen());
+}
+
+// A game left for the main menu leaves nothing of its table behind: the
+// table, its boards and log go with their scenes (the launcher kept the last
+// table, the whole of it, until the next game was made).
+TEST_F(GameTableTest, AGameLeftForTheMainMenuLeavesNothingOfItsTableBehind)
+{
+    ASSERT_NO_FATAL_FAILURE(StartSeededGame(11));
+    ASSERT_TRUE(RunUntilPersonActs());
+    Vesk::SoftRef<Zov::GameScene> table(scene);
+    scene = nullptr;
+    session.Reset();
+    game->RequestMainMenu();
+    for (int i = 0; i < 30 && !game->FindScene(Zov::kMenuSceneTypeName); ++i) Step();
+    ASSERT_TRUE(game->FindScene(Zov::kMenuSceneTypeName));
+    for (int i = 0; i < 5; ++i) Step();
+    EXPECT_EQ(nullptr, table.Get());
 }
 
 // An account's other running game, opened from the pause menu, shows in the

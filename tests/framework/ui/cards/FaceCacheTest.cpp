@@ -278,6 +278,33 @@ TEST_F(FaceCacheTest, CellsGoToOtherFrontsTheLeastRecentlyDrawnFirst)
 // The program's cache takes its size from the screen it first draws on: a
 // small face of the table fits a cell, and there are enough cells for a
 // table's faces in a page of a few megabytes.
+// Ten seconds without a front (the table left for the menu), the page gives
+// back its pixels; the next front makes a new one and is kept there again.
+TEST_F(FaceCacheTest, APageNoFrontDrewFromForTenSecondsGoesAndComesAgainWithTheNextFront)
+{
+    CompositeCard* card = NewCard(100, 300);
+    DrawFrame();
+    DrawFrame();
+    ASSERT_NE(nullptr, cache->GetPage());
+    ASSERT_EQ(1, cache->GetUsedCellCount());
+    card->RemoveFromParent();
+    Add(uitest::Box(0, 0, 50, 50, {255, 255, 255, 255}));
+    for (int i = 0; i < 290; ++i) DrawFrame();
+    EXPECT_NE(nullptr, cache->GetPage()) << "a short while without fronts keeps it";
+    for (int i = 0; i < 20; ++i) DrawFrame();
+    EXPECT_EQ(nullptr, cache->GetPage());
+    EXPECT_EQ(0, cache->GetUsedCellCount());
+
+    CompositeCard* next = NewCard(200, 300);
+    DrawFrame();
+    DrawFrame();
+    EXPECT_NE(nullptr, cache->GetPage());
+    EXPECT_EQ(1, cache->GetUsedCellCount());
+    const Drawn kept = DrawFrame();
+    EXPECT_EQ(0u, kept.page);
+    EXPECT_TRUE(cache->DrewFromCell(next->GetFrontPart())) << "from the new page";
+}
+
 TEST_F(FaceCacheTest, TheProgramsCacheIsSizedByTheScreen)
 {
     struct Case {
