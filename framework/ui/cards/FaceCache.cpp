@@ -284,8 +284,12 @@ void FaceCache::DrawAtFrameEnd(Vesk::Renderer& r)
     r.BeginView(m_page, nullptr);
     // A frame holds a fixed number of vertices: what does not fit in half of
     // them waits for the next frame (its fronts drawn as themselves meanwhile).
+    // So do the fronts past a dozen: a software renderer keeps a copy of its
+    // state for every texture change of a frame, and a screen of new fronts
+    // drawn part by part into the page at once took tens of MB.
+    constexpr size_t kCellsPerFrame = 12;
     size_t done = 0;
-    for (; done < m_toDraw.size(); ++done) {
+    for (; done < m_toDraw.size() && done < kCellsPerFrame; ++done) {
         if (r.GetFrameVertexCount() + r.GetPendingVertexCount() > Vesk::Renderer::kMaxVertices / 2) break;
         Cell& cell = m_cells[size_t(m_toDraw[done])];
         auto* front = const_cast<Area*>(cell.owner);

@@ -8,7 +8,8 @@
 // Each frame a front is first drawn into a hash (Renderer::BeginDrawHash):
 // its parts as they would be drawn, in its own units, at the size it has on
 // the screen. A front whose hash held for two frames gets a cell and is
-// drawn into it at the end of the frame; from then on, while the hash holds,
+// drawn into it at the end of the frame (a dozen fronts a frame, the others
+// in the next ones); from then on, while the hash holds,
 // it is drawn as one quad from its cell. A front that changes is drawn as
 // itself until it holds still again. The program's page has small cells
 // for the faces of the table and a few large ones for the large faces of a

@@ -248,7 +248,8 @@ TEST_F(FaceCacheTest, CellsGoToOtherFrontsTheLeastRecentlyDrawnFirst)
     ASSERT_EQ(30, cells);
     std::vector<CompositeCard*> cards;
     for (int i = 0; i <= cells; ++i) cards.push_back(NewCard(float(i % 16) * 120, float(i / 16) * 150, 100, 140));
-    for (int i = 0; i < 3; ++i) DrawFrame();
+    // A dozen fronts go into their cells a frame.
+    for (int i = 0; i < 5; ++i) DrawFrame();
     int fromCells = 0;
     for (CompositeCard* card : cards) fromCells += cache->DrewFromCell(card->GetFrontPart());
     EXPECT_EQ(cells, fromCells) << "one front more than cells: drawn as itself";
@@ -275,9 +276,24 @@ TEST_F(FaceCacheTest, CellsGoToOtherFrontsTheLeastRecentlyDrawnFirst)
     EXPECT_TRUE(cache->DrewFromCell(cards[0]->GetFrontPart()) && cache->DrewFromCell(cards[1]->GetFrontPart()));
 }
 
-// The program's cache takes its size from the screen it first draws on: a
-// small face of the table fits a cell, and there are enough cells for a
-// table's faces in a page of a few megabytes.
+// A screen of new fronts goes into the page a dozen a frame, the others
+// drawn as themselves meanwhile: a software renderer keeps a copy of its
+// state for every texture change of a frame.
+TEST_F(FaceCacheTest, NewFrontsGoIntoThePageADozenAFrame)
+{
+    std::vector<CompositeCard*> cards;
+    for (int i = 0; i < 30; ++i) cards.push_back(NewCard(float(i % 10) * 105, float(i / 10) * 150, 100, 140));
+    DrawFrame();
+    const uint64_t before = cache->GetCellDrawCount();
+    for (uint64_t filled : {12u, 24u, 30u}) {
+        DrawFrame();
+        EXPECT_EQ(before + filled, cache->GetCellDrawCount());
+    }
+    const Drawn all = DrawFrame();
+    EXPECT_EQ(0u, all.page);
+    for (CompositeCard* card : cards) EXPECT_TRUE(cache->DrewFromCell(card->GetFrontPart()));
+}
+
 // Ten seconds without a front (the table left for the menu), the page gives
 // back its pixels; the next front makes a new one and is kept there again.
 TEST_F(FaceCacheTest, APageNoFrontDrewFromForTenSecondsGoesAndComesAgainWithTheNextFront)
@@ -305,6 +321,9 @@ TEST_F(FaceCacheTest, APageNoFrontDrewFromForTenSecondsGoesAndComesAgainWithTheN
     EXPECT_TRUE(cache->DrewFromCell(next->GetFrontPart())) << "from the new page";
 }
 
+// The program's cache takes its size from the screen it first draws on: a
+// small face of the table fits a cell, and there are enough cells for a
+// table's faces in a page of a few megabytes.
 TEST_F(FaceCacheTest, TheProgramsCacheIsSizedByTheScreen)
 {
     struct Case {
@@ -330,7 +349,7 @@ TEST_F(FaceCacheTest, TheProgramsCacheIsSizedByTheScreen)
         for (int i = 0; i < 3; ++i) small.push_back(NewCard(400 + 10 * float(i), 300, 178, 195));
         for (int i = 0; i < 10; ++i) large.push_back(NewCard(20 + 20 * float(i), 100, 340, 390));
         CompositeCard* huge = NewCard(30, 30, 720, 800);
-        for (int i = 0; i < 3; ++i) DrawFrame();
+        for (int i = 0; i < 4; ++i) DrawFrame();
         for (CompositeCard* card : small) EXPECT_TRUE(cache->DrewFromCell(card->GetFrontPart())) << c.width;
         for (CompositeCard* card : large) EXPECT_TRUE(cache->DrewFromCell(card->GetFrontPart())) << c.width;
         EXPECT_FALSE(cache->DrewFromCell(huge->GetFrontPart())) << c.width;
