@@ -326,7 +326,10 @@ bool RealProgram::StartDisplay(int width, int height) { return m_display.Start(w
 bool RealProgram::StartWindowManager()
 {
     if (!OnPath("evilwm") || m_display.Name().empty()) return false;
-    if (!m_windowManager.Start({"evilwm"}, {"DISPLAY=" + m_display.Name()}, "", "/dev/null")) return false;
+    // Its own default font comes with a font package the set-up does not
+    // install; "fixed" is the X server's own.
+    if (!m_windowManager.Start({"evilwm", "-fn", "fixed"}, {"DISPLAY=" + m_display.Name()}, "", "/dev/null"))
+        return false;
     // Windows mapped before it came up are taken over when it starts.
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     return m_windowManager.Running();
