@@ -109,6 +109,17 @@ protected:
         Vesk::Texture* texture = ground ? ground->GetTexture() : nullptr;
         return texture && texture->GetNative() && s3eRender::IsValid(texture->GetNative()->GetHandle());
     }
+    // A four-player table once the person is to act, the pictures of the
+    // board in sight in.
+    void StartFourPlayerTable()
+    {
+        host.boardViews = true;
+        StartGame(4);
+        Answers answers;
+        ASSERT_TRUE(RunUntilPersonActs(answers));
+        ASSERT_TRUE(workers.WaitForAll());
+        Frames(1, 33);
+    }
     // It outlives the fixture's table, whose textures it made.
     static Vesk::RecordingRenderDevice& Device()
     {
@@ -146,12 +157,7 @@ TEST_F(GameSceneLandscapesTest, ABoardWhosePicturesAreOnTheirWayComesIntoSightOn
 // other boards' landscapes and grounds wait until they are shown.
 TEST_F(GameSceneLandscapesTest, TheBoardsOutOfSightDecodeNoPictures)
 {
-    host.boardViews = true;
-    StartGame(4);
-    Answers answers;
-    ASSERT_TRUE(RunUntilPersonActs(answers));
-    ASSERT_TRUE(workers.WaitForAll());
-    Frames(1, 33);
+    ASSERT_NO_FATAL_FAILURE(StartFourPlayerTable());
     for (int seat = 0; seat < 4; ++seat) {
         const std::string name = "playerArea" + std::to_string(seat);
         Duv::Component* table = Find(name.c_str());
@@ -213,12 +219,8 @@ TEST_F(GameSceneLandscapesTest, OnlyThePersonsOwnBoardKeepsItsPicturesOutOfSight
 // wider ones are decoded, then takes them.
 TEST_F(GameSceneLandscapesTest, ABoardInSightKeepsItsCutsUntilTheWiderOnesAreIn)
 {
-    host.boardViews = true;
-    StartGame(4);
-    Answers answers;
-    ASSERT_TRUE(RunUntilPersonActs(answers));
-    ASSERT_TRUE(workers.WaitForAll());
-    Frames(2, 33);
+    ASSERT_NO_FATAL_FAILURE(StartFourPlayerTable());
+    Frames(1, 33);
     Zov::PlayerTableParts* parts = scene->GetViewParts(Person());
     ASSERT_TRUE(parts && parts->GetBoard());
     Zov::PlayerArea& board = *parts->GetBoard();
