@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "platform/linux/RenderDevice.h"
+#include "platform/linux/SceneWaits.h"
 #include "platform/s3eSurface.h"
 
 namespace s3eRender {
@@ -274,6 +275,11 @@ private:
     std::vector<FrameBuffer> m_frameBuffers;
     UniformTable m_uniformTable;
     GLuint m_vao = 0;
+    // A software renderer keeps scenes it made while others were busy: the
+    // device waits where it would make one (SceneWaits.h).
+    bool m_software = false;
+    SceneWaits m_waits;
+    std::array<GLuint, 4> m_lastTextures{};
 
     Draw m_next;
     std::vector<Draw> m_draws;
@@ -314,6 +320,9 @@ bool GLDevice::Start(const InitDesc& desc)
     running = true;
     SDL_GL_SetSwapInterval(0);
     glGenVertexArrays(1, &m_vao);
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    m_software = renderer && (std::strstr(renderer, "llvmpipe") || std::strstr(renderer, "softpipe"));
+    m_waits = SceneWaits{};
     return true;
 }
 
@@ -725,6 +734,15 @@ void GLDevice::RunDraw(const Draw& d, const View& v, bool offscreen, const int r
             case UniformType::Sampler: break;
         }
     }
+    if (m_software) {
+        std::array<GLuint, 4> bound{};
+        for (uint8_t i = 0; i < d.textureCount; ++i) {
+            const Texture* t = Lookup(m_textures, d.textures[i].texture.idx);
+            if (d.textures[i].stage < bound.size()) bound[d.textures[i].stage] = t ? t->id : 0;
+        }
+        if (m_waits.BeforeDraw(bound != m_lastTextures)) glFinish();
+        m_lastTextures = bound;
+    }
     for (uint8_t i = 0; i < d.textureCount; ++i) {
         const Binding& b = d.textures[i];
         Texture* t = Lookup(m_textures, b.texture.idx);
@@ -803,6 +821,7 @@ void GLDevice::RunView(uint16_t index, const Draw* first, const Draw* last, int 
     Texture* target = fb ? Lookup(m_textures, fb->texture.idx) : nullptr;
     bool offscreen = target != nullptr;
     int targetW = offscreen ? target->width : fbW, targetH = offscreen ? target->height : fbH;
+    if (m_software && m_waits.BeforeView(offscreen)) glFinish();
     glBindFramebuffer(GL_FRAMEBUFFER, offscreen ? fb->id : 0);
     int rect[4] = {v.hasRect ? v.x : 0, v.hasRect ? v.y : 0, v.hasRect ? v.w : targetW, v.hasRect ? v.h : targetH};
     int glY = offscreen ? rect[1] : targetH - rect[1] - rect[3];
@@ -866,6 +885,7 @@ uint32_t GLDevice::RunFrame()
         captureReady = true;
     }
     SDL_GL_SwapWindow(window);
+    m_waits.Waited();
     return frame++;
 }
 
