@@ -131,25 +131,30 @@ protected:
             return tree.HasScene("NextPlayerScene") && text && text->text.find(person) != std::string::npos && ok &&
                    tree.scenes[ok->scene] == "NextPlayerScene";
         }, "the cover for " + person, 60));
-        program->Picture("cover-" + person);
-        // The text stands on the panel's light paper, never on the black cover.
-        {
-            const ShownNode* text = program->LastTree().TextContaining("Pass the machine on");
-            ASSERT_TRUE(text);
+        // The text stands on the panel's light paper, never on the black
+        // cover. On a busy core the picture may catch a frame before the one
+        // the tree was written after, so it is taken again a few times.
+        const ShownNode* text = program->LastTree().TextContaining("Pass the machine on");
+        ASSERT_TRUE(text);
+        const ShownNode shown = *text;
+        int brightest = 0;
+        for (int attempt = 0; attempt < 8 && brightest <= 3 * 100; ++attempt) {
+            if (attempt) std::this_thread::sleep_for(std::chrono::milliseconds(250));
+            program->Picture("cover-" + person);
             int width = 0, height = 0;
             const std::vector<uint8_t> pixels = civtest::ReadPng(program->LastPicture(), width, height);
             // The brightest of a few pixels at the text's left edge: one
             // alone may fall on a letter's dark stroke.
-            const int x0 = text->x + 1, y0 = text->y + text->height / 4, y1 = text->y + 3 * text->height / 4;
+            const int x0 = shown.x + 1, y0 = shown.y + shown.height / 4, y1 = shown.y + 3 * shown.height / 4;
             ASSERT_TRUE(!pixels.empty() && x0 >= 0 && y0 >= 0 && x0 + 6 < width && y1 < height);
-            int brightest = 0;
+            brightest = 0;
             for (int y = y0; y <= y1; ++y)
                 for (int x = x0; x < x0 + 6; ++x) {
                     const uint8_t* p = &pixels[(size_t(y) * size_t(width) + size_t(x)) * 4];
                     brightest = std::max(brightest, int(p[0]) + p[1] + p[2]);
                 }
-            EXPECT_GT(brightest, 3 * 100) << "the panel under the text of " << person;
         }
+        EXPECT_GT(brightest, 3 * 100) << "the panel under the text of " << person;
         ASSERT_TRUE(Clicked("ok"));
         ASSERT_TRUE(Shows([&](const ShownTree& tree) {
             return !tree.TextContaining("Pass the machine on") && tree.Fact("session", 2) == person;
