@@ -31,11 +31,14 @@ bool IsOneOf(const Vesk::String& id, std::initializer_list<const char*> ids)
 }
 
 // Drawn taller than this many window pixels (its centre on the screen), a
-// face shows its full large picture; once drawn no taller for this many
-// frames it gives it back, so that a face near the threshold (growing or
-// shrinking) does not flip between its pictures each frame.
+// face shows its large picture; once drawn no taller for this many frames it
+// gives it back, so that a face near the threshold (growing or shrinking)
+// does not flip between its pictures each frame.
 constexpr float kLargePicturePixels = 240;
 constexpr uint32_t kLargePictureKeptFrames = 30;
+// Shown this much wider than its large picture was decoded for, a face
+// takes a wider one (one growing by small steps is not decoded each frame).
+constexpr float kLargePictureGrowth = 1.1f;
 
 bool IsVowel(char c) { return std::strchr("aeiouyAEIOUY", c) != nullptr; }
 
@@ -114,13 +117,8 @@ void CivilCard::BuildFront()
 
 CivilCard::~CivilCard()
 {
-    // Its large picture goes with it, not with the sweep of undrawn pictures.
-    const Vesk::String large = HoldsLargePicture() ? m_largeFile : Vesk::String();
-    m_largeComing.Reset();
-    if (!large.IsEmpty() && m_picture) m_picture->SetTexture(nullptr);
     DestroyAllParts();
     delete m_layers;
-    DropUnheldPicture(large);
 }
 
 bool CivilCard::IsKindOf(const char* typeName) const
@@ -184,14 +182,14 @@ void CivilCard::LoadPicture()
     if (m_pictureLoaded) return;
     Vesk::ResourceManager* resources = Vesk::GetResourceManager();
     const Vesk::String file = GetPictureFile();
-    if (resources && m_pictureShownAt > 0 && !m_largePicture) {
+    if (m_largePicture) {
+        m_picture->SetTexture(m_large.Get());
+    } else if (resources && m_pictureShownAt > 0) {
         m_picture->SetTexture(
             faceart::OwnPicture(m_ownPicture, m_ownPictureName, file, m_picture->GetWidth() * m_pictureShownAt));
     } else {
         m_picture->SetTexture(resources ? resources->GetTexture(file.CStr(), true) : nullptr);
-        if (m_largePicture) m_largeFile = file;
     }
-    m_largeComing.Reset();
     m_picture->SetKind(Duv::kBackgroundImage);
     m_pictureLoaded = true;
     LoadLeaderPortrait();
@@ -244,51 +242,51 @@ void CivilCard::DrawSelf(Vesk::Renderer& context)
         if (drawn > kLargePicturePixels) {
             m_drawnLargeFrame = frame;
             const Duv::Vec2f centre = LocalToWorld(GetWidth() / 2, GetHeight() / 2);
-            if (!m_largePicture && centre.x > 0 && centre.x < environment.GetDesignWidth() && centre.y > 0 &&
+            // The picture is as wide as the face.
+            const float shownWidth = kWidth * GetWorldScaleY() * environment.GetPixelsPerUnitY();
+            if ((!m_largePicture || m_largeComing || shownWidth > m_largeWidth * kLargePictureGrowth) &&
+                centre.x > 0 && centre.x < environment.GetDesignWidth() && centre.y > 0 &&
                 centre.y < environment.GetDesignHeight())
-                ComeToLargePicture();
-        } else if (HoldsLargePicture() && frame - m_drawnLargeFrame >= kLargePictureKeptFrames) {
+                ComeToLargePicture(shownWidth);
+        } else if ((m_largePicture || m_largeComing) && frame - m_drawnLargeFrame >= kLargePictureKeptFrames) {
             LetGoOfLargePicture();
         }
     }
     MyCard::DrawSelf(context);
 }
 
-void CivilCard::ComeToLargePicture()
+void CivilCard::ComeToLargePicture(float shownWidth)
 {
     Vesk::ResourceManager* resources = Vesk::GetResourceManager();
     if (resources && !m_largeComing) {
-        // Decoded off the main thread: the small picture shows until it is in.
-        m_largeFile = PictureFile(true);
+        // Its own, decoded at the width it is shown and off the main thread:
+        // the picture it shows stays until this one is in.
         Vesk::Texture::DecodeInBackgroundScope inBackground;
-        m_largeComing = resources->GetTexture(m_largeFile.CStr(), true);
+        m_largeComing = resources->MakeOwnTexture(PictureFile(true).CStr(), true, shownWidth);
+        m_largeComingWidth = shownWidth;
     }
     // Only a decode is waited for: a picture that cannot be read draws nothing, as before.
     if (m_largeComing && m_largeComing->IsDecoding()) return;
+    m_large = m_largeComing;
+    m_largeWidth = m_largeComingWidth;
+    m_largeComing.Reset();
     m_largePicture = true;
     m_pictureLoaded = false;
     LoadPicture();
 }
 
-void CivilCard::DropUnheldPicture(const Vesk::String& file)
-{
-    if (Vesk::ResourceManager* resources = file.IsEmpty() ? nullptr : Vesk::GetResourceManager())
-        resources->DropUnheldPicture(file.CStr());
-}
-
 void CivilCard::LetGoOfLargePicture()
 {
     // Back to the small picture it showed before (a list's own one is still
-    // held); the large one's pixels go unless another face shows it.
-    const Vesk::String large = m_largeFile;
-    m_largeFile = Vesk::String();
+    // held); the large one's pixels go with it.
     m_largeComing.Reset();
     if (m_largePicture) {
         m_largePicture = false;
         m_pictureLoaded = false;
         LoadPicture();
     }
-    DropUnheldPicture(large);
+    m_large.Reset();
+    m_largeWidth = 0;
 }
 
 void CivilCard::AddLayer(Duv::Component* layer, float x, float y)

@@ -109,13 +109,11 @@ private:
     void AddLayer(Duv::Component* layer, float x, float y);
     Vesk::String PictureName(bool large) const;
     Vesk::String PictureFile(bool large) const;
-    // Shown large on the screen: the large picture, once it is decoded.
-    void ComeToLargePicture();
+    // Shown large on the screen, its picture drawn that many pixels wide:
+    // the large picture decoded at that width, once it is in.
+    void ComeToLargePicture(float shownWidth);
     // Drawn small again: the small picture, and the large one let go of.
     void LetGoOfLargePicture();
-    bool HoldsLargePicture() const { return m_largePicture || m_largeComing; }
-    // The picture leaves the cache at once when no face holds it any more.
-    static void DropUnheldPicture(const Vesk::String& file);
     void LayoutBottomRow();
     void PlaceEffectText();
     void LayoutNotes();
@@ -131,9 +129,11 @@ private:
     bool m_showBackdrop = false;
     bool m_showNoteWhenSmall = false;
     Vesk::RefPtr<Duv::Area> m_picture;
-    // The large picture while it is decoded, and its file while it is shown or on its way.
+    // The large picture, its own, decoded at the width it is shown (a face
+    // shown larger takes a wider one, and shows this one until that is in).
+    Vesk::RefPtr<Vesk::Texture> m_large;
     Vesk::RefPtr<Vesk::Texture> m_largeComing;
-    Vesk::String m_largeFile;
+    float m_largeWidth = 0, m_largeComingWidth = 0;
     // The last frame it was drawn taller than the large picture's threshold.
     uint32_t m_drawnLargeFrame = 0;
     float m_pictureShownAt = 0;

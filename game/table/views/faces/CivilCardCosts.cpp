@@ -276,12 +276,14 @@ void CivilCard::SetDefinition(const CardDefinition* definition)
 void CivilCard::ChangeDefinition(const CardDefinition* definition)
 {
     PrepareFront();
-    // The large picture of the card it showed is not kept for it.
-    const Vesk::String large = HoldsLargePicture() ? m_largeFile : Vesk::String();
+    // The large picture of the card it showed is not kept for it: a face
+    // shown large takes the new card's, at the same width.
     SetDefinition(definition);
+    m_largeComing.Reset();
+    if (Vesk::ResourceManager* resources = m_largePicture ? Vesk::GetResourceManager() : nullptr)
+        m_large = resources->MakeOwnTexture(PictureFile(true).CStr(), true, m_largeWidth);
     m_pictureLoaded = false;
     LoadPicture();
-    DropUnheldPicture(large);
     DestroyAllParts();
     BuildFace();
 }

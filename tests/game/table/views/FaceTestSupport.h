@@ -102,8 +102,9 @@ protected:
             for (const auto& [hash, resource] : entries)
                 if (auto* texture = dynamic_cast<Vesk::ResTexture*>(resource.Get()))
                     if (texture->GetTexture() == area->GetTexture()) return texture->GetName();
-        // A picture of its own, not decoded yet: its file.
+        // A picture of its own: its file.
         if (const char* pending = area->GetTexture()->GetPendingPath()) return pending;
+        if (!area->GetTexture()->GetFilePath().IsEmpty()) return area->GetTexture()->GetFilePath().CStr();
         return "?";
     }
 

@@ -585,9 +585,9 @@ TEST_F(CardFaces, AFaceDrawnSmallAgainGivesBackItsLargePicture)
     }
 }
 
-// A face that goes, or shows another card, lets go of its large picture at
-// once; one another face still shows stays.
-TEST_F(CardFaces, ALargePictureGoesWithTheLastFaceShowingIt)
+// A face's large picture is its own: it goes with the face, or when the face
+// shows another card, whatever other faces of the card show.
+TEST_F(CardFaces, ALargePictureGoesWithItsFace)
 {
     std::vector<RefPtr<CivilCard>> faces = {Face("IRON", false), Face("IRON", false), Face("ALCHEMY", false)};
     for (const auto& face : faces) {
@@ -598,15 +598,70 @@ TEST_F(CardFaces, ALargePictureGoesWithTheLastFaceShowingIt)
     }
     Frame();
     Draw();
-    for (const auto& face : faces) ASSERT_TRUE(face->HasLargePicture());
+    std::vector<RefPtr<Vesk::Texture>> large;
+    for (const auto& face : faces) {
+        ASSERT_TRUE(face->HasLargePicture());
+        large.emplace_back(face->GetPictureArea()->GetTexture());
+    }
+    EXPECT_NE(large[0], large[1]) << "each face its own";
+    EXPECT_EQ(nullptr, resources.FindTexture("Cards/img/civil/IRON.jpg")) << "none is filed";
     for (const auto& face : faces) face->RemoveFromParent();
     faces[0].Reset();
-    EXPECT_NE(nullptr, resources.FindTexture("Cards/img/civil/IRON.jpg")) << "the other face shows it";
-    faces[1].Reset();
-    EXPECT_EQ(nullptr, resources.FindTexture("Cards/img/civil/IRON.jpg"));
+    EXPECT_EQ(1, large[0]->GetRefCount()) << "nothing but the test holds the gone face's";
+    EXPECT_GT(large[1]->GetRefCount(), 1) << "the other face keeps its own";
     faces[2]->ChangeDefinition(Civil("BRONZE"));
-    EXPECT_EQ(nullptr, resources.FindTexture("Cards/img/civil/ALCHEMY.jpg"));
+    EXPECT_EQ(1, large[2]->GetRefCount()) << "the card it showed before";
     EXPECT_EQ("Cards/img/civil/BRONZE.png", TextureOf(faces[2]->GetPictureArea())) << "it shows the new card large";
+}
+
+// The large picture is decoded at the width the face shows it: a face shown
+// wider takes a wider one and shows the narrower one until that is in; one
+// shown narrower keeps the one it has.
+TEST_F(CardFaces, TheLargePictureIsDecodedAtTheWidthItIsShown)
+{
+    civtest::BackgroundPictures workers;
+    RefPtr<CivilCard> iron = Face("IRON", false);
+    iron->SetFacing(Duv::kFacingUp);
+    Add(iron.Get());
+    iron->SetPosition(500, 300);
+    const auto drawAt = [&](float height) {
+        iron->SetScale(height / iron->GetHeight(), height / iron->GetHeight());
+        Frame();
+        Draw();
+    };
+    const auto settle = [&] {
+        EXPECT_TRUE(workers.WaitForAll());
+        Frame();
+        Draw();
+    };
+    const auto shown = [&] { return iron->GetPictureArea()->GetTexture(); };
+    drawAt(2000);
+    settle();
+    ASSERT_TRUE(iron->HasLargePicture());
+    EXPECT_EQ(1.0f, shown()->GetDecodedScale()) << "shown wider than its file";
+    for (int i = 0; i < 31; ++i) drawAt(230);
+    ASSERT_FALSE(iron->HasLargePicture());
+
+    // 300 units tall, the picture is shown about half of its 540 pixels wide.
+    drawAt(300);
+    settle();
+    ASSERT_TRUE(iron->HasLargePicture());
+    Vesk::Texture* first = shown();
+    const float narrow = first->GetDecodedScale();
+    EXPECT_GT(narrow, 0.3f);
+    EXPECT_LE(narrow, 0.5f);
+    drawAt(260);
+    EXPECT_EQ(first, shown()) << "shown narrower";
+    drawAt(315);
+    EXPECT_EQ(first, shown()) << "shown a little wider";
+
+    drawAt(450);
+    EXPECT_EQ(first, shown()) << "the wider one on its way";
+    settle();
+    ASSERT_NE(first, shown());
+    EXPECT_EQ("Cards/img/civil/IRON.jpg", TextureOf(iron->GetPictureArea()));
+    EXPECT_GT(shown()->GetDecodedScale(), narrow * 1.4f);
+    EXPECT_LT(shown()->GetDecodedScale(), 1.0f);
 }
 
 // Everything a face shows: each part's place, visibility and colour, its
