@@ -224,29 +224,6 @@ void ResourceManager::DropUnheldPictures()
     std::erase_if(m_unfiled, [](const auto& entry) { return entry.second->GetRefCount() == 1; });
 }
 
-bool ResourceManager::DropUnheldPicture(const char* name)
-{
-    if (!name) return false;
-    const uint32_t hash = HashName(ResolvePath(name).CStr());
-    if (auto unfiled = m_unfiled.find(hash); unfiled != m_unfiled.end()) {
-        if (unfiled->second->GetRefCount() != 1) return false;
-        m_unfiled.erase(unfiled);
-        return true;
-    }
-    for (auto& [groupHash, group] : m_groups) {
-        auto it = group.find(hash);
-        if (it == group.end()) continue;
-        const auto* picture = dynamic_cast<const ResTexture*>(it->second.Get());
-        const Texture* texture = picture ? picture->GetTexture() : nullptr;
-        if (!texture || texture->GetRefCount() != 1 || it->second->GetRefCount() != 1) return false;
-        // Taken out before it goes: the group is consistent while the picture is freed.
-        RefPtr<Resource> dropped = std::move(it->second);
-        group.erase(it);
-        return true;
-    }
-    return false;
-}
-
 int ResourceManager::ReleaseUndrawnPictures(uint32_t frames, bool atOnce)
 {
     constexpr uint32_t kSweepFrames = 30;

@@ -109,10 +109,6 @@ public:
     size_t GetUnfiledPictureCount() const { return m_unfiled.size(); }
     // Lets go of those no view holds any more (the scene that held them went).
     void DropUnheldPictures();
-    // The picture of that name leaves the cache with its pixels at once when
-    // nothing but the cache holds it (a view's large picture it no longer
-    // shows), rather than at the sweep of undrawn pictures. True when it went.
-    bool DropUnheldPicture(const char* name);
     bool HasGroup(uint32_t hash) const { return m_groups.count(hash) != 0; }
     const Group* GetGroup(uint32_t hash) const;
     // Every group by its hash (the debug windows list them).

@@ -408,29 +408,6 @@ TEST_F(TextureResources, APictureHeldPastItsGroupIsNotDecodedTwiceNorKeptUndrawn
     EXPECT_EQ(0u, manager.GetUnfiledPictureCount()) << "no view holds it";
 }
 
-// A picture dropped when unheld leaves the cache at once, filed or held past
-// its group; one a view holds stays.
-TEST_F(TextureResources, APictureNothingElseHoldsCanLeaveTheCacheAtOnce)
-{
-    ResourceManager manager;
-    RefPtr<Texture> held(manager.GetTexture("ui/Button.png", true));
-    EXPECT_FALSE(manager.DropUnheldPicture("ui/Button.png")) << "a view holds it";
-    EXPECT_EQ(held.Get(), manager.FindTexture("ui/Button.png"));
-    held.Reset();
-    EXPECT_TRUE(manager.DropUnheldPicture("UI/button.png"));
-    EXPECT_EQ(nullptr, manager.Find("ui/Button.png"));
-    EXPECT_FALSE(manager.DropUnheldPicture("ui/Button.png")) << "no longer there";
-    EXPECT_FALSE(manager.DropUnheldPicture(nullptr));
-
-    held = manager.GetTexture("ui/Button.png", true);
-    manager.ReleaseGroup(kDefaultResourceGroup);
-    ASSERT_EQ(1u, manager.GetUnfiledPictureCount());
-    EXPECT_FALSE(manager.DropUnheldPicture("ui/Button.png")) << "held past its group";
-    held.Reset();
-    EXPECT_TRUE(manager.DropUnheldPicture("ui/Button.png"));
-    EXPECT_EQ(0u, manager.GetUnfiledPictureCount());
-}
-
 TEST_F(TextureResources, AtlasRegionsBecomeNamedTextureResources)
 {
     civtest::WriteFile(Rom("ui/atlas.txt"), "ok 0 0 2 2\nturned 2 0 2 4 rot\nbad 3 3 9 9\n");
