@@ -550,20 +550,24 @@ TEST_F(RealWindowTest, TheOpenLogScrollsByTheWheelAndByADrag)
         if (people[1].empty()) people[1] = CoverPerson(program->LastTree());
         ASSERT_NO_FATAL_FAILURE(TakesTheMachine(people[handOver % 2]));
     }
-    // Each line the game adds brings the newest one back into view: the
-    // wheel is tried once the log holds still.
-    std::vector<Line> shown = lines(program->Tree(), &log);
-    for (int wait = 0;; ++wait) {
-        ASSERT_LE(wait, 40) << "the log never held still";
-        std::this_thread::sleep_for(std::chrono::milliseconds(750));
-        const std::vector<Line> now = lines(program->Tree(), &log);
-        const bool same = now.size() == shown.size() &&
-                          std::equal(now.begin(), now.end(), shown.begin(), [](const Line& a, const Line& b) {
-                              return a.text == b.text && a.y == b.y;
-                          });
-        shown = now;
-        if (same && !shown.empty()) break;
-    }
+    // The lines once the log holds still: each line the game adds brings
+    // the newest one back into view, and a scroll glides on a while.
+    const auto heldStill = [&](std::vector<Line>& shown) {
+        shown = lines(program->Tree(), &log);
+        for (int wait = 0;; ++wait) {
+            ASSERT_LE(wait, 40) << "the log never held still";
+            std::this_thread::sleep_for(std::chrono::milliseconds(750));
+            const std::vector<Line> now = lines(program->Tree(), &log);
+            const bool same = now.size() == shown.size() &&
+                              std::equal(now.begin(), now.end(), shown.begin(), [](const Line& a, const Line& b) {
+                                  return a.text == b.text && a.y == b.y;
+                              });
+            shown = now;
+            if (same && !shown.empty()) return;
+        }
+    };
+    std::vector<Line> shown;
+    ASSERT_NO_FATAL_FAILURE(heldStill(shown));
     program->Picture("log-filled");
 
     // The line nearest the log's middle among those whose text shows once,
@@ -603,8 +607,12 @@ TEST_F(RealWindowTest, TheOpenLogScrollsByTheWheelAndByADrag)
                       "the line moved up by the wheel", 10));
     program->Picture("log-wheel-down");
 
-    // Held and drawn down, the line follows the pointer while it is held.
-    const int from = placeOf(program->LastTree(), picked.y);
+    // Held and drawn down, the line follows the pointer while it is held
+    // (from where the wheel's scroll ended: on a busy machine it may still
+    // glide when the line is first seen moved).
+    std::vector<Line> still;
+    ASSERT_NO_FATAL_FAILURE(heldStill(still));
+    const int from = placeOf(program->Tree(), picked.y);
     const int grab = from + picked.height / 2;
     std::string drag = "xdotool mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(grab) +
                        " mousedown 1";
