@@ -131,6 +131,13 @@ Node* Text::Layout()
     return m_root;
 }
 
+void Text::ReleaseLayout()
+{
+    if (!m_root) return;
+    m_root = nullptr;
+    m_dirty = true;
+}
+
 float Text::GetWidth()
 {
     Layout();

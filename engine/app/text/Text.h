@@ -79,6 +79,10 @@ public:
         return m_lineCount;
     }
     bool IsDirty() const { return m_dirty; }
+    // Drops the laid-out tree of a text no one sees for now (a line scrolled
+    // out of sight holds several times its string in it); the next request
+    // lays it out again.
+    void ReleaseLayout();
     // The placed glyphs of every text run that received a glyph, in tree
     // order, with their images ready to draw; valid until the next layout.
     std::vector<text::PlacedGlyph*> GetGlyphs();

@@ -170,6 +170,8 @@ void BMLabel::SetShrinkToFit(bool shrink)
     if (shrink) ShrinkToFit();
 }
 
+void BMLabel::ReleaseTextLayout() { m_textObject->ReleaseLayout(); }
+
 Vec2f BMLabel::GetTextSize()
 {
     UpdateTextLayout();

@@ -78,6 +78,8 @@ public:
     Vec2f GetTextSize();
     int32_t GetLineCount() const;
     Vesk::Text& GetTextObject() { return *m_textObject; }
+    // Laid out again when next drawn or measured.
+    void ReleaseTextLayout();
 
     void UpdateTextLayout();
     void ShrinkToFit();

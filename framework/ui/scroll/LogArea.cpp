@@ -72,6 +72,17 @@ void TextScrollArea::UpdateLineStyles()
     }
 }
 
+void TextScrollArea::ItemsPlaced()
+{
+    // A long log keeps the laid-out text of the lines in sight only: most
+    // of what a line holds is its layout, made again when it is drawn.
+    for (int32_t i = 0; i < GetItemCount(); ++i) {
+        ScrollItem* item = GetItem(i);
+        Component* content = item->IsVisible() ? nullptr : item->GetContent();
+        if (content && content->IsKindOf(kBMLabelTypeName)) static_cast<BMLabel*>(content)->ReleaseTextLayout();
+    }
+}
+
 // --- buffer ------------------------------------------------------------------------------------------
 
 LogBuffer::LogBuffer() = default;

@@ -40,6 +40,9 @@ public:
     // writes them escapes what must not be read as mark-up.
     bool markup = false;
 
+protected:
+    void ItemsPlaced() override;
+
 private:
     void Style(BMLabel& label);
 

@@ -219,6 +219,12 @@ Vesk::RefPtr<ScrollItem> ScrollArea::PopLastItem()
 
 void ScrollArea::PlaceItems(ScrollItem* anchor, float x, float y)
 {
+    ShowItemsFrom(anchor, x, y);
+    ItemsPlaced();
+}
+
+void ScrollArea::ShowItemsFrom(ScrollItem* anchor, float x, float y)
+{
     const float at = Vertical() ? y : x;
     const float visible = GetVisibleLength();
     if (at < 0 || at > visible) return;

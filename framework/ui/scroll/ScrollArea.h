@@ -93,7 +93,12 @@ public:
     void SetVelocity(float x, float y) { m_velocity = {x, y}; }
     float GetVisibleLength() const;
 
+protected:
+    // After every placing of the items: which are shown is known.
+    virtual void ItemsPlaced() {}
+
 private:
+    void ShowItemsFrom(ScrollItem* anchor, float x, float y);
     bool Vertical() const { return m_orientation == kVertical; }
     float LengthOf(const ScrollItem& item) const;
     float OffsetOf(const ScrollItem& item) const;

@@ -2,6 +2,8 @@
 // collected mark-up with its spacers, removing lines from the buffer and
 // the bound view alike, rebuilding, indents, and areas that go before
 // their buffer.
+#include <malloc.h>
+
 #include "engine/app/text/Text.h"
 #include "framework/ui/scroll/LogArea.h"
 #include "tests/framework/ui/widgets/WidgetTestSupport.h"
@@ -169,6 +171,46 @@ TEST_F(LogAreaTest, AnAreaOverAFilledBufferShowsItOnlyAfterARebuild)
     EXPECT_EQ((std::vector<std::string>{"a", "b"}), Shown(*area));
     EXPECT_EQ(20, area->GetItem(0)->GetContent()->GetX()) << "every line at the area's own indent";
     EXPECT_EQ(20, area->GetItem(1)->GetContent()->GetX());
+}
+
+// A whole game's log runs to a thousand lines and more: a line out of sight
+// gives back its laid-out text and lays it out again, the same, once shown.
+TEST_F(LogAreaTest, OnlyTheLinesInSightKeepTheirLaidOutText)
+{
+    RefPtr<LogBuffer> buffer(new LogBuffer);
+    LogArea* area = Make(buffer);
+    auto label = [&](int32_t i) { return static_cast<Duv::BMLabel*>(area->GetItem(i)->GetContent()); };
+    const char* kLine = "Red builds a Philosophy lab for 3 stone and takes 2 science points.";
+    area->AddLine(kLine);
+    const Duv::Vec2f firstSize = label(0)->GetTextSize();
+    ASSERT_GT(firstSize.x, 100);
+    const size_t glyphs = label(0)->GetTextObject().GetPlacedGlyphs().size();
+
+    malloc_trim(0);
+    const size_t before = mallinfo2().uordblks;
+    constexpr int kLines = 400;
+    for (int i = 1; i < kLines; ++i) area->AddLine(kLine);
+    const double perLine = double(mallinfo2().uordblks - before) / (kLines - 1);
+    // Laid out, a line of this length holds some 10.7 KB; without, some 4.4.
+    EXPECT_LT(perLine, 6500) << "the lines out of sight keep their layouts";
+
+    int32_t hidden = 0;
+    for (int32_t i = 0; i < area->GetItemCount(); ++i) {
+        if (area->GetItem(i)->IsVisible()) continue;
+        ++hidden;
+        EXPECT_TRUE(label(i)->GetTextObject().IsDirty()) << "line " << i;
+    }
+    EXPECT_GT(hidden, kLines - 8);
+
+    // Scrolled back to the first line: it is laid out again as it was, and
+    // the newest lines, out of sight now, give theirs back.
+    area->PlaceItems(area->GetItem(0), 0, 0);
+    ASSERT_TRUE(area->GetItem(0)->IsVisible());
+    EXPECT_EQ(firstSize.x, label(0)->GetTextSize().x);
+    EXPECT_EQ(firstSize.y, label(0)->GetTextSize().y);
+    EXPECT_EQ(glyphs, label(0)->GetTextObject().GetPlacedGlyphs().size());
+    EXPECT_TRUE(label(kLines - 1)->GetTextObject().IsDirty());
+    EXPECT_EQ(std::string(kLine), label(kLines - 1)->GetTextObject().GetString().CStr());
 }
 
 TEST_F(LogAreaTest, ABufferOutlivesItsAreas)
