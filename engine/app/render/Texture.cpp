@@ -202,6 +202,17 @@ void Delist(Texture* texture)
 }
 }  // namespace
 
+int Texture::ReleaseUndrawnOwnPictures(uint32_t frames)
+{
+    // Giving back pixels drops no reference: no picture goes while the census is held.
+    std::lock_guard<std::mutex> lock(g_censusMutex);
+    int released = 0;
+    for (const Enlisted& entry : Census())
+        if (entry.texture->m_givenBackWhenUndrawn && entry.texture->FramesSinceDrawn() >= frames)
+            released += entry.texture->ReleasePixels() ? 1 : 0;
+    return released;
+}
+
 std::vector<TextureCensusEntry> TakeTextureCensus()
 {
     std::lock_guard<std::mutex> lock(g_censusMutex);

@@ -118,6 +118,11 @@ public:
     // True while its pixels (or its parent's) are given back (ReleasePixels)
     // or, after RequestSize, not decoded yet, and not in again.
     bool PixelsGivenBack() const { return m_released || (m_parent && m_parent->m_released); }
+    // A view's own picture, no cache's: it gives back its pixels when not
+    // drawn for a while all the same (ReleaseUndrawnOwnPictures).
+    void SetGivenBackWhenUndrawn(bool on) { m_givenBackWhenUndrawn = on; }
+    // Those so marked not drawn for that many frames; the number given back.
+    static int ReleaseUndrawnOwnPictures(uint32_t frames);
     // Gives back the GPU texture of a picture decoded from a local file,
     // keeping its size; the next EnsureLoaded or RequestLoad (a draw) decodes
     // the file again. False, changing nothing, for any other texture.
@@ -243,6 +248,7 @@ private:
     File* m_file = nullptr;
     String m_path;  // of a picture from a file, to decode it again
     bool m_released = false;
+    bool m_givenBackWhenUndrawn = false;
     bool m_fileFinished = false;
     NativeTexture* m_native = nullptr;
     bool m_ownsNative = false;

@@ -216,6 +216,7 @@ RefPtr<Texture> ResourceManager::MakeOwnTexture(const char* name, bool premultip
         texture->SetShownScale(shownWidth / float(header.GetWidth()));
     header.Close();
     texture->RequestSize(premultiply);
+    texture->SetGivenBackWhenUndrawn(true);
     return texture;
 }
 
@@ -239,6 +240,8 @@ int ResourceManager::ReleaseUndrawnPictures(uint32_t frames, bool atOnce)
     DropUnheldPictures();
     for (const auto& [name, texture] : m_unfiled)
         if (texture->FramesSinceDrawn() >= frames) released += texture->ReleasePixels() ? 1 : 0;
+    // A face on a board nobody looks at holds its own pictures undrawn.
+    released += Texture::ReleaseUndrawnOwnPictures(frames);
     // The texture pages, drawn through their pictures' regions.
     if (m_pages) released += m_pages->ReleaseUndrawnPages(frames);
     if (released > 0) Texture::ReturnFreedMemory();

@@ -65,7 +65,8 @@ public:
     // holding it), for a view that draws it small: it decodes no wider than
     // shownWidth window pixels (Texture::SetShownScale; the view may change
     // that later) and only when first drawn. A picture on a texture page is
-    // the page's region, as GetTexture gives it.
+    // the page's region, as GetTexture gives it. Not drawn for a while, it
+    // gives back its pixels as the filed ones do (ReleaseUndrawnPictures).
     RefPtr<Texture> MakeOwnTexture(const char* name, bool premultiply, float shownWidth);
     // The texture pages' index, read on the first request for a texture
     // ("pages/index.txt"; null: no pages). Textures made before keep theirs.
@@ -101,7 +102,7 @@ public:
     // The pictures of every group not drawn for that many frames give back
     // their pixels (decoded again when drawn); looked at every 30 frames at
     // most, unless at once. So do the pictures of released groups that views
-    // still hold. The number given back.
+    // still hold, and the views' own pictures. The number given back.
     int ReleaseUndrawnPictures(uint32_t frames, bool atOnce = false);
     // Pictures of released groups that views still hold (by their names'
     // hashes): asked for again, the same picture is filed anew rather than

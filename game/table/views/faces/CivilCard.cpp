@@ -187,9 +187,13 @@ void CivilCard::LoadPicture()
     } else if (resources && m_pictureShownAt > 0) {
         m_picture->SetTexture(
             faceart::OwnPicture(m_ownPicture, m_ownPictureName, file, m_picture->GetWidth() * m_pictureShownAt));
+    } else if (resources && m_sized.GetWidth() > 0) {
+        m_picture->SetTexture(m_sized.Show(file, m_sized.GetWidth()));
     } else {
+        // Until first drawn, when its own at the width drawn takes over.
         m_picture->SetTexture(resources ? resources->GetTexture(file.CStr(), true) : nullptr);
     }
+    m_smallFile = m_largePicture ? Vesk::String() : file;
     m_picture->SetKind(Duv::kBackgroundImage);
     m_pictureLoaded = true;
     LoadLeaderPortrait();
@@ -202,6 +206,8 @@ void CivilCard::SetPictureShownAt(float pixelsPerUnit)
     if (pixelsPerUnit <= 0) {
         m_ownPicture.Reset();
         m_ownPictureName = Vesk::String();
+    } else {
+        m_sized.Reset();
     }
     if (!m_pictureLoaded) return;
     m_pictureLoaded = false;
@@ -250,6 +256,13 @@ void CivilCard::DrawSelf(Vesk::Renderer& context)
                 ComeToLargePicture(shownWidth);
         } else if ((m_largePicture || m_largeComing) && frame - m_drawnLargeFrame >= kLargePictureKeptFrames) {
             LetGoOfLargePicture();
+        }
+        // On the table (a list sets the width itself) the small picture is
+        // decoded at the width it is drawn, before its area draws it.
+        if (!m_largePicture && m_pictureLoaded && m_pictureShownAt <= 0 && !m_smallFile.IsEmpty() && m_picture &&
+            m_picture->IsVisible()) {
+            const float shown = m_picture->GetWidth() * m_picture->GetWorldScaleX() * environment.GetPixelsPerUnitY();
+            if (Vesk::Texture* sized = m_sized.Show(m_smallFile, shown)) m_picture->SetTexture(sized);
         }
     }
     MyCard::DrawSelf(context);

@@ -6,6 +6,7 @@
 // layer is placed at 0.415 of it. The parts that depend on who looks at the
 // card and where it lies (costs, notes, wonder progress, tooltip) are in
 // CivilCardCosts.cpp.
+#include "game/table/views/faces/FaceArt.h"
 #include "game/table/views/faces/MyCard.h"
 
 namespace Duv {
@@ -139,6 +140,9 @@ private:
     float m_pictureShownAt = 0;
     Vesk::RefPtr<Vesk::Texture> m_ownPicture;
     Vesk::String m_ownPictureName;
+    // On the table: the small picture's file, decoded at the width it is drawn.
+    Vesk::String m_smallFile;
+    faceart::SizedPicture m_sized;
     Layers* m_layers;
 };
 

@@ -48,6 +48,58 @@ Vesk::Texture* OwnPicture(Vesk::RefPtr<Vesk::Texture>& own, Vesk::String& ownNam
     return own.Get();
 }
 
+SizedPicture::SizedPicture() = default;
+SizedPicture::~SizedPicture() = default;
+
+Vesk::Texture* SizedPicture::Get() const { return m_shown.Get(); }
+
+void SizedPicture::Reset()
+{
+    m_shown.Reset();
+    m_coming.Reset();
+    m_file = Vesk::String();
+    m_width = m_comingWidth = 0;
+}
+
+Vesk::Texture* SizedPicture::Show(const Vesk::String& file, float shownWidth, bool premultiply)
+{
+    constexpr float kGrowth = 1.1f, kShrink = 0.5f;
+    constexpr uint32_t kNarrowFrames = 30;
+    Vesk::ResourceManager* resources = Vesk::GetResourceManager();
+    if (!resources || !(shownWidth > 0)) return m_shown.Get();
+    if (file != m_file) {
+        Reset();
+        m_file = file;
+    }
+    const uint32_t frame = Vesk::Texture::GetFrameCount();
+    // Only a decode is waited for: one that cannot be read draws nothing, as before.
+    if (m_coming && !m_coming->IsDecoding()) {
+        m_shown = m_coming;
+        m_width = m_comingWidth;
+        m_coming.Reset();
+        m_drawnWideFrame = frame;
+    }
+    if (!m_shown) {
+        // Its first: decoded when first drawn, as a shared one would be.
+        m_shown = resources->MakeOwnTexture(file.CStr(), premultiply, shownWidth);
+        m_width = shownWidth;
+        m_drawnWideFrame = frame;
+        return m_shown.Get();
+    }
+    if (shownWidth >= m_width * kShrink) m_drawnWideFrame = frame;
+    if (m_coming) return m_shown.Get();
+    // No wider than the whole file.
+    const bool wider = shownWidth > m_width * kGrowth && m_shown->GetDecodedScale() < 1.0f;
+    const bool narrower = frame - m_drawnWideFrame >= kNarrowFrames;
+    if (wider || narrower) {
+        Vesk::Texture::DecodeInBackgroundScope inBackground;
+        m_coming = resources->MakeOwnTexture(file.CStr(), premultiply, shownWidth);
+        m_comingWidth = shownWidth;
+        m_drawnWideFrame = frame;
+    }
+    return m_shown.Get();
+}
+
 Size ImageSize(const char* name)
 {
     const Duv::Vec2f s = Duv::ImageDesignSize(Load(name));

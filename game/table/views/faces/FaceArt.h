@@ -36,6 +36,32 @@ Vesk::Texture* LoadTexture(const char* name);
 // the file changes, rescaled otherwise; own and ownName are the face's.
 Vesk::Texture* OwnPicture(Vesk::RefPtr<Vesk::Texture>& own, Vesk::String& ownName, const Vesk::String& file,
                           float shownWidth);
+// A table face's picture decoded at about the width it is drawn rather than
+// whole (a hand's card shows a 540 pixel picture some 120 wide). Drawn a
+// tenth wider than it was decoded for, it takes a wider one; drawn under
+// half as wide for a second, a narrower one; the one it has shows until
+// the other is in.
+class SizedPicture {
+public:
+    SizedPicture();
+    ~SizedPicture();
+    SizedPicture(const SizedPicture&) = delete;
+    SizedPicture& operator=(const SizedPicture&) = delete;
+
+    // The picture to show for the file drawn that many window pixels wide.
+    Vesk::Texture* Show(const Vesk::String& file, float shownWidth, bool premultiply = true);
+    Vesk::Texture* Get() const;
+    // The width the picture shown was asked for (0: none).
+    float GetWidth() const { return m_width; }
+    void Reset();
+
+private:
+    Vesk::RefPtr<Vesk::Texture> m_shown, m_coming;
+    Vesk::String m_file;
+    float m_width = 0, m_comingWidth = 0;
+    // The last frame it was drawn at least half as wide as its picture.
+    uint32_t m_drawnWideFrame = 0;
+};
 // An area showing the image, named after the layer it is; sized to (w, h),
 // or to the image when w and h are 0. By-centre when centred.
 Duv::Area* MakeImage(const char* layer, const char* imageName, float w = 0, float h = 0, bool centred = false);

@@ -89,6 +89,8 @@ Duv::Component* MilitaryCard::FindLayer(const char* name) const
     return it == m_parts.end() ? nullptr : it->second.Get();
 }
 
+Duv::Area* MilitaryCard::GetPictureArea() const { return static_cast<Duv::Area*>(FindLayer("picture")); }
+
 void MilitaryCard::Put(const char* name, Duv::Component* part)
 {
     Vesk::RefPtr<Duv::Component>& slot = m_parts[name];
@@ -115,7 +117,13 @@ void MilitaryCard::LoadPicture()
         name = Vesk::String("Cards/img/military/kind_") + GetTypeFolder(m_definition->GetType()) + ".png";
     Vesk::ResourceManager* resources = Vesk::GetResourceManager();
     picture->SetKind(Duv::kBackgroundImage);
+    m_pictureFile = name;
+    if (m_pictureShownAt <= 0 && resources && m_sized.GetWidth() > 0) {
+        picture->SetTexture(m_sized.Show(name, m_sized.GetWidth()));
+        return;
+    }
     if (m_pictureShownAt <= 0 || !resources) {
+        // Until first drawn, when its own at the width drawn takes over.
         picture->SetTexture(resources ? resources->GetTexture(name.CStr(), true) : nullptr);
         return;
     }
@@ -129,8 +137,23 @@ void MilitaryCard::SetPictureShownAt(float pixelsPerUnit)
     if (pixelsPerUnit <= 0) {
         m_ownPicture.Reset();
         m_ownPictureName = Vesk::String();
+    } else {
+        m_sized.Reset();
     }
     LoadPicture();
+}
+
+void MilitaryCard::DrawSelf(Vesk::Renderer& context)
+{
+    // On the table (a list sets the width itself) the picture is decoded
+    // at the width it is drawn, before its area draws it.
+    if (m_pictureShownAt <= 0 && !m_pictureFile.IsEmpty() && ShowsFront(GetFacing()))
+        if (Duv::Area* picture = GetPictureArea(); picture && picture->IsVisible()) {
+            const float shown =
+                picture->GetWidth() * picture->GetWorldScaleX() * GetFaceEnvironment().GetPixelsPerUnitY();
+            if (Vesk::Texture* sized = m_sized.Show(m_pictureFile, shown)) picture->SetTexture(sized);
+        }
+    MyCard::DrawSelf(context);
 }
 
 void MilitaryCard::SetDefinition(const MilitaryCardDefinition* definition)

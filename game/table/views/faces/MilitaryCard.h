@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "game/table/views/faces/FaceArt.h"
 #include "game/table/views/faces/MyCard.h"
 
 namespace Duv {
@@ -46,6 +47,8 @@ public:
     void ShowLarge() override;
 
     const MilitaryCardDefinition* GetDefinition() const { return m_definition; }
+    // The area its picture is drawn in (null before the face is built).
+    Duv::Area* GetPictureArea() const;
     void SetDefinition(const MilitaryCardDefinition* definition);
     int GetAge() const;
     bool IsSmall() const { return m_small != 0; }
@@ -128,6 +131,7 @@ public:
 
 protected:
     void BuildFront() override;
+    void DrawSelf(Vesk::Renderer& context) override;
 
 private:
     // The layer without building the face.
@@ -160,6 +164,9 @@ private:
     float m_pictureShownAt = 0;
     Vesk::RefPtr<Vesk::Texture> m_ownPicture;
     Vesk::String m_ownPictureName;
+    // On the table: the picture's file, decoded at the width it is drawn.
+    Vesk::String m_pictureFile;
+    faceart::SizedPicture m_sized;
 };
 
 // The card of a military face; null for any other component.

@@ -577,7 +577,10 @@ TEST_F(CardFaces, AFaceDrawnSmallAgainGivesBackItsLargePicture)
         EXPECT_TRUE(iron->HasLargePicture()) << "drawn large within the last half second";
         drawAt(230, 1);
         EXPECT_FALSE(iron->HasLargePicture());
-        EXPECT_EQ(small, iron->GetPictureArea()->GetTexture()) << "the small picture it showed before";
+        EXPECT_EQ("Cards/img/civil/small/IRON.png", TextureOf(iron->GetPictureArea()));
+        // A list's own one is the one it showed before; on the table the small
+        // picture is the face's own, decoded at the width drawn.
+        if (shownAt > 0) EXPECT_EQ(small, iron->GetPictureArea()->GetTexture()) << "the small picture it showed before";
         EXPECT_EQ(nullptr, resources.FindTexture("Cards/img/civil/IRON.jpg")) << "its pixels are gone";
         drawAt(300, 1);
         EXPECT_TRUE(iron->HasLargePicture()) << "large again";
@@ -662,6 +665,91 @@ TEST_F(CardFaces, TheLargePictureIsDecodedAtTheWidthItIsShown)
     EXPECT_EQ("Cards/img/civil/IRON.jpg", TextureOf(iron->GetPictureArea()));
     EXPECT_GT(shown()->GetDecodedScale(), narrow * 1.4f);
     EXPECT_LT(shown()->GetDecodedScale(), 1.0f);
+}
+
+// On the table a face's picture is its own, decoded at about the width it is
+// drawn (a hand's card does not hold its whole 540 pixel picture): drawn
+// wider it takes a wider one and shows the one it has until that is in;
+// drawn under half as wide for a second, a narrower one; not drawn for a
+// while, its pixels go as the cache's pictures' do.
+TEST_F(CardFaces, OnTheTableAFacesPictureIsDecodedAtTheWidthItIsDrawn)
+{
+    civtest::BackgroundPictures workers;
+    RefPtr<MilitaryCard> raid = MilFace("RAID_1", true);
+    RefPtr<CivilCard> iron = Face("IRON", false);
+    for (Zov::MyCard* face : {static_cast<Zov::MyCard*>(raid.Get()), static_cast<Zov::MyCard*>(iron.Get())}) {
+        face->SetFacing(Duv::kFacingUp);
+        Add(face);
+        face->SetPosition(500, 300);
+    }
+    iron->SetScale(0.3f, 0.3f);  // under the large picture's threshold
+    Duv::Area* picture = raid->GetPictureArea();
+    ASSERT_TRUE(picture);
+    const std::string file = "Cards/img/military/RAID_1.png";
+    const float fileWidth = 540;
+    const auto drawAt = [&](float scale, int frames = 1) {
+        raid->SetScale(scale, scale);
+        for (int i = 0; i < frames; ++i) {
+            Frame();
+            Draw();
+        }
+    };
+    // What the face shows is decoded (a first picture is decoded when drawn).
+    const auto settle = [&] {
+        for (Duv::Area* area : {picture, iron->GetPictureArea()})
+            if (Vesk::Texture* t = area ? area->GetTexture() : nullptr) t->RequestLoad(true);
+        EXPECT_TRUE(workers.WaitForAll());
+        Frame();
+        Draw();
+    };
+    const auto drawnShare = [&] { return picture->GetWidth() * raid->GetScaleX() / fileWidth; };
+
+    drawAt(0.4f);
+    settle();
+    Vesk::Texture* first = picture->GetTexture();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(file, TextureOf(picture));
+    EXPECT_NE(resources.FindTexture(file.c_str()), first) << "not the cache's";
+    if (Vesk::Texture* shared = resources.FindTexture(file.c_str()))
+        EXPECT_TRUE(shared->PixelsGivenBack()) << "the cache's whole picture was never decoded";
+    EXPECT_LE(first->GetDecodedScale(), drawnShare() + 1.0f / 16);
+    EXPECT_GE(first->GetDecodedScale(), drawnShare());
+    EXPECT_LT(first->GetDecodedScale(), 0.5f);
+
+    drawAt(0.42f);
+    EXPECT_EQ(first, picture->GetTexture()) << "drawn a little wider";
+    drawAt(0.8f);
+    EXPECT_EQ(first, picture->GetTexture()) << "the wider one on its way";
+    settle();
+    Vesk::Texture* wide = picture->GetTexture();
+    ASSERT_NE(first, wide);
+    EXPECT_GE(wide->GetDecodedScale(), drawnShare());
+    EXPECT_FALSE(wide->PixelsGivenBack());
+
+    drawAt(0.3f, 29);
+    EXPECT_EQ(wide, picture->GetTexture()) << "drawn narrower for less than a second";
+    drawAt(0.3f, 2);
+    settle();
+    ASSERT_NE(wide, picture->GetTexture());
+    EXPECT_LT(picture->GetTexture()->GetDecodedScale(), 0.5f * wide->GetDecodedScale());
+
+    // The civil face's small picture alike.
+    Vesk::Texture* small = iron->GetPictureArea()->GetTexture();
+    EXPECT_EQ("Cards/img/civil/small/IRON.png", TextureOf(iron->GetPictureArea()));
+    EXPECT_NE(resources.FindTexture("Cards/img/civil/small/IRON.png"), small);
+    EXPECT_LE(small->GetDecodedScale(), 0.3f * iron->GetPictureArea()->GetWidth() / 270 + 1.0f / 16);
+
+    // Out of sight: their pixels go with the undrawn pictures'.
+    raid->SetVisible(false);
+    iron->SetVisible(false);
+    for (int i = 0; i < 3; ++i) {
+        Vesk::Texture::CountFrame();
+        Frame();
+        Draw();
+    }
+    resources.ReleaseUndrawnPictures(2, true);
+    EXPECT_TRUE(picture->GetTexture()->PixelsGivenBack());
+    EXPECT_TRUE(small->PixelsGivenBack());
 }
 
 // Everything a face shows: each part's place, visibility and colour, its
