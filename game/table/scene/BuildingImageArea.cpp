@@ -1,4 +1,6 @@
 #include "game/table/scene/BuildingImageArea.h"
+#include "engine/app/render/Texture.h"
+#include "game/table/views/faces/FaceEnvironment.h"
 #include "game/table/views/faces/MilitaryCard.h"
 #include "game/table/views/faces/NumberImages.h"
 
@@ -78,6 +80,7 @@ void BuildingImageArea::SetCard(CardInstance* card, bool underConstruction, int 
     if (!card) {
         m_card = nullptr;
         RemoveAllChildren();
+        m_sized.clear();
         ClearParts();
         m_tokens.clear();
         SetKind(Duv::kBackgroundNone);
@@ -179,8 +182,31 @@ void BuildingImageArea::PlaceTokens(bool farm, int count)
     for (size_t i = size_t(count); i < m_tokens.size(); ++i) m_tokens[i]->SetVisible(false);
 }
 
+void BuildingImageArea::DrawSelf(Vesk::Renderer& context)
+{
+    const float pixelsPerUnit = GetFaceEnvironment().GetPixelsPerUnitY();
+    for (const Vesk::RefPtr<Duv::Component>& component : GetParts()) {
+        auto* part = dynamic_cast<Duv::Area*>(component.Get());
+        Vesk::Texture* texture = part && part->IsVisible() ? part->GetTexture() : nullptr;
+        if (!texture || part->GetKind() != Duv::kBackgroundImage) continue;
+        std::unique_ptr<SizedPart>& sized = m_sized[part];
+        if (!sized) {
+            // A picture made from the document's own pixels has no file to decode again.
+            if (texture->GetFilePath().IsEmpty()) continue;
+            sized = std::make_unique<SizedPart>();
+            sized->file = texture->GetFilePath();
+            sized->premultiply = texture->GetPremultiply();
+        }
+        const float shown = part->GetWidth() * part->GetWorldScaleX() * pixelsPerUnit;
+        if (Vesk::Texture* picture = sized->picture.Show(sized->file, shown, sized->premultiply))
+            part->SetTexture(picture);
+    }
+    Duv::MultiArea::DrawSelf(context);
+}
+
 void BuildingImageArea::Rebuild()
 {
+    m_sized.clear();
     ClearParts();
     RemoveAllChildren();
     m_tokens.clear();

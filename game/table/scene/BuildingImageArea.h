@@ -4,10 +4,13 @@
 // or stone per blue token, a wonder at its current stage, a tactic in its
 // tent, or the colonies. The player's area makes one per card and hands it
 // the card again whenever the card or its tokens change.
+#include <map>
+#include <memory>
 #include <vector>
 
 #include "engine/core/String.h"
 #include "framework/ui/display/MultiArea.h"
+#include "game/table/views/faces/FaceArt.h"
 
 namespace Zov {
 
@@ -53,6 +56,9 @@ public:
     CardInstance* GetCard() const { return m_card; }
     const std::vector<Vesk::RefPtr<Duv::Area>>& GetTokenImages() const { return m_tokens; }
 
+protected:
+    void DrawSelf(Vesk::Renderer& context) override;
+
 private:
     void ShowWonderStage(int stage);
     void PlaceTokens(bool farm, int count);
@@ -60,6 +66,14 @@ private:
     CardInstance* m_card = nullptr;
     std::vector<Vesk::RefPtr<Duv::Area>> m_tokens;
     Vesk::RefPtr<Duv::Area> m_tent;
+    // Each picture part's file, decoded at the width the part is drawn: a
+    // board shows a billboard of some 600 pixels 100 to 250 wide.
+    struct SizedPart {
+        Vesk::String file;
+        bool premultiply = true;
+        faceart::SizedPicture picture;
+    };
+    std::map<const Duv::Component*, std::unique_ptr<SizedPart>> m_sized;
     int m_blue = 0, m_yellow = 0;
 };
 

@@ -29,13 +29,13 @@ protected:
         drives.Stop();
     }
     // A 650 x 650 layered picture with a background and one layer per level.
-    void WriteBillboard(const std::string& path, const std::string& prefix, int levels)
+    void WriteBillboard(const std::string& path, const std::string& prefix, int levels, int side = 4)
     {
         std::vector<psdgen::Layer> layers;
         psdgen::Layer img;
         img.name = "img";
-        img.width = img.height = 4;
-        img.rgba.assign(64, 200);
+        img.width = img.height = side;
+        img.rgba.assign(size_t(side) * side * 4, 200);
         layers.push_back(img);
         for (int k = 1; k <= levels; ++k) {
             psdgen::Layer level = img;
@@ -111,6 +111,44 @@ TEST_F(BuildingImageAreaTest, ABuildingShowsOneLayerPerBuiltCopyAndItsTokensInRo
     int visible = 0;
     for (const auto& token : area->GetTokenImages()) visible += token->IsVisible() ? 1 : 0;
     EXPECT_EQ(3, visible);
+}
+
+// A billboard's pictures are its own, decoded at about the width they are
+// drawn (a board shows a 600 pixel billboard 100 to 250 wide), not the
+// document's whole layers that every board's billboard of it shares.
+TEST_F(BuildingImageAreaTest, APicturePartIsDecodedAtTheWidthItIsDrawn)
+{
+    WriteBillboard("buildings/billboard_farm_1.psd", "farm", 1, 320);
+    RefPtr<Duv::Area> board(new Duv::Area(Duv::kBackgroundNone));
+    board->SetSize(800, 800);
+    board->SetScale(0.5f, 0.5f);
+    root->AddChild(board);
+    RefPtr<BuildingImageArea> area(new BuildingImageArea());
+    board->AddChildAt(area, 10, 10);
+    Zov::CardInstanceRef farm = Card("{id: IRRIGATION, age: 1, type: farm}", 1, 0);
+    area->SetCard(farm.Get());
+    auto* img = static_cast<Duv::Area*>(area->FindPart("img"));
+    ASSERT_TRUE(img && img->GetTexture());
+    Vesk::Texture* shared = img->GetTexture();
+    ASSERT_FALSE(shared->GetFilePath().IsEmpty()) << "read from the document's cache";
+    Frame();
+    Draw();
+    Vesk::Texture* own = img->GetTexture();
+    ASSERT_NE(shared, own);
+    EXPECT_EQ(shared->GetFilePath(), own->GetFilePath());
+    own->RequestLoad(own->GetPremultiply());
+    const float drawn = img->GetWidth() * img->GetWorldScaleX();
+    ASSERT_LT(drawn, 160.0f);
+    EXPECT_LE(own->GetDecodedScale(), drawn / 320 + 1.0f / 16);
+
+    // A card again makes the parts again, with pictures of their own again.
+    farm->AddYellowTokens(1);
+    area->SetCard(farm.Get());
+    Frame();
+    Draw();
+    Vesk::Texture* again = static_cast<Duv::Area*>(area->FindPart("img"))->GetTexture();
+    EXPECT_NE(shared, again);
+    EXPECT_EQ(shared->GetFilePath(), again->GetFilePath());
 }
 
 TEST_F(BuildingImageAreaTest, AWonderShowsItsStageAndALeaderNoPicture)
