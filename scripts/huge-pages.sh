@@ -1,4 +1,4 @@
-# Sourced by the run, test and benchmark commands: the C library puts large
+# Sourced by the test and benchmark commands: the C library puts large
 # blocks (the software renderer's textures and buffers, decoded pictures,
 # glyph pages) on transparent huge pages, where fresh memory costs a page
 # fault per 2 MB instead of one per 4 KB: a tenth of the start to the menu.

@@ -4,7 +4,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh
 BIN="$PWD/${BUILD_DIR:-build}/app/civcards"
-source scripts/huge-pages.sh
+# No huge pages here (scripts/huge-pages.sh): on them the heap's freed pages
+# come back whole, some 10 MB more over a long game.
 cd data
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   # No display: run in a virtual one.

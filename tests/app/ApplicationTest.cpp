@@ -222,7 +222,7 @@ TEST(ProgramTest, WithoutASoundCardPlaysSilentlyWithoutTheSoundLibrariesErrors) 
 }
 
 // How many memory areas of the program, started with the allocator settings
-// of the run command, take huge pages on request once its main menu is
+// of the test and benchmark commands, take huge pages on request once its main menu is
 // shown; -1 when it never was.
 int HugePageAreasOfARunningProgram(const std::string& bin, const char* tunables)
 {
@@ -260,7 +260,7 @@ int HugePageAreasOfARunningProgram(const std::string& bin, const char* tunables)
     return areas;
 }
 
-TEST(ProgramTest, TheRunCommandPutsLargeBlocksOnHugePagesUnlessTheUserSaidOtherwise) {
+TEST(ProgramTest, TheTestCommandsPutLargeBlocksOnHugePagesUnlessTheUserSaidOtherwise) {
     std::string bin = civtest::BinaryDir() + "/app/civcards";
     ASSERT_TRUE(civtest::FileExists(bin)) << "the program is not built";
     // Only where huge pages are given on request does asking show.
