@@ -403,16 +403,23 @@ bool Texture::RequestLoad(bool premultiply)
     return StartDecode() ? false : EnsureLoaded(true, premultiply);
 }
 
-bool Texture::RequestSize(bool premultiply)
+bool Texture::RequestSize(bool premultiply) { return RequestSize(premultiply, 0, 0); }
+
+bool Texture::RequestSize(bool premultiply, int32_t fileWidth, int32_t fileHeight)
 {
     if (m_native || m_job || m_parent || !m_file || m_fileFinished || g_decodeInBackground) return RequestLoad(premultiply);
     const String& path = m_file->GetPath();
     if (File::IsUrl(path.CStr(), path.Length())) return RequestLoad(premultiply);
-    ImageLoader header;
-    // One that cannot be read is tried as before (a missing file stays pending).
-    if (!header.Open(path.CStr(), 1) || header.GetWidth() <= 0 || header.GetHeight() <= 0) return RequestLoad(premultiply);
+    if (fileWidth <= 0 || fileHeight <= 0) {
+        ImageLoader header;
+        // One that cannot be read is tried as before (a missing file stays pending).
+        if (!header.Open(path.CStr(), 1) || header.GetWidth() <= 0 || header.GetHeight() <= 0)
+            return RequestLoad(premultiply);
+        fileWidth = header.GetWidth();
+        fileHeight = header.GetHeight();
+    }
     m_premultiply = premultiply;
-    TakeFileSize(header.GetWidth(), header.GetHeight());
+    TakeFileSize(fileWidth, fileHeight);
     // Its pixels come as those of a picture that gave them back: on the
     // workers where the program allows it, not in the frame that draws it.
     m_released = true;

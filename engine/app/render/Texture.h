@@ -113,6 +113,8 @@ public:
     // when it is first drawn, so pictures made but never shown (the faces of
     // a list beyond those it shows) cost no memory. True once the size is known.
     bool RequestSize(bool premultiply);
+    // The same for a file whose size is known already: no header is read.
+    bool RequestSize(bool premultiply, int32_t fileWidth, int32_t fileHeight);
     // True while its pixels are being decoded in the background.
     bool IsDecoding() const { return m_job != nullptr || (m_parent && m_parent->m_job != nullptr); }
     // True while its pixels (or its parent's) are given back (ReleasePixels)

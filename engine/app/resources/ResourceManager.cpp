@@ -209,13 +209,22 @@ RefPtr<Texture> ResourceManager::MakeOwnTexture(const char* name, bool premultip
     if (File::IsUrl(path.CStr(), path.Length()) || (premultiply && Pages().FindRegion(path.CStr())))
         return GetTexture(name, premultiply);
     RefPtr<Texture> texture(new Texture(path.CStr()));
+    // A file's size is read once: views make their own pictures of it again
+    // as they are drawn larger or smaller, within a frame's drawing.
+    const uint32_t hash = HashName(path.CStr());
+    auto size = m_fileSizes.find(hash);
+    if (size == m_fileSizes.end()) {
+        // One that cannot be read now is not noted: it may be there later.
+        ImageLoader header;
+        if (header.Open(path.CStr(), 1) && header.GetWidth() > 0 && header.GetHeight() > 0)
+            size = m_fileSizes.emplace(hash, std::make_pair(header.GetWidth(), header.GetHeight())).first;
+    }
+    const int32_t width = size == m_fileSizes.end() ? 0 : size->second.first;
+    const int32_t height = size == m_fileSizes.end() ? 0 : size->second.second;
     // Its scale is set before anything is decoded: while pictures are decoded
     // in the background, asking for its size starts the decode.
-    ImageLoader header;
-    if (shownWidth > 0 && header.Open(path.CStr(), 1) && header.GetWidth() > 0)
-        texture->SetShownScale(shownWidth / float(header.GetWidth()));
-    header.Close();
-    texture->RequestSize(premultiply);
+    if (shownWidth > 0 && width > 0) texture->SetShownScale(shownWidth / float(width));
+    texture->RequestSize(premultiply, width, height);
     texture->SetGivenBackWhenUndrawn(true);
     return texture;
 }

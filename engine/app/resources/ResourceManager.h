@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <utility>
 
 #include "engine/app/app/EngineServices.h"
 #include "engine/app/render/TextureRegistry.h"
@@ -155,6 +156,8 @@ private:
     bool m_pagesRead = false;
     uint32_t m_lastSweep = 0;
     std::map<uint32_t, RefPtr<Texture>> m_unfiled;
+    // The sizes of the files MakeOwnTexture read, by their paths' hashes.
+    std::map<uint32_t, std::pair<int32_t, int32_t>> m_fileSizes;
 };
 
 // The process-wide manager (created by the application object), or null.

@@ -92,8 +92,9 @@ Vesk::Texture* SizedPicture::Show(const Vesk::String& file, float shownWidth, bo
     const bool wider = shownWidth > m_width * kGrowth && m_shown->GetDecodedScale() < 1.0f;
     const bool narrower = frame - m_drawnWideFrame >= kNarrowFrames;
     if (wider || narrower) {
-        Vesk::Texture::DecodeInBackgroundScope inBackground;
+        // Its decode starts at the next update, on the workers, not in this draw.
         m_coming = resources->MakeOwnTexture(file.CStr(), premultiply, shownWidth);
+        m_coming->RequestLoad(premultiply);
         m_comingWidth = shownWidth;
         m_drawnWideFrame = frame;
     }
