@@ -1,6 +1,5 @@
 #include "game/table/scene/BuildingImageArea.h"
 #include "engine/app/render/Texture.h"
-#include "game/table/views/faces/FaceEnvironment.h"
 #include "game/table/views/faces/MilitaryCard.h"
 #include "game/table/views/faces/NumberImages.h"
 
@@ -184,7 +183,6 @@ void BuildingImageArea::PlaceTokens(bool farm, int count)
 
 void BuildingImageArea::DrawSelf(Vesk::Renderer& context)
 {
-    const float pixelsPerUnit = GetFaceEnvironment().GetPixelsPerUnitY();
     for (const Vesk::RefPtr<Duv::Component>& component : GetParts()) {
         auto* part = dynamic_cast<Duv::Area*>(component.Get());
         Vesk::Texture* texture = part && part->IsVisible() ? part->GetTexture() : nullptr;
@@ -197,9 +195,7 @@ void BuildingImageArea::DrawSelf(Vesk::Renderer& context)
             sized->file = texture->GetFilePath();
             sized->premultiply = texture->GetPremultiply();
         }
-        const float shown = part->GetWidth() * part->GetWorldScaleX() * pixelsPerUnit;
-        if (Vesk::Texture* picture = sized->picture.Show(sized->file, shown, sized->premultiply))
-            part->SetTexture(picture);
+        sized->picture.ShowOn(*part, sized->file, sized->premultiply);
     }
     Duv::MultiArea::DrawSelf(context);
 }

@@ -260,10 +260,8 @@ void CivilCard::DrawSelf(Vesk::Renderer& context)
         // On the table (a list sets the width itself) the small picture is
         // decoded at the width it is drawn, before its area draws it.
         if (!m_largePicture && m_pictureLoaded && m_pictureShownAt <= 0 && !m_smallFile.IsEmpty() && m_picture &&
-            m_picture->IsVisible()) {
-            const float shown = m_picture->GetWidth() * m_picture->GetWorldScaleX() * environment.GetPixelsPerUnitY();
-            if (Vesk::Texture* sized = m_sized.Show(m_smallFile, shown)) m_picture->SetTexture(sized);
-        }
+            m_picture->IsVisible())
+            m_sized.ShowOn(*m_picture, m_smallFile);
     }
     MyCard::DrawSelf(context);
 }

@@ -11,6 +11,7 @@
 #include "framework/ui/core/Area.h"
 #include "framework/ui/core/Label.h"
 #include "game/rules/cards/CardTexts.h"
+#include "game/table/views/faces/FaceEnvironment.h"
 
 namespace Zov {
 namespace faceart {
@@ -51,7 +52,11 @@ Vesk::Texture* OwnPicture(Vesk::RefPtr<Vesk::Texture>& own, Vesk::String& ownNam
 SizedPicture::SizedPicture() = default;
 SizedPicture::~SizedPicture() = default;
 
-Vesk::Texture* SizedPicture::Get() const { return m_shown.Get(); }
+void SizedPicture::ShowOn(Duv::Area& area, const Vesk::String& file, bool premultiply)
+{
+    const float shown = area.GetWidth() * area.GetWorldScaleX() * GetFaceEnvironment().GetPixelsPerUnitY();
+    if (Vesk::Texture* picture = Show(file, shown, premultiply)) area.SetTexture(picture);
+}
 
 void SizedPicture::Reset()
 {

@@ -50,7 +50,8 @@ public:
 
     // The picture to show for the file drawn that many window pixels wide.
     Vesk::Texture* Show(const Vesk::String& file, float shownWidth, bool premultiply = true);
-    Vesk::Texture* Get() const;
+    // The area shows the file's picture for the width it is drawn at now.
+    void ShowOn(Duv::Area& area, const Vesk::String& file, bool premultiply = true);
     // The width the picture shown was asked for (0: none).
     float GetWidth() const { return m_width; }
     void Reset();

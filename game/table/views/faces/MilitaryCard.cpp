@@ -148,11 +148,7 @@ void MilitaryCard::DrawSelf(Vesk::Renderer& context)
     // On the table (a list sets the width itself) the picture is decoded
     // at the width it is drawn, before its area draws it.
     if (m_pictureShownAt <= 0 && !m_pictureFile.IsEmpty() && ShowsFront(GetFacing()))
-        if (Duv::Area* picture = GetPictureArea(); picture && picture->IsVisible()) {
-            const float shown =
-                picture->GetWidth() * picture->GetWorldScaleX() * GetFaceEnvironment().GetPixelsPerUnitY();
-            if (Vesk::Texture* sized = m_sized.Show(m_pictureFile, shown)) picture->SetTexture(sized);
-        }
+        if (Duv::Area* picture = GetPictureArea(); picture && picture->IsVisible()) m_sized.ShowOn(*picture, m_pictureFile);
     MyCard::DrawSelf(context);
 }
 
