@@ -121,6 +121,7 @@ Vesk::RefPtr<GameSession> Game::StartNewTutorial()
     // three ages: the script's last rounds are played in age II, which must
     // not be the game's final round.
     config->version = kNewestRulesVersion;
+    config->rulesRevision = kNewestRulesRevision;
     config->agesToPlay = 3;
     // The script's table is the same for everyone: a fixed seed.
     config->seed = 0;

@@ -23,6 +23,7 @@ void CompleteChallengeConfig(SessionConfig& config, const Vesk::String& id, uint
     config.scenario = id;
     config.cardSet = uint8_t(ChallengeSetOf(set));
     config.version = kNewestRulesVersion;
+    config.rulesRevision = kNewestRulesRevision;
     config.gameType = kGameTypeCampaign;
     // The scenario's seats are the opponents; the person comes from the profile.
     config.AssignDefaultColours(person.colour);

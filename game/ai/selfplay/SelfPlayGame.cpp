@@ -120,6 +120,7 @@ SessionConfigRef MakeSelfPlayConfig(const SelfPlaySetup& setup)
     SessionConfigRef config(new SessionConfig());
     config->gameType = kGameTypeSinglePlayer;
     config->version = setup.rulesVersion;
+    config->rulesRevision = kNewestRulesRevision;
     config->cardSet = uint8_t(setup.cardSet);
     config->seed = int32_t(setup.seed);
     config->agesToPlay = setup.lastAge;

@@ -19,7 +19,18 @@ constexpr int kRulesMixLargerDraw = 279;
 // ... and from this version only in games of more than two players.
 constexpr int kRulesMixLargerDrawOnlyAboveTwoPlayers = 285;
 
+// Our own revision of the rules code, beside the rules version. Where we mend
+// a rule, a game recorded by an earlier build (a lower revision, or none: 0)
+// keeps the behaviour it was played with, so its saved events replay to the
+// same position. New games take the newest revision; each mend names the
+// revision from which it applies.
+constexpr int kNewestRulesRevision = 1;
+// From revision 1 an adopted common tactic becomes the player's tactic face
+// with its improved mark.
+constexpr int kRevisionAdoptedTacticFace = 1;
+
 inline bool IsRulesVersionBelow(int version, int threshold) { return version < threshold; }
 inline bool IsRulesVersionAtLeast(int version, int threshold) { return version >= threshold; }
+inline bool IsRulesRevisionAtLeast(int revision, int threshold) { return revision >= threshold; }
 
 }  // namespace Zov

@@ -23,6 +23,7 @@ public:
 
     // Session values
     virtual int GetRulesVersion() const { return kNewestRulesVersion; }
+    virtual int GetRulesRevision() const { return kNewestRulesRevision; }
     virtual bool HasOption(const char* name) const { return false; }
     virtual int GetOption(const char* name) const { return 0; }
 

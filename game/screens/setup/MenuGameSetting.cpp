@@ -423,6 +423,7 @@ void MenuGameSetting::StartGame()
     config->seed = int32_t(random.GetSeed());
     config->ShuffleSeats(random);
     config->version = kNewestRulesVersion;
+    config->rulesRevision = kNewestRulesRevision;
     Vesk::RefPtr<MenuGameSetting> hold(this);
     game->RemoveScene(this);
     Vesk::RefPtr<GameSession> session = host->StartGame(config.Get());

@@ -47,6 +47,7 @@ Vesk::RefPtr<Vesk::Config> SessionConfig::ToConfig() const
     tree->Set("sessionID", new Vesk::ConfigScalar(sessionId));
     tree->Set("gameType", new Vesk::ConfigScalar(GetGameTypeName()));
     tree->Set("version", new Vesk::ConfigScalar(version));
+    tree->Set("rulesRevision", new Vesk::ConfigScalar(rulesRevision));
     tree->Set("numEventsSeen", new Vesk::ConfigScalar(eventsSeen));
     tree->Set("agesToPlay", new Vesk::ConfigScalar(agesToPlay));
     tree->Set("isOnline", new Vesk::ConfigScalar(isOnline));
@@ -85,6 +86,7 @@ void SessionConfig::LoadFromConfig(const Vesk::Config* tree, bool localizeNames)
     sessionId = tree->GetInt("sessionID", 0);
     SetGameTypeFromName(tree->GetString("gameType", ""));
     version = tree->GetInt("version", 0);
+    rulesRevision = tree->GetInt("rulesRevision", 0);
     eventsSeen = tree->GetInt("numEventsSeen", 0);
     agesToPlay = tree->GetInt("agesToPlay", 0);
 

@@ -84,6 +84,8 @@ public:
     int32_t gameType = kGameTypeUnknown;
     // The rules version the game is played under.
     int32_t version = 0;
+    // The revision of our rules code that played it (0: a build before revisions).
+    int32_t rulesRevision = 0;
     int32_t eventsSeen = 0;
     // The last age played: 0 A to 3 III.
     int32_t agesToPlay = 1;

@@ -159,6 +159,7 @@ void GameSession::SetConfig(SessionConfig* config)
     m_config = config;
     if (!config) return;
     SetVersion(config->version);
+    m_rulesRevision = config->rulesRevision;
     SetSeed(config->seed);
     SetOnline(config->isOnline);
     m_gameKind = config->gameType;

@@ -24,6 +24,7 @@
 #include "engine/core/StringManager.h"
 #include "engine/net/NetPlayerList.h"
 #include "framework/session/EventSession.h"
+#include "game/rules/cards/RulesVersion.h"
 #include "game/rules/image/PlayerImagePool.h"
 #include "game/session/rules/checks/Inconsistency.h"
 #include "game/rules/transactions/GameLog.h"
@@ -208,6 +209,9 @@ public:
     int GetOption(const char* name) const;
     bool HasOption(const char* name) const;
     int GetRulesVersion() const { return GetVersion(); }
+    // The revision of our rules code the game is played by (0 for games of
+    // builds before revisions).
+    int GetRulesRevision() const { return m_rulesRevision; }
     bool IsRulesVersionBelow(int version) const { return GetVersion() < version; }
     bool IsRulesVersionAtLeast(int version) const { return GetVersion() >= version; }
     int GetGameKind() const { return m_gameKind; }
@@ -689,6 +693,7 @@ private:
     bool m_singleRoundColonisation = false;
     bool m_tableTurned = false;
     uint8_t m_hotSeatType = 0;
+    int32_t m_rulesRevision = kNewestRulesRevision;
     int32_t m_cardSet = 0;
     std::vector<int32_t> m_waitedSeats;
     Vesk::SoftRef<Vesk::Player> m_viewedPlayer;

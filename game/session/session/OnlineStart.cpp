@@ -2,6 +2,7 @@
 
 #include "engine/net/NetPlayerList.h"
 #include "framework/session/EventSession.h"
+#include "game/rules/cards/RulesVersion.h"
 #include "game/session/session/GameSession.h"
 
 namespace Zov {
@@ -11,6 +12,8 @@ SessionConfigRef MakeOnlineSessionConfig(const Duv::SessionDescriptor& descripto
     SessionConfigRef config(new SessionConfig());
     config->seed = descriptor.seed;
     config->version = descriptor.version;
+    // Every client of a live game runs the same rules code.
+    config->rulesRevision = kNewestRulesRevision;
     config->name = descriptor.sessionName;
     config->eventsSeen = descriptor.userEventsSeen;
     config->isOnline = true;

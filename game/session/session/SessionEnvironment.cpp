@@ -20,6 +20,7 @@ Player* SessionEnvironment::AtSeat(int seat) const { return m_session.FindGamePl
 // --- shared ---------------------------------------------------------------------------
 
 int SessionEnvironment::GetRulesVersion() const { return m_session.GetRulesVersion(); }
+int SessionEnvironment::GetRulesRevision() const { return m_session.GetRulesRevision(); }
 bool SessionEnvironment::HasOption(const char* name) const { return m_session.HasOption(name); }
 int SessionEnvironment::GetOption(const char* name) const { return m_session.GetOption(name); }
 int SessionEnvironment::GetRoundNumber() const { return m_session.GetRound(); }

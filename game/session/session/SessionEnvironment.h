@@ -30,6 +30,7 @@ public:
 
     // --- shared by several windows ---------------------------------------------------
     int GetRulesVersion() const override;
+    int GetRulesRevision() const override;
     bool HasOption(const char* name) const override;
     int GetOption(const char* name) const override;
     int GetRoundNumber() const override;
