@@ -170,9 +170,9 @@ void LogArea::OnLineAdded(void* user, LogBuffer::LogLine* line)
 
 void LogArea::OnLineRemoved(void* user, int32_t index)
 {
-    // The view follows the buffer: that one line goes.
+    // The log is taken back from that line on: the view drops it and every later one.
     auto* area = static_cast<LogArea*>(user);
-    area->RemoveItemAt(index);
+    area->RemoveItemsFrom(index);
     area->PlaceItems(nullptr, 0, 0);
 }
 

@@ -196,15 +196,6 @@ void ScrollArea::RemoveItemsFrom(int32_t index)
     m_items.erase(m_items.begin() + index, m_items.end());
 }
 
-void ScrollArea::RemoveItemAt(int32_t index)
-{
-    if (index < 0 || index >= GetItemCount()) return;
-    Vesk::RefPtr<ScrollItem> item = m_items[size_t(index)];
-    item->RemoveFromParent();
-    Forget(item);
-    m_items.erase(m_items.begin() + index);
-}
-
 Vesk::RefPtr<ScrollItem> ScrollArea::PopLastItem()
 {
     if (m_items.empty()) return nullptr;

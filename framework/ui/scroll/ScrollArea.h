@@ -63,9 +63,8 @@ public:
     // coordinate is not used); with no anchor the end of the list is shown.
     void PlaceItems(ScrollItem* anchor, float x, float y);
     void RemoveAllItems();
+    // Every item from the index to the end; nothing for an index outside the list.
     void RemoveItemsFrom(int32_t index);
-    // Nothing for an index outside the list.
-    void RemoveItemAt(int32_t index);
     Vesk::RefPtr<ScrollItem> PopLastItem();
     ScrollItem* GetItem(int32_t index) const;
     int32_t IndexOfItem(const ScrollItem* item) const;

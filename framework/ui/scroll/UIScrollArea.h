@@ -42,6 +42,7 @@ public:
     void UpdateEnabledState() override;
     bool OnUIEvent(Component* sender, Vesk::GestureEvent* event) override;
 
+    // The default, which every area keeps, resizes the canvas.
     virtual void SetCanvasSize(float width, float height) { ResizeCanvas(width, height); }
     // On each axis where the canvas is not longer than the area it is placed
     // at 0 (or centred with that axis's centre flag) and scrolling is off;

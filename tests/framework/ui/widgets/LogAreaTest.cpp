@@ -60,7 +60,7 @@ TEST_F(LogAreaTest, CollectedLinesBecomeMarkupWithSpacersAboveTheFirstLevel)
     EXPECT_EQ(3, buffer->GetLine(3)->level);
 }
 
-TEST_F(LogAreaTest, TheBoundAreaShowsNewLinesAndRemovesExactlyTheRemovedOne)
+TEST_F(LogAreaTest, ALineTakenFromTheBufferTakesItsLineAndEveryLaterOneFromTheBoundArea)
 {
     RefPtr<LogBuffer> buffer(new LogBuffer);
     LogArea* area = Make(buffer);
@@ -70,12 +70,14 @@ TEST_F(LogAreaTest, TheBoundAreaShowsNewLinesAndRemovesExactlyTheRemovedOne)
 
     buffer->RemoveLine(4);
     EXPECT_EQ(4, buffer->GetLineCount()) << "an index past the end removes nothing";
+    EXPECT_EQ(4, area->GetItemCount());
+    buffer->RemoveLine(3);
+    EXPECT_EQ((std::vector<std::string>{"one", "two", "three"}), Shown(*area)) << "the last line alone";
+    EXPECT_EQ(area->GetItem(2)->GetY() + area->GetItem(2)->GetHeight(), 150) << "laid out again";
     buffer->RemoveLine(1);
-    EXPECT_EQ(3, buffer->GetLineCount());
-    EXPECT_EQ(std::string("three"), buffer->GetLine(1)->text.CStr());
-    EXPECT_EQ((std::vector<std::string>{"one", "three", "four"}), Shown(*area))
-        << "the view and the buffer stay the same";
-    EXPECT_EQ(area->GetItem(2)->GetY() + area->GetItem(2)->GetHeight(), 150) << "the lines close up";
+    EXPECT_EQ(2, buffer->GetLineCount());
+    EXPECT_EQ(std::string("three"), buffer->GetLine(1)->text.CStr()) << "the buffer loses the one line";
+    EXPECT_EQ((std::vector<std::string>{"one"}), Shown(*area)) << "the view that line and the ones after it";
 }
 
 TEST_F(LogAreaTest, LinesAreShownLiterallyInOneStyleWithTheNewestAtTheEnd)
