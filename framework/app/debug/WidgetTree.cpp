@@ -28,12 +28,6 @@ namespace Duv {
 
 namespace {
 
-// Spots of a node tried for its tap point, the middle first: cards in a fan
-// and buttons under a badge have only parts of themselves free.
-constexpr float kSpots[][2] = {{0.5f, 0.5f}, {0.3f, 0.5f}, {0.7f, 0.5f}, {0.5f, 0.3f}, {0.5f, 0.7f},
-                               {0.15f, 0.5f}, {0.85f, 0.5f}, {0.2f, 0.2f}, {0.8f, 0.2f}, {0.2f, 0.8f},
-                               {0.8f, 0.8f}};
-
 struct DesignPoint {
     float x = 0, y = 0;
 };
@@ -42,37 +36,8 @@ struct DesignPoint {
 // camera it is drawn with.
 DesignPoint ToScreen(Component& node, float x, float y)
 {
-    const Vec3f world = node.GetDrawMatrix(true).TransformPoint({x, y, 0});
-    if (Vesk::Camera* camera = node.GetCamera()) {
-        const Vesk::Vec2 p = camera->WorldToScreen(world.x, world.y, world.z, true);
-        return {p.x, p.y};
-    }
-    return {world.x, world.y};
-}
-
-bool IsInside(const Component* part, const Component* whole)
-{
-    for (const Component* c = part; c; c = c->GetParent())
-        if (c == whole) return true;
-    return false;
-}
-
-bool TakesGestures(const Vesk::BaseScene* scene)
-{
-    return scene && !scene->IsInputBlocked() && !scene->IsPaused() && !scene->IsClosed();
-}
-
-// What the gesture routing hits at a design point for a gesture type.
-Component* RoutedTarget(Vesk::BaseGame& game, float x, float y, const char* gesture)
-{
-    for (uint32_t n = game.GetSceneCount(); n-- > 0;) {
-        Vesk::BaseScene* scene = game.GetScene(n);
-        if (!TakesGestures(scene)) continue;
-        Vesk::GestureAccepter* hit = scene->FindComponentAt(x, y, gesture);
-        if (!hit) continue;
-        return hit->AcceptsGesture(gesture, x, y) ? dynamic_cast<Component*>(hit) : nullptr;
-    }
-    return nullptr;
+    const Vec2f p = DesignPointOf(node, x, y);
+    return {p.x, p.y};
 }
 
 // Whether a component puts something on the screen itself.
@@ -152,7 +117,7 @@ private:
         if (!m_drawsItself.count(&node)) return false;
         const int x = (outline.x0 + outline.x1) / 2, y = (outline.y0 + outline.y1) / 2;
         for (auto it = m_drawn.rbegin(); it != m_drawn.rend(); ++it)
-            if (it->second.Contains(x, y)) return !IsInside(it->first, &node);
+            if (it->second.Contains(x, y)) return !IsPartOf(it->first, &node);
         return false;
     }
 
@@ -200,15 +165,8 @@ private:
 
     void FindTap(Component& node, const char* gesture, Vesk::ScreenPixel& tap)
     {
-        const float w = node.GetDisplayed().width, h = node.GetDisplayed().height;
-        for (const auto& spot : kSpots) {
-            const DesignPoint p = ToScreen(node, w * spot[0], h * spot[1]);
-            Component* hit = RoutedTarget(m_game, p.x, p.y, gesture);
-            if (hit && (IsInside(hit, &node) || IsInside(&node, hit))) {
-                tap = Pixel(p);
-                return;
-            }
-        }
+        Vec2f p;
+        if (FindClickPoint(node, gesture, p)) tap = Pixel({p.x, p.y});
     }
 
     Vesk::ScreenPixel Pixel(const DesignPoint& p) const

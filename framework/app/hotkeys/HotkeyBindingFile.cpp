@@ -20,7 +20,47 @@ const KeyName kKeyNames[] = {
     {"lalt", 99},  {"rctrl", 100},   {"ralt", 101},  {"rshift", 102},    {"apostrophe", 109},
 };
 
+// The keys whose printed name is not their shortcut name in capitals.
+const struct {
+    const char* name;
+    const char* shown;
+} kShownNames[] = {
+    {"lctrl", "Ctrl"},       {"rctrl", "Ctrl"},        {"lshift", "Shift"},       {"rshift", "Shift"},
+    {"lalt", "Alt"},         {"ralt", "Alt"},          {"larrow", "Left arrow"},  {"rarrow", "Right arrow"},
+    {"uarrow", "Up arrow"},  {"darrow", "Down arrow"}, {"space", "Space"},        {"enter", "Enter"},
+    {"tab", "Tab"},          {"backspace", "Backspace"}, {"apostrophe", "'"},
+};
+
 }  // namespace
+
+Vesk::String HotkeyBinding::ReadableShortcut(const Vesk::String& shortcut)
+{
+    Vesk::String shown;
+    Vesk::String part;
+    const char* text = shortcut.CStr();
+    for (int i = 0, n = shortcut.Length(); i <= n; ++i) {
+        if (i < n && text[i] != '+') {
+            const char c = text[i];
+            part += (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+            continue;
+        }
+        if (!shown.IsEmpty()) shown += "+";
+        const char* name = nullptr;
+        for (const auto& entry : kShownNames)
+            if (std::strcmp(entry.name, part.CStr()) == 0) name = entry.shown;
+        if (name) {
+            shown += name;
+        } else {
+            // Letters, digits and the function keys print in capitals.
+            for (int k = 0; k < part.Length(); ++k) {
+                const char c = part.CStr()[k];
+                shown += (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
+            }
+        }
+        part = Vesk::String();
+    }
+    return shown;
+}
 
 int32_t HotkeyBinding::ParseKeyName(const Vesk::String& name)
 {

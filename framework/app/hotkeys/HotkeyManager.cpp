@@ -164,6 +164,12 @@ bool HotkeyManager::TriggerHotkey(HotkeyBinding& binding)
         return true;
     }
     if (scene->IsSuspended()) return true;
+    // A key does what a click does: a part that a window, a viewer or a
+    // question covers, or whose scene takes no input now, waits as the
+    // pointer does (another binding of the key may answer).
+    Vec2f point;
+    if (const char* gesture = PointerGestureOf(*component); gesture && !FindClickPoint(*component, gesture, point))
+        return false;
     if (tap->GetTypeName() == Vesk::kTapGestureEvent) {
         tap->x = component->GetX();
         tap->y = component->GetY();

@@ -129,6 +129,9 @@ private:
     float m_padLeft = 0, m_padTop = 0, m_padRight = 0, m_padBottom = 0;
     std::vector<TooltipEntry> m_tooltips;
     Vesk::RefPtr<BMLabel> m_shownTooltip;
+    // What the shown tooltip tells of, and where.
+    Vesk::SoftRef<Component> m_tooltipOwner;
+    Vesk::SoftRef<Vesk::BaseScene> m_tooltipScene;
     float m_templateWidth = 0;
     float m_tooltipTimer = -1.0f;
     int32_t m_hovered = -1;

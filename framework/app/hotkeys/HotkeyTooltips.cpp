@@ -71,8 +71,27 @@ void HotkeyManager::OnTooltipGesture(Vesk::GestureEvent* gesture, Component* com
     }
 }
 
+namespace {
+
+// The component is drawn in the scene: it and every part above it are
+// visible up to the scene's root.
+bool IsShownIn(Component* component, Vesk::BaseScene* scene)
+{
+    Area* root = scene && scene->IsKindOf(kSceneTypeName) ? static_cast<Scene*>(scene)->GetRoot() : nullptr;
+    if (!root || scene->IsClosed()) return false;
+    for (Component* part = component; part; part = part->GetParent()) {
+        if (!part->IsVisible()) return false;
+        if (part == root) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 void HotkeyManager::Update(float dtMs)
 {
+    // A tooltip goes with the part it tells of (a button hidden, a dialog closed).
+    if (m_shownTooltip && !IsShownIn(m_tooltipOwner.Get(), m_tooltipScene.Get())) HideTooltip();
     if (m_hovered < 0 || m_tooltipTimer < 0) return;
     if (size_t(m_hovered) >= m_tooltips.size()) {
         m_hovered = -1;
@@ -120,10 +139,11 @@ void HotkeyManager::ShowTooltip(size_t index)
 
     Vesk::String text = entry.text;
     if (const HotkeyBinding* binding = FindBindingForComponent(component)) {
-        Vesk::String keys = binding->shortcut;
+        const Vesk::String shortcut = HotkeyBinding::ReadableShortcut(binding->shortcut);
+        Vesk::String keys = shortcut;
         if (!entry.hint.IsEmpty()) {
             keys = entry.hint;
-            keys.ReplaceAll("@", binding->shortcut.CStr());
+            keys.ReplaceAll("@", shortcut.CStr());
         }
         const Vesk::String bracketed = Vesk::String("[") + keys + "]";
         text = entry.text.IsEmpty() ? bracketed : entry.text + "<br/>" + bracketed;
@@ -144,6 +164,8 @@ void HotkeyManager::ShowTooltip(size_t index)
     else if (top + label->GetHeight() > root->GetHeight()) top = root->GetHeight() - label->GetHeight();
     label->SetPosition(left, top);
     m_shownTooltip = label;
+    m_tooltipOwner = component;
+    m_tooltipScene = scene;
 }
 
 void HotkeyManager::SetTooltipWidth(float width)
@@ -160,6 +182,8 @@ void HotkeyManager::HideTooltip()
         m_shownTooltip->RemoveFromParent();
         m_shownTooltip.Reset();
     }
+    m_tooltipOwner.Reset();
+    m_tooltipScene.Reset();
     m_tooltipTimer = -1;
     m_hovered = -1;
 }

@@ -28,6 +28,74 @@ Vec2f WorldPositionOf(Component* component)
     return {t.x, t.y};
 }
 
+namespace {
+
+// Spots of a component tried for a click, the middle first: cards in a fan
+// and buttons under a badge have only parts of themselves free.
+constexpr float kClickSpots[][2] = {{0.5f, 0.5f}, {0.3f, 0.5f}, {0.7f, 0.5f}, {0.5f, 0.3f}, {0.5f, 0.7f},
+                                    {0.15f, 0.5f}, {0.85f, 0.5f}, {0.2f, 0.2f}, {0.8f, 0.2f}, {0.2f, 0.8f},
+                                    {0.8f, 0.8f}};
+
+bool TakesGestures(const Vesk::BaseScene* scene)
+{
+    return scene && !scene->IsInputBlocked() && !scene->IsPaused() && !scene->IsClosed();
+}
+
+}  // namespace
+
+Vec2f DesignPointOf(Component& component, float x, float y)
+{
+    const Vec3f world = component.GetDrawMatrix(true).TransformPoint({x, y, 0});
+    if (Vesk::Camera* camera = component.GetCamera()) {
+        const Vesk::Vec2 p = camera->WorldToScreen(world.x, world.y, world.z, true);
+        return {p.x, p.y};
+    }
+    return {world.x, world.y};
+}
+
+bool IsPartOf(const Component* part, const Component* whole)
+{
+    for (const Component* c = part; c; c = c->GetParent())
+        if (c == whole) return true;
+    return false;
+}
+
+Component* RoutedTargetAt(float x, float y, const char* gesture)
+{
+    Vesk::BaseGame* game = Vesk::GetGame();
+    if (!game) return nullptr;
+    for (uint32_t n = game->GetSceneCount(); n-- > 0;) {
+        Vesk::BaseScene* scene = game->GetScene(n);
+        if (!TakesGestures(scene)) continue;
+        Vesk::GestureAccepter* hit = scene->FindComponentAt(x, y, gesture);
+        if (!hit) continue;
+        return hit->AcceptsGesture(gesture, x, y) ? dynamic_cast<Component*>(hit) : nullptr;
+    }
+    return nullptr;
+}
+
+bool FindClickPoint(Component& component, const char* gesture, Vec2f& point)
+{
+    const float w = component.GetDisplayed().width, h = component.GetDisplayed().height;
+    if (!gesture || w <= 0 || h <= 0) return false;
+    for (const auto& spot : kClickSpots) {
+        const Vec2f p = DesignPointOf(component, w * spot[0], h * spot[1]);
+        Component* hit = RoutedTargetAt(p.x, p.y, gesture);
+        if (hit && (IsPartOf(hit, &component) || IsPartOf(&component, hit))) {
+            point = p;
+            return true;
+        }
+    }
+    return false;
+}
+
+const char* PointerGestureOf(const Component& component)
+{
+    for (const char* kind : {Vesk::kTapGestureEvent, Vesk::kTouchGestureEvent, Vesk::kDragGestureEvent})
+        if (component.AcceptsGesture(kind, 0, 0)) return kind;
+    return nullptr;
+}
+
 Scene::Scene() = default;
 
 Scene::~Scene()

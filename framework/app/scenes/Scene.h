@@ -84,4 +84,20 @@ private:
 // The world position of a component's own position.
 Vec2f WorldPositionOf(Component* component);
 
+// Where a point of the component (in its own units) is drawn on the design
+// screen, through its camera.
+Vec2f DesignPointOf(Component& component, float x, float y);
+// The part is the whole or lies inside it.
+bool IsPartOf(const Component* part, const Component* whole);
+// What the pointer reaches at a design point for a gesture, as the game
+// object routes it (the scenes from the top, those that take gestures), or
+// null.
+Component* RoutedTargetAt(float x, float y, const char* gesture);
+// A point where a click of that gesture reaches the component (or a part of
+// it, or what it lies in): its middle, else a spot that a cover leaves free;
+// false when every spot is covered, the component is not shown or has no size.
+bool FindClickPoint(Component& component, const char* gesture, Vec2f& point);
+// The first of tap, touch and drag the component takes; null for none.
+const char* PointerGestureOf(const Component& component);
+
 }  // namespace Duv

@@ -75,6 +75,9 @@ struct HotkeyBinding {
     static HotkeyBinding FromConfig(const Vesk::Config& node);
     // The key code of a shortcut's key name (lower case); 0 when unknown.
     static int32_t ParseKeyName(const Vesk::String& name);
+    // A shortcut text as a person reads it on the keyboard: "lctrl+f" is
+    // "Ctrl+F", "rarrow" "Right arrow".
+    static Vesk::String ReadableShortcut(const Vesk::String& shortcut);
 };
 
 class FocusService {

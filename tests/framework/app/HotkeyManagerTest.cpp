@@ -2,6 +2,7 @@
 // tap bindings and tooltips.
 #include <set>
 
+#include "framework/ui/core/Area.h"
 #include "framework/ui/core/Label.h"
 #include "tests/framework/app/ShellFixture.h"
 
@@ -65,6 +66,21 @@ TEST(HotkeyNamesTest, ShortcutsSetTheKeyAndTheModifiers)
         EXPECT_FALSE(b.repeat);
         EXPECT_TRUE(b.category.IsEmpty());
     }
+}
+
+// A tooltip names a key as it is printed on the keyboard, not by the name
+// the hotkeys file writes it with.
+TEST(HotkeyNamesTest, AShortcutReadsAsAPersonReadsTheKeys)
+{
+    const struct {
+        const char* shortcut;
+        const char* shown;
+    } cases[] = {{"rarrow", "Right arrow"}, {"larrow", "Left arrow"},  {"uarrow", "Up arrow"},
+                 {"darrow", "Down arrow"},  {"lctrl+f", "Ctrl+F"},     {"LCTRL+S", "Ctrl+S"},
+                 {"b", "B"},                {"space", "Space"},        {"enter", "Enter"},
+                 {"rshift+ralt+f11", "Shift+Alt+F11"}, {"backspace", "Backspace"}, {"0", "0"},
+                 {"", ""}};
+    for (const auto& c : cases) EXPECT_STREQ(c.shown, HotkeyBinding::ReadableShortcut(c.shortcut).CStr()) << c.shortcut;
 }
 
 class HotkeyTest : public ShownSceneTest {
@@ -286,6 +302,36 @@ TEST_F(HotkeyTest, AComponentDestroyedWhileBoundIsForgotten)
     EXPECT_EQ(Vesk::kKeyNotHandled, Press(kKeyL)) << "a binding without its component fires nothing";
 }
 
+// A key does what a click does: a part that something covers (a viewer, a
+// window over it) or that is hidden takes no tap from its key, and another
+// binding of the key may answer instead.
+TEST_F(HotkeyTest, ATapBindingFiresOnlyWhereAClickWouldReachItsComponent)
+{
+    RefPtr<TestWidget> a = AddWidget("a");
+    a->SetPosition(300, 300);
+    a->AcceptGesture(Vesk::kTapGestureEvent);
+    Hotkeys().BindHotkeyTap("letter", a, scene);
+    Frame(0);
+    EXPECT_EQ(Vesk::kKeyConsumed, Press(kKeyL));
+    EXPECT_EQ(1u, a->gestures.size()) << "free: its key taps it";
+
+    RefPtr<Duv::Area> cover(new Duv::Area(Duv::kBackgroundColor));
+    cover->SetSize(2048, 1536);
+    cover->AcceptGesture(Vesk::kTapGestureEvent);
+    scene->GetRoot()->AddChild(cover);
+    Frame(0);
+    EXPECT_EQ(Vesk::kKeyNotHandled, Press(kKeyL)) << "covered";
+    cover->SetSize(2048, 300);
+    Frame(0);
+    EXPECT_EQ(Vesk::kKeyConsumed, Press(kKeyL)) << "a cover beside it leaves it free";
+    EXPECT_EQ(2u, a->gestures.size());
+    cover->RemoveFromParent();
+    a->SetVisible(false);
+    Frame(0);
+    EXPECT_EQ(Vesk::kKeyNotHandled, Press(kKeyL)) << "hidden";
+    EXPECT_EQ(2u, a->gestures.size());
+}
+
 TEST_F(HotkeyTest, ABindingOfASuspendedSceneIsTakenButDeliversNothing)
 {
     RefPtr<TestWidget> a = AddWidget("a");
@@ -409,6 +455,36 @@ TEST_F(TooltipTest, ATooltipShowsAfterItsDelayAndGoesWhenThePointerLeaves)
     EXPECT_EQ(nullptr, label->GetParent());
 }
 
+// The pointer that rested on a button gets no end of hover when the button
+// goes from under it: the tooltip goes with the button at the next frame.
+TEST_F(TooltipTest, ATooltipGoesWithItsComponent)
+{
+    const struct {
+        const char* how;
+        void (*take)(TestWidget& button);
+    } cases[] = {{"hidden", [](TestWidget& b) { b.SetVisible(false); }},
+                 {"taken off", [](TestWidget& b) { b.RemoveFromParent(); }},
+                 {"its parent hidden", [](TestWidget& b) { b.GetParent()->SetVisible(false); }}};
+    for (const auto& c : cases) {
+        RefPtr<Duv::Component> holder(new Duv::Component);
+        scene->GetRoot()->AddChild(holder);
+        holder->AddChild(button);
+        Hotkeys().AddFocusTarget("Log", button, scene, 0);
+        Hover(Vesk::kMouseoverStartGestureEvent);
+        Frame(1);
+        ASSERT_EQ(label.Get(), Hotkeys().GetShownTooltip()) << c.how;
+        Frame(1);
+        EXPECT_EQ(label.Get(), Hotkeys().GetShownTooltip()) << "it stays while the button is there";
+        c.take(*button);
+        Frame(1);
+        EXPECT_EQ(nullptr, Hotkeys().GetShownTooltip()) << c.how;
+        EXPECT_EQ(nullptr, label->GetParent()) << c.how;
+        holder->RemoveFromParent();
+        button->RemoveFromParent();
+        button->SetVisible(true);
+    }
+}
+
 TEST_F(TooltipTest, APartRegisteredAgainKeepsOneTooltipWithTheNewestText)
 {
     // A display refreshed many times registers its parts every time.
@@ -430,10 +506,10 @@ TEST_F(TooltipTest, TheTooltipNamesTheComponentsHotkey)
         const char* hint;
         bool bound;
         const char* shown;
-    } cases[] = {{"Log", "ctrl+@", true, "Log<br/>[ctrl+l]"},
-                 {"", "ctrl+@", true, "[ctrl+l]"},
-                 {"Log", "", true, "Log<br/>[l]"},
-                 {"Log", "ctrl+@", false, "Log"}};
+    } cases[] = {{"Log", "Shift+@", true, "Log<br/>[Shift+L]"},
+                 {"", "Shift+@", true, "[Shift+L]"},
+                 {"Log", "", true, "Log<br/>[L]"},
+                 {"Log", "Shift+@", false, "Log"}};
     for (const auto& c : cases) {
         RefPtr<TestWidget> w = AddWidget("w");
         w->SetPosition(1000, 1000);

@@ -306,7 +306,7 @@ TEST_F(GameScenePlayerViewTest, ThePicturesOfTheLandscapeTellWhatTheyStandForAnd
     struct Case {
         const char* key;
         char shortcut;
-    } const cases[] = {{"show_buildings", 'h'}, {"show_units", 'u'}, {"show_spec", 'k'}};
+    } const cases[] = {{"show_buildings", 'H'}, {"show_units", 'U'}, {"show_spec", 'K'}};
     Zov::MapObject* government = nullptr;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
