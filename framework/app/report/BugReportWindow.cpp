@@ -124,10 +124,6 @@ bool BugReportWindow::OnUIEvent(Component* sender, Vesk::GestureEvent* event)
             Send();
             return true;
         }
-        if (sender && sender == m_okButton.Get() && m_unsent) {
-            BackToForm();
-            return true;
-        }
         if (sender && (sender == m_okButton.Get() || sender == m_close.Get())) {
             Close(true);
             return true;
@@ -138,6 +134,12 @@ bool BugReportWindow::OnUIEvent(Component* sender, Vesk::GestureEvent* event)
 
 void BugReportWindow::Send()
 {
+    const bool noEmail = !m_emailInput || m_emailInput->GetText().IsEmpty();
+    const bool noReport = !m_reportInput || m_reportInput->GetText().IsEmpty();
+    if (noEmail && m_emailLabel) m_emailLabel->SetTextColorRGBA(255, 40, 40, 255);
+    if (noReport && m_reportLabel) m_reportLabel->SetTextColorRGBA(255, 40, 40, 255);
+    if (noEmail || noReport) return;
+
     Game* game = Game::Get();
     Vesk::SupportReport* report = game ? game->GetReportSender() : nullptr;
     // Nothing would ever answer a report without the service: the window
@@ -145,15 +147,9 @@ void BugReportWindow::Send()
     if (!report || report->url.IsEmpty()) {
         if (m_context) m_context->SetEffect(kEffectFade, false);
         if (m_sendButton) m_sendButton->Disable();
-        m_unsent = true;
         ShowText(kNoService.key, kNoService.english);
         return;
     }
-    const bool noEmail = !m_emailInput || m_emailInput->GetText().IsEmpty();
-    const bool noReport = !m_reportInput || m_reportInput->GetText().IsEmpty();
-    if (noEmail && m_emailLabel) m_emailLabel->SetTextColorRGBA(255, 40, 40, 255);
-    if (noReport && m_reportLabel) m_reportLabel->SetTextColorRGBA(255, 40, 40, 255);
-    if (noEmail || noReport) return;
 
     if (m_context) m_context->SetEffect(kEffectFade, false);
     if (m_sendButton) m_sendButton->Disable();
@@ -215,24 +211,8 @@ void BugReportWindow::ShowResult(bool success)
         m_sent = true;
         if (Game::UnsentReport* kept = Kept()) *kept = Game::UnsentReport();
     }
-    m_unsent = !success;
     const ResultText& result = success ? kSuccess : kFail;
     ShowText(result.key, result.english);
-}
-
-void BugReportWindow::BackToForm()
-{
-    m_unsent = false;
-    if (m_infoDialog) m_infoDialog->SetVisible(false);
-    if (m_context) {
-        m_context->SetVisible(true);
-        m_context->SetEffect(kEffectFade, true);
-    }
-    if (m_close) m_close->Enable();
-    // Without the service the report still cannot go; after a failure it may.
-    Game* game = Game::Get();
-    Vesk::SupportReport* report = game ? game->GetReportSender() : nullptr;
-    if (m_sendButton && report && !report->url.IsEmpty()) m_sendButton->Enable();
 }
 
 void BugReportWindow::ShowText(const char* key, const char* english)
@@ -240,8 +220,6 @@ void BugReportWindow::ShowText(const char* key, const char* english)
     const Vesk::String text = m_strings ? m_strings->GetString(key) : Vesk::String(english);
     if (m_dialogText) m_dialogText->SetText(text.CStr());
     if (m_loading) m_loading->SetVisible(false);
-    // The notice stands alone on the window's paper; the form comes back with its OK.
-    if (m_context) m_context->SetVisible(false);
     if (m_infoDialog) m_infoDialog->SetVisible(true);
 }
 

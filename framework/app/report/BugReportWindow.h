@@ -77,13 +77,9 @@ private:
     // The result box with the text of that key (the English text without a string table).
     void ShowText(const char* key, const char* english);
 
-    void BackToForm();
     ClosingCallback m_closing = nullptr;
     void* m_closingUser = nullptr;
     bool m_sent = false;
-    // The box over the form tells of a report that did not go out: its OK
-    // leads back to the form, whose text is kept.
-    bool m_unsent = false;
     Vesk::StringManager* m_strings;
     ComponentsLoader* m_loader;
     Vesk::RefPtr<UIInputBox> m_emailInput;

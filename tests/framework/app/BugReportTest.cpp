@@ -178,7 +178,7 @@ TEST_F(BugReportTest, ASentReportShowsTheResultAndTellsTheOpener)
     EXPECT_TRUE(closing.files);
 }
 
-TEST_F(BugReportTest, AFailedUploadSaysSoAndCountsAsNotSent)
+TEST_F(BugReportTest, AFailedUploadSaysSoAndCountsAsNotSentItsOkClosesAndTheTextWaitsForTheNextWindow)
 {
     Open();
     Fill("me@example.org", "cards vanished");
@@ -186,15 +186,17 @@ TEST_F(BugReportTest, AFailedUploadSaysSoAndCountsAsNotSent)
     transport.pending->OnReply(false, 500);
     EXPECT_FALSE(window->IsSent());
     EXPECT_STREQ("Not sent", window->GetDialogText()->GetText().CStr());
-    // Its OK leads back to the form, from which the report can go again.
+    EXPECT_TRUE(window->GetContext()->HasEffect(Duv::kEffectFade)) << "the form stays behind the result, faded";
+    EXPECT_TRUE(window->GetContext()->IsVisible());
     RefPtr<Duv::NamedUIEvent<Duv::kUIButtonEvent>> press(new Duv::NamedUIEvent<Duv::kUIButtonEvent>);
     window->OnUIEvent(window->GetOkButton(), press);
-    EXPECT_FALSE(window->GetInfoDialog()->IsVisible());
-    EXPECT_TRUE(window->GetSendButton()->IsEnabled());
-    EXPECT_STREQ("cards vanished", window->GetReportInput()->GetText().CStr());
+    EXPECT_FALSE(window->IsVisible()) << "its OK closes the window";
     window.Reset();
+    EXPECT_EQ(1, closing.calls);
     EXPECT_FALSE(closing.sent);
     EXPECT_FALSE(closing.files);
+    Open();
+    EXPECT_STREQ("cards vanished", window->GetReportInput()->GetText().CStr()) << "the report is not lost";
 }
 
 TEST_F(BugReportTest, AWindowClosedBeforeTheUploadEndsHearsNothingLater)
@@ -231,8 +233,8 @@ TEST_F(PlainHttpReportTest, AReportIsNeverPostedOverPlainHttp)
 }
 
 // Without the support service in the configuration, or with an empty
-// address, Send says at once that reports cannot go out: no label turns
-// red, no sign turns for good, and the window counts as not sent.
+// address, Send checks the fields as ever and then says at once that reports
+// cannot go out: no sign turns for good, and the window counts as not sent.
 class ReportWithoutServiceTest : public BugReportTest, public ::testing::WithParamInterface<const char*> {
 protected:
     void BeforeGame() override
@@ -243,34 +245,32 @@ protected:
     }
 };
 
-TEST_P(ReportWithoutServiceTest, SendSaysWhyNothingGoesOut)
+TEST_P(ReportWithoutServiceTest, SendChecksTheFieldsThenSaysWhyNothingGoesOut)
 {
-    for (const char* email : {"", "me@example.org"}) {
-        Open();
-        Fill(email, "cards vanished");
-        PressSend();
-        EXPECT_FALSE(IsRed(window->GetEmailLabel())) << email;
-        EXPECT_TRUE(window->GetInfoDialog()->IsVisible()) << email;
-        EXPECT_STREQ("No service here", window->GetDialogText()->GetText().CStr());
-        EXPECT_FALSE(window->GetLoading()->IsVisible()) << "no sign turning for an answer that never comes";
-        EXPECT_FALSE(window->GetSendButton()->IsEnabled());
-        EXPECT_TRUE(window->GetReplacedCloseButton()->IsEnabled()) << "the window can be left";
-        EXPECT_FALSE(window->IsSent());
-    }
+    Open();
+    Fill("", "cards vanished");
+    PressSend();
+    EXPECT_TRUE(IsRed(window->GetEmailLabel())) << "an empty address is asked for first";
+    EXPECT_FALSE(window->GetInfoDialog()->IsVisible());
+    EXPECT_TRUE(window->GetSendButton()->IsEnabled());
+
+    Fill("me@example.org", "cards vanished");
+    PressSend();
+    EXPECT_TRUE(window->GetInfoDialog()->IsVisible());
+    EXPECT_STREQ("No service here", window->GetDialogText()->GetText().CStr());
+    EXPECT_FALSE(window->GetLoading()->IsVisible()) << "no sign turning for an answer that never comes";
+    EXPECT_FALSE(window->GetSendButton()->IsEnabled());
+    EXPECT_TRUE(window->GetReplacedCloseButton()->IsEnabled()) << "the window can be left";
+    EXPECT_FALSE(window->IsSent());
     EXPECT_TRUE(transport.posts.empty());
 
-    // OK leads back to the form with its text; a window closed then keeps
-    // the text for the next one.
-    const int closings = closing.calls;
+    // OK closes the window; the next one has the text.
     RefPtr<Duv::NamedUIEvent<Duv::kUIButtonEvent>> press(new Duv::NamedUIEvent<Duv::kUIButtonEvent>);
     window->OnUIEvent(window->GetOkButton(), press);
-    EXPECT_FALSE(window->GetInfoDialog()->IsVisible());
-    EXPECT_TRUE(window->GetContext()->IsVisible()) << "the form again";
-    EXPECT_FALSE(window->GetContext()->HasEffect(Duv::kEffectFade));
-    EXPECT_EQ(closings, closing.calls) << "the window stays";
-    EXPECT_STREQ("cards vanished", window->GetReportInput()->GetText().CStr());
-    EXPECT_FALSE(window->GetSendButton()->IsEnabled()) << "still nowhere to send it";
+    EXPECT_FALSE(window->IsVisible());
     window.Reset();
+    EXPECT_EQ(1, closing.calls);
+    EXPECT_FALSE(closing.sent);
     Open();
     EXPECT_STREQ("me@example.org", window->GetEmailInput()->GetText().CStr());
     EXPECT_STREQ("cards vanished", window->GetReportInput()->GetText().CStr());
