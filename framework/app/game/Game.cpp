@@ -353,11 +353,7 @@ Vesk::OnlineAccount* Game::GetActiveOnlineAccount() const
     return m_services ? m_services->GetActiveOnlineAccount() : nullptr;
 }
 
-void Game::OnActivePlayerChanged()
-{
-    ReloadAchievements();
-    if (m_services) m_services->OnActivePlayerChanged();
-}
+void Game::OnActivePlayerChanged() { ReloadAchievements(); }
 
 // --- achievements ----------------------------------------------------------------------------
 

@@ -89,8 +89,8 @@ public:
     // Also registers the game object for the messages it follows.
     void AttachServerLink(Vesk::ServerLink* link);
     Vesk::ServerLink* GetLink() const { return GetServerLink(); }
-    // Not owned; null for none.
-    void SetShellServices(ShellServices* services) { m_services = services; }
+    // Not owned; null gives the null shell back (no profile, nothing sent).
+    void SetShellServices(ShellServices* services) { m_services = services ? services : &m_nullServices; }
     ShellServices* GetShellServices() const { return m_services; }
     Reconnector* GetReconnector() const { return m_reconnector.get(); }
     DebugConsole* GetDebugConsole() const { return m_debugConsole.get(); }
@@ -124,6 +124,7 @@ public:
     void RenderDebugUI() override;
     // The console's windows, then the store service's window when one is registered.
     void DrawDebugWindows(DebugConsole& console);
+    // The default is the framework's own name, which the game keeps.
     virtual const char* GetAppID() const { return "DUV"; }
     // Lines of the game's own state for the widget tree file (see
     // framework/app/debug/WidgetTree.h), each ending in a line break.
@@ -145,11 +146,14 @@ public:
     {
         return nullptr;
     }
+    // The default does nothing: the game's session needs nothing more once made.
     virtual void OnEventSessionCreated(EventSession* session) {}
-    // True when the game takes a start configuration itself.
+    // True when the game takes a start configuration itself. The default
+    // (false) is the game's: the framework handles every start configuration.
     virtual bool InterceptSessionConfig(Vesk::Config* config) { return false; }
     virtual void OnSessionLoadError(Vesk::Config* error) {}
     virtual void OnSessionConfigApplied() {}
+    // The default does nothing, and the game keeps it.
     virtual void OnPuppetMasterSession() {}
     virtual void OnSessionConnectionLost() {}
     virtual void OnDisconnectedByOtherClient() {}
@@ -229,6 +233,7 @@ public:
 
     // --- notices (plain texts: user names are escaped here) ---
     virtual void QueuePopup(Area* notice, int32_t durationMs, const Vesk::String& name, Vesk::Config* data);
+    // The default does nothing: no notice of this game opens anything when tapped.
     virtual void OnPopupTapped(Vesk::Config* data) {}
     void ShowPopupMessage(const Vesk::String& markup, const char* backgroundImage, const char* iconImage,
                           int32_t durationMs, const Vesk::String& name, bool stretchImage, const char* fontName,
@@ -436,7 +441,8 @@ private:
     AchievementsSide m_achievementsSide{*this};
     GameSocialServices m_socialServices;
     UnsentReport m_unsentReport;
-    ShellServices* m_services = nullptr;
+    NullShellServices m_nullServices;
+    ShellServices* m_services = &m_nullServices;
 
     // The analytics' view of the game: its HTTP manager, the account
     // service's address, the configuration's game and version, the server.

@@ -184,7 +184,6 @@ void Game::OnMessageDelivered(int32_t messageNumber)
         if (!link || !link->HasUndeliveredMessages()) CloseReconnectScene();
     }
     if (Achievements* achievements = GetAchievements()) achievements->OnMessageDelivered(messageNumber);
-    if (m_services) m_services->OnMessageDelivered(messageNumber);
 }
 
 void Game::OnWrongClientVersion() { ShowInfoNotice("Wrong client version.\nPlease update!", 2000, 72, nullptr); }
@@ -239,7 +238,6 @@ bool Game::OnServerConfig(Vesk::Config* message)
     // A game the server starts or resumes is under way: an out-of-time
     // notice kept for the lobby is stale.
     if (m_lobbyData) m_lobbyData->outOfTime = false;
-    if (m_services) m_services->ClearLobbyServerMark();
     if (message && message->HasMapping("data")) m_pendingStartConfig = message->Get("data");
     return true;
 }
@@ -365,11 +363,7 @@ void Game::OnDataEvent(Vesk::RefPtr<Vesk::DataEvent> event, Vesk::DataProvider* 
         OnPopupTapped(static_cast<PopupTapedEvent*>(event.Get())->data);
         return;
     }
-    if (m_lobbyData && provider == m_lobbyData.Get()) {
-        OnLobbyNotice(DecodeLobbyNotice(*m_lobbyData, event.Get()));
-        return;
-    }
-    if (m_services) OnLobbyNotice(m_services->DecodeLobbyEvent(event));
+    if (m_lobbyData && provider == m_lobbyData.Get()) OnLobbyNotice(DecodeLobbyNotice(*m_lobbyData, event.Get()));
 }
 
 void Game::OnLobbyNotice(const LobbyNotice& notice)
@@ -503,9 +497,6 @@ void Game::OnUserOnlineGamesInfo(Vesk::NetMessageConfig* message)
     const Vesk::String name = data->GetString("on_turn_session_name", "");
     if (sessionId <= 0 || IsCurrentSession(sessionId)) return;
     if (m_lobbyData && (IsOpenLiveSession(*m_lobbyData, sessionId) || sessionId == m_liveSessionToOpen)) return;
-    if (m_services && m_services->HasLobby() &&
-        (m_services->IsOpenLiveSession(sessionId) || sessionId == m_liveSessionToOpen))
-        return;
     ShowYourTurnStarted(name);
 }
 

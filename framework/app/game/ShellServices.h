@@ -1,10 +1,9 @@
 #pragma once
-// What the framework's game object needs of the profiles, the achievements,
-// the store client, the lobby model, the chat and the account
-// service, and no more. Those services live elsewhere; the program installs
-// one implementation on the game object (Duv::Game::SetShellServices) and
-// tests install fakes. Every operation has a harmless default, so a partial
-// implementation (or none) works: no profile, no lobby, nothing sent.
+// What the framework's game object needs of the profiles, the store
+// client, the chat and the account service, and no more. Those services live
+// elsewhere; the program installs its implementation on the game object
+// (Duv::Game::SetShellServices), which answers every profile call; until then
+// the game object uses the null one: no profile, nothing sent.
 #include <cstdint>
 #include <functional>
 #include <utility>
@@ -47,43 +46,28 @@ public:
     virtual ~ShellServices();
 
     // --- profiles ---
-    virtual bool HasActiveProfile() { return false; }
+    virtual bool HasActiveProfile() = 0;
     // "profiles/<name>/"; empty without an active profile.
-    virtual Vesk::String GetActiveProfileDirectory() { return Vesk::String(); }
-    virtual Vesk::OnlineAccount* GetActiveOnlineAccount() { return nullptr; }
+    virtual Vesk::String GetActiveProfileDirectory() = 0;
+    virtual Vesk::OnlineAccount* GetActiveOnlineAccount() = 0;
     // The active profile is linked to an online account.
-    virtual bool IsActiveProfileLinked() { return false; }
-    virtual bool IsActiveProfileOffline() { return false; }
-    virtual void SetActiveProfileOffline(bool offline) {}
+    virtual bool IsActiveProfileLinked() = 0;
+    virtual bool IsActiveProfileOffline() = 0;
+    virtual void SetActiveProfileOffline(bool offline) = 0;
     // The active profile takes the account, keeping the gender and colour of
     // the account it had before.
-    virtual void AssignAccountToActiveProfile(Vesk::OnlineAccount* account) {}
-    virtual void DropActiveProfileAccount() {}
+    virtual void AssignAccountToActiveProfile(Vesk::OnlineAccount* account) = 0;
+    virtual void DropActiveProfileAccount() = 0;
     // A new profile named after the account's login, holding it, made active.
-    virtual void AddProfileForAccount(Vesk::OnlineAccount* account) {}
-    virtual void SaveProfiles() {}
-
-    // --- achievements ---
-    // The achievements provider is pointed at the new active profile and
-    // reloaded (and synchronised when the profile is linked).
-    virtual void OnActivePlayerChanged() {}
-    virtual void ReloadAchievements() {}
-    virtual void OnMessageDelivered(int32_t messageNumber) {}
-
+    virtual void AddProfileForAccount(Vesk::OnlineAccount* account) = 0;
+    virtual void SaveProfiles() = 0;
 
     // --- store client and platform social services ---
     // The store client's signed-in user, when there is one.
     virtual bool GetStoreUserId(uint64_t& userId) { return false; }
-    // A signed-in "GameCenter" service's account id.
+    // A signed-in "GameCenter" service's account id. The default is right:
+    // no platform this program is built for has that service.
     virtual bool GetGameCenterAccount(Vesk::String& accountId) { return false; }
-
-    // --- lobby model ---
-    virtual bool HasLobby() { return false; }
-    // The server sent a session configuration: the lobby drops its mark.
-    virtual void ClearLobbyServerMark() {}
-    // The lobby knows the session as a live one that is still open.
-    virtual bool IsOpenLiveSession(int32_t sessionId) { return false; }
-    virtual LobbyNotice DecodeLobbyEvent(Vesk::DataEvent* event) { return LobbyNotice(); }
 
     // --- chat ---
     // Posts the text to the named chat group; false when the group is unknown.
@@ -100,6 +84,23 @@ public:
     }
     // Drops a form post that has not been answered yet.
     virtual void CancelAccountForm() {}
+};
+
+// The shell of a game object with no profiles (a run without the game's
+// services, tests of the framework alone): no profile, no account, nothing
+// saved.
+class NullShellServices : public ShellServices {
+public:
+    bool HasActiveProfile() override { return false; }
+    Vesk::String GetActiveProfileDirectory() override { return Vesk::String(); }
+    Vesk::OnlineAccount* GetActiveOnlineAccount() override { return nullptr; }
+    bool IsActiveProfileLinked() override { return false; }
+    bool IsActiveProfileOffline() override { return false; }
+    void SetActiveProfileOffline(bool) override {}
+    void AssignAccountToActiveProfile(Vesk::OnlineAccount*) override {}
+    void DropActiveProfileAccount() override {}
+    void AddProfileForAccount(Vesk::OnlineAccount*) override {}
+    void SaveProfiles() override {}
 };
 
 // Scenes of other parts of the program that the game object hands lines to.

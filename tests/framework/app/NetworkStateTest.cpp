@@ -6,6 +6,9 @@
 #include "engine/core/Config.h"
 #include "framework/app/game/Reconnector.h"
 #include "framework/app/scenes/PopupScene.h"
+#include "framework/lobby/LobbyData.h"
+#include "framework/lobby/LobbyMessages.h"
+#include "framework/lobby/MultiplayerSession.h"
 #include "framework/app/scenes/ReconnectScene.h"
 #include "framework/ui/core/Label.h"
 #include "tests/framework/app/ShellFixture.h"
@@ -65,20 +68,43 @@ std::string ShownNotice(Duv::Game& game)
 }
 
 // The start of a live session in which the local user plays as a guest.
-Duv::LobbyNotice LiveSessionStarts(int32_t sessionId = 0, const char* name = "")
+// A session as the server describes it to the lobby: the local user (id 7)
+// a member unless the text says otherwise.
+RefPtr<Duv::MultiplayerSession> LobbySession(const std::string& yaml, int32_t list)
 {
-    Duv::LobbyNotice starts;
-    starts.kind = Duv::LobbyNotice::kSessionUpdate;
-    starts.updateKind = 8;
-    starts.sessionState = 1;
-    starts.live = true;
-    starts.localUserIsMember = true;
-    starts.sessionId = sessionId;
-    starts.sessionName = name;
-    return starts;
+    RefPtr<Vesk::Config> data = Vesk::ParseYaml(yaml.c_str());
+    return RefPtr<Duv::MultiplayerSession>(new Duv::MultiplayerSession(data, list));
 }
 
-using NetworkTest = ShellTest;
+// The lobby tells that a live session the local user plays in starts.
+RefPtr<Vesk::DataEvent> LiveSessionStarts(int32_t sessionId = 0, const char* name = "", const char* extra = "")
+{
+    const std::string yaml = "{sessionID: " + std::to_string(sessionId) + ", ownerID: 8, name: '" + name +
+                             "', is_live: true, users: [{userID: 7, login: ann}, {userID: 8, login: bob}]" + extra + "}";
+    return RefPtr<Vesk::DataEvent>(new Duv::LobbySessionEvent(Duv::kLobbySessionMoved, LobbySession(yaml, Duv::kListRunning)));
+}
+
+class NetworkTest : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        link.account->userId = 7;
+        lobby = game->GetLobbyData();
+        ASSERT_NE(nullptr, lobby);
+    }
+    // The lobby of the local user (id 7), signed in.
+    void SignInToTheLobby()
+    {
+        lobby->OnLogin(link.account.Get());
+        link.log.clear();
+        link.queries.clear();
+    }
+    // A lobby event as the lobby model hands it to its listeners.
+    void Tell(Vesk::DataEvent* event) { game->OnDataEvent(RefPtr<Vesk::DataEvent>(event), lobby); }
+
+    Duv::LobbyData* lobby = nullptr;
+};
 
 TEST_F(NetworkTest, WhileWaitingForASessionLoginDoesNothing)
 {
@@ -214,11 +240,8 @@ TEST_F(NetworkTest, ALostConnectionClearsTheWaitsAndTellsTheOnlineSession)
 
 TEST_F(NetworkTest, AStartConfigurationBuildsASessionThatTheNextSceneInstalls)
 {
-    Duv::LobbyData* lobby = game->GetLobbyData();
-    ASSERT_NE(nullptr, lobby);
     lobby->outOfTime = true;
     game->OnServerConfig(StartConfig("{sessionID: 12, seed: 5, sessionName: duel}"));
-    EXPECT_EQ(1, Count(services.log, "lobby mark cleared"));
     EXPECT_FALSE(lobby->outOfTime) << "no out-of-time notice waits for the lobby any more";
     RefPtr<NamedMessage> other(new NamedMessage(Duv::kPuppetMasterMsgTypeName, 13));
     EXPECT_FALSE(game->OnNetMessage(other)) << "a puppet-master message about another session";
@@ -347,22 +370,27 @@ TEST_F(NetworkTest, FilesFromTheServerStayInTheirFolder)
 
 TEST_F(NetworkTest, LobbyEventsBecomeNoticesAndOpenLiveSessions)
 {
-    Duv::LobbyNotice join;
-    join.kind = Duv::LobbyNotice::kLiveSessionJoin;
-    join.ownedByLocalUser = true;
-    join.hasFreePlaces = false;
-    join.joiningLogin = "<b>eve";
-    join.sessionName = "a&b";
-    services.nextNotice = join;
-    game->OnDataEvent(new Vesk::DataEvent, nullptr);
+    SignInToTheLobby();
+    // Eve joins the local user's open live game, which is full now.
+    RefPtr<Duv::MultiplayerSession> own = LobbySession(
+        "{sessionID: 3, ownerID: 7, name: 'a&b', maxPlayers: 2, is_live: true, users: [{userID: 7, login: ann}, "
+        "{userID: 9, login: '<b>eve'}]}",
+        Duv::kListOpen);
+    Tell(new Duv::LobbyLiveSessionJoinEvent(own, own->users.back()));
     EXPECT_EQ("User &lt;b&gt;eve joind to your live game: a&amp;b and game is now full!", ShownNotice(*game));
+    // Another's session tells the local user nothing.
+    RefPtr<Duv::MultiplayerSession> other = LobbySession(
+        "{sessionID: 4, ownerID: 8, name: c, maxPlayers: 4, is_live: true, users: [{userID: 8, login: bob}]}",
+        Duv::kListOpen);
+    const size_t queued = game->GetPopupScene()->GetQueueLength();
+    Tell(new Duv::LobbyLiveSessionJoinEvent(other, other->users.back()));
+    EXPECT_EQ(queued, game->GetPopupScene()->GetQueueLength());
 
-    services.nextNotice = LiveSessionStarts(77, "duel");
-    game->OnDataEvent(new Vesk::DataEvent, nullptr);
+    Tell(LiveSessionStarts(77, "duel").Get());
     EXPECT_TRUE(game->IsGameStartTimerArmed());
     EXPECT_EQ(77, game->GetLiveSessionToOpen());
-    game->OnDataEvent(new Vesk::DataEvent, nullptr);
-    EXPECT_EQ(2u, game->GetPopupScene()->GetQueueLength()) << "an armed timer takes no second start";
+    Tell(LiveSessionStarts(77, "duel").Get());
+    EXPECT_EQ(queued + 1, game->GetPopupScene()->GetQueueLength()) << "an armed timer takes no second start";
     link.log.clear();
     Frames(49, 100);
     EXPECT_TRUE(link.log.empty());
@@ -370,32 +398,45 @@ TEST_F(NetworkTest, LobbyEventsBecomeNoticesAndOpenLiveSessions)
     EXPECT_EQ(Log{"load 77"}, link.log) << "five seconds later the session is asked for";
     EXPECT_EQ(0, game->GetLiveSessionToOpen());
 
-    Duv::LobbyNotice status;
-    status.kind = Duv::LobbyNotice::kUserStatus;
-    status.aboutLocalUser = true;
-    status.status = 1;
-    status.statusValue = 6;
-    services.nextNotice = status;
-    game->OnDataEvent(new Vesk::DataEvent, nullptr);
+    RefPtr<Duv::LobbyUserEvent> status(new Duv::LobbyUserEvent(Duv::kLobbyUserStatus, 7));
+    status->onlineState = 1;
+    status->onlineSessionId = 6;
+    Tell(status.Get());
     EXPECT_EQ(1, link.account->onlineStatus);
     EXPECT_EQ(6, link.account->statusValue);
 }
 
 TEST_F(NetworkTest, ASessionStartOfOnesOwnOrAFinishedSessionOpensNothing)
 {
-    const Duv::LobbyNotice starts = LiveSessionStarts();
-    for (auto change : {+[](Duv::LobbyNotice& n) { n.ownedByLocalUser = true; },
-                        +[](Duv::LobbyNotice& n) { n.dataState = 2; }, +[](Duv::LobbyNotice& n) { n.updateKind = 9; },
-                        +[](Duv::LobbyNotice& n) { n.localUserIsMember = false; }}) {
-        Duv::LobbyNotice notice = starts;
-        change(notice);
-        services.nextNotice = notice;
-        game->OnDataEvent(new Vesk::DataEvent, nullptr);
-        EXPECT_FALSE(game->IsGameStartTimerArmed());
+    SignInToTheLobby();
+    const struct {
+        const char* what;
+        RefPtr<Vesk::DataEvent> event;
+    } cases[] = {
+        {"his own", RefPtr<Vesk::DataEvent>(new Duv::LobbySessionEvent(
+                        Duv::kLobbySessionMoved,
+                        LobbySession("{sessionID: 5, ownerID: 7, is_live: true, users: [{userID: 7, login: ann}]}",
+                                     Duv::kListRunning)))},
+        {"finished", LiveSessionStarts(5, "x", ", state: 2")},
+        {"another change", RefPtr<Vesk::DataEvent>(new Duv::LobbySessionEvent(
+                               Duv::kLobbySessionTurns,
+                               LobbySession("{sessionID: 5, ownerID: 8, is_live: true, users: [{userID: 7, login: ann}]}",
+                                            Duv::kListRunning)))},
+        {"without him", RefPtr<Vesk::DataEvent>(new Duv::LobbySessionEvent(
+                            Duv::kLobbySessionMoved,
+                            LobbySession("{sessionID: 5, ownerID: 8, is_live: true, users: [{userID: 8, login: bob}]}",
+                                         Duv::kListRunning)))},
+        {"still open", RefPtr<Vesk::DataEvent>(new Duv::LobbySessionEvent(
+                           Duv::kLobbySessionMoved,
+                           LobbySession("{sessionID: 5, ownerID: 8, is_live: true, users: [{userID: 7, login: ann}]}",
+                                        Duv::kListOpen)))},
+    };
+    for (const auto& c : cases) {
+        Tell(c.event.Get());
+        EXPECT_FALSE(game->IsGameStartTimerArmed()) << c.what;
     }
     game->SetAutoOpenLiveSessions(false);
-    services.nextNotice = starts;
-    game->OnDataEvent(new Vesk::DataEvent, nullptr);
+    Tell(LiveSessionStarts().Get());
     EXPECT_FALSE(game->IsGameStartTimerArmed()) << "shown, not opened";
     EXPECT_EQ("Game  will start in few seconds", ShownNotice(*game));
 }
@@ -408,8 +449,12 @@ TEST_F(NetworkTest, TheTurnNoticeNamesTheSessionOrAnyRunningGame)
     EXPECT_EQ(4, game->GetOnlineGamesInfo()->GetInt("on_turn_sessionID", 0));
 
     const size_t queued = game->GetPopupScene()->GetQueueLength();
-    services.lobby = true;
-    services.openLiveSession = 4;
+    // The lobby knows session 4 as a live one still open.
+    RefPtr<Duv::LobbyNewSessionUpdate> open(new Duv::LobbyNewSessionUpdate);
+    open->ReadFromConfig(Vesk::ParseYaml("{sessionID: 4, sess_type: 0, sess_config: {sessionID: 4, ownerID: 8, "
+                                         "is_live: true, users: [{userID: 8, login: bob}]}}"));
+    lobby->OnNetMessage(open.Get());
+    ASSERT_TRUE(lobby->FindSession(4));
     game->OnNetMessage(Query("user_online_games_info", "{on_turn_sessionID: 4, on_turn_session_name: x}"));
     StartSession(5);
     game->OnNetMessage(Query("user_online_games_info", "{on_turn_sessionID: 5, on_turn_session_name: x}"));

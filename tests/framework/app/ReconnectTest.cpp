@@ -158,7 +158,6 @@ TEST_F(OverlayTest, ADeliveredMessageTakesTheWaitingOverlayAway)
     link.undelivered = false;
     game->OnMessageDelivered(5);
     EXPECT_EQ(nullptr, Overlay());
-    EXPECT_EQ(2, Count(services.log, "delivered 4") + Count(services.log, "delivered 5"));
 }
 
 TEST_F(OverlayTest, TheOverlayStaysThroughARootSwitch)

@@ -108,7 +108,7 @@ public:
     std::vector<std::string> listeners;
 };
 
-// One local profile and the lobby, as scriptable values.
+// One local profile and its account, as scriptable values.
 class FakeShellServices : public Duv::ShellServices {
 public:
     bool HasActiveProfile() override { return hasProfile; }
@@ -138,16 +138,11 @@ public:
         log.push_back("new profile");
     }
     void SaveProfiles() override { log.push_back("save"); }
-    void OnMessageDelivered(int32_t number) override { log.push_back("delivered " + std::to_string(number)); }
     bool GetStoreUserId(uint64_t& id) override
     {
         id = storeUser;
         return storeUser != 0;
     }
-    bool HasLobby() override { return lobby; }
-    void ClearLobbyServerMark() override { log.push_back("lobby mark cleared"); }
-    bool IsOpenLiveSession(int32_t sessionId) override { return sessionId == openLiveSession; }
-    Duv::LobbyNotice DecodeLobbyEvent(Vesk::DataEvent*) override { return nextNotice; }
     bool PostChatMessage(const Vesk::String& group, const Vesk::String& text, int32_t kind) override
     {
         log.push_back(std::string("chat ") + group.CStr() + " " + text.CStr() + " " + std::to_string(kind));
@@ -172,9 +167,6 @@ public:
     bool offline = false;
     RefPtr<Vesk::OnlineAccount> account;
     uint64_t storeUser = 0;
-    bool lobby = false;
-    int32_t openLiveSession = 0;
-    Duv::LobbyNotice nextNotice;
     Log log;
 };
 
