@@ -34,7 +34,8 @@ public:
     virtual void SetFrontTexture(Vesk::Texture* texture);
     virtual void SetBackImage(const char* name);
     virtual void SetBackTexture(Vesk::Texture* texture);
-    // Stored; the flip follows (see above).
+    // Stored; the flip follows (see above). The default is every card's; the
+    // slot stays for the game's faces.
     virtual void SetFacing(int32_t facing) { m_facing = facing; }
     virtual void SetDisplayedFacing(int32_t facing) { m_displayedFacing = facing; }
 

@@ -38,6 +38,7 @@ public:
 protected:
     // Fills the front part when it is first needed: the first time it is
     // shown, or asked for. Cards that lie face down never pay for a front.
+    // The default has no front to fill.
     virtual void PrepareFront() {}
     Area* FrontPart() const { return m_front; }
 

@@ -450,6 +450,14 @@ Vec2f Component::LocalToWorld(float x, float y)
     return {p.x, p.y};
 }
 
+Vec2f Component::GetWorldCenter()
+{
+    // A component placed by its centre has its middle at its node's origin.
+    const Vec3f middle = m_byCenter ? Vec3f{0, 0, 0} : Vec3f{m_logical.width / 2, m_logical.height / 2, 0};
+    const Vec3f p = GetNodeMatrix(false).TransformPoint(middle);
+    return {p.x, p.y};
+}
+
 Vec3f Component::WorldToLocal(float x, float y, float z)
 {
     return GetInverseDrawMatrix(false).TransformPoint({x, y, z});

@@ -84,6 +84,7 @@ public:
     // Own type name and those of the bases, compared by identity.
     virtual bool IsKindOf(const char* typeName) const;
     virtual const char* GetTypeName() const { return kComponentTypeName; }
+    // The default is every component's own name.
     virtual Vesk::String GetName() const { return m_name; }
     void SetName(const Vesk::String& name) { m_name = name; }
 
@@ -91,7 +92,8 @@ public:
     // RemoveFromParent when the component is the parent.
     virtual void DetachFrom(Component* component);
     virtual void RemoveFromParent();
-    // The parent's next Tick removes the component, after every child ticked.
+    // The parent's next Tick removes the component, after every child ticked
+    // (the default, which no class changes).
     virtual void RemoveFromParentLater() { m_removeLater = true; }
     // A current child keeps its place.
     virtual Component* AddChild(Component* child);
@@ -127,11 +129,12 @@ public:
     Vesk::Camera* GetCamera() const;
 
     // --- geometry (logical values) ---
+    // The default is every component's: the flag, drawn from the next frame.
     virtual void SetVisible(bool visible) { m_visible = visible; }
     bool IsVisible() const { return m_visible; }
     // keepChildren: every child is moved back so it keeps its place on screen.
     virtual void SetPosition(float x, float y, bool keepChildren = false);
-    // The loader's entry for "size".
+    // The loader's entry for "size"; the default forwards to SetSize.
     virtual void ApplySize(float width, float height) { SetSize(width, height); }
     virtual void SetSize(float width, float height);
     void SetRotation(float radians);
@@ -175,6 +178,9 @@ public:
     Vec2f DisplayedLocalToWorld(float x, float y);
     // The other component's origin in this component's drawing space.
     Vec2f GetLocalPositionOf(Component* other);
+    // Where the component's middle is in the world, from its logical values:
+    // what flying cards and tokens aim at.
+    Vec2f GetWorldCenter();
     float GetWorldScaleX() const;
     float GetWorldScaleY() const;
     // Brought up to date first.
@@ -249,17 +255,24 @@ public:
     // The component under the screen point (extension margins included).
     virtual Component* HitTest(float x, float y);
     Component* FindComponentAt(float x, float y, const char* gestureName, int32_t layer);
+    // The defaults (accept or drop that gesture) are every component's.
     virtual void SetTapIgnored(bool ignored) { AcceptGesture(Vesk::kTapGestureEvent, ignored); }
+    // default: the same for a double tap
     virtual void SetDoubleTapIgnored(bool ignored) { AcceptGesture(Vesk::kDoubleTapGestureEvent, ignored); }
+    // default: the same for a drag
     virtual void SetDragIgnored(bool ignored) { AcceptGesture(Vesk::kDragGestureEvent, ignored); }
+    // default: the same for a swipe
     virtual void SetSwipeIgnored(bool ignored) { AcceptGesture(Vesk::kSwipeGestureEvent, ignored); }
     virtual void SetTouchIgnored(bool ignored) { AcceptGesture(Vesk::kTouchGestureEvent, ignored); }
+    // default: the same for mouse-over
     virtual void SetMouseoverIgnored(bool ignored) { AcceptGesture(Vesk::kMouseoverGestureEvent, ignored); }
     // Accepts nothing more, drops every effect, and the same for every child.
     virtual void Deactivate();
 
     // --- hooks ---
+    // The defaults do nothing: a plain component keeps no list of its own.
     virtual void OnChildAdded(Component* child) {}
+    // default: as OnChildAdded
     virtual void OnChildRemoved(Component* child) {}
     virtual void OnParentChanged() {}
     // Per-frame work of derived classes; its answer is Tick's.
@@ -274,6 +287,7 @@ public:
     // changed, or all of them with force).
     virtual Vesk::AnimInstance* AnimateProperty(const char* property, float duration, int32_t easeIn,
                                                 int32_t easeOut, bool force);
+    // The default, which every class keeps: every property that changed.
     virtual void AnimateAllProperties(float duration, int32_t easeIn, int32_t easeOut)
     {
         AnimateProperty(nullptr, duration, easeIn, easeOut, false);

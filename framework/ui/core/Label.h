@@ -20,6 +20,7 @@ public:
 
     void DrawSelf(Vesk::Renderer& context) override { Area::DrawSelf(context); }
     virtual void SetText(const char* text) { m_text = text ? text : ""; }
+    // The default is every label's: the text as set.
     virtual Vesk::String GetText() const { return m_text; }
 
 protected:

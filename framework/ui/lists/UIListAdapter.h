@@ -36,6 +36,7 @@ public:
     virtual int32_t GetIndexOfId(int32_t id) const { return -1; }
     // Run at the end of NotifyDataSetChanged.
     virtual void OnItemsChanged() {}
+    // The default: every item of this program's lists may be selected.
     virtual bool IsSelectable(int32_t index) const { return true; }
     virtual bool IsEmpty() const { return GetCount() == 0; }
     // Every observer in registration order, then OnItemsChanged.

@@ -41,8 +41,10 @@ public:
     // No event is sent; with remember the index is restored after every
     // data change.
     virtual void SetSelectedIndex(int32_t index, bool remember);
+    // The default is every list's: the one selected index.
     virtual bool IsSelected(int32_t index) const { return index == m_selected; }
     virtual void PlaceItemView(int32_t index, Component* view);
+    // The default does nothing: no list of this program follows highlights.
     virtual void OnItemHighlighted(int32_t index) {}
 
     void SetAdapter(UIListAdapter* adapter);

@@ -66,6 +66,7 @@ public:
     virtual void ShowNormalColor();
     // The label and its companion.
     virtual void SetVisibleWithCompanion(bool visible);
+    // The default shows the time as SetRemainingTime does.
     virtual void SetRemainingSeconds(const TimeBreakdown& time) { SetRemainingTime(time); }
     virtual void SetRemainingTime(const TimeBreakdown& time);
     Vesk::String FormatTime(const TimeBreakdown& time) const;
