@@ -96,7 +96,21 @@ TEST_F(DesignScreenPixelTest, TheDesignAreaFillsTheWindowAtStartAndAfterEveryRes
 {
     game = new Vesk::BaseGame;
     game->SetRenderer(renderer);
-    game->UseDesignScreen(2048, 1536);
+    // A design screen 2048 wide stretched over the window, laid out again
+    // after every change of the window's size.
+    RefPtr<Vesk::VirtualScreen> design(new Vesk::VirtualScreen);
+    design->Layout(2048, 1536, Vesk::kFitStretch, Vesk::kAlignTopLeft, Vesk::kAdaptHeight);
+    design->SetResizeCallback(
+        [](void* user) {
+            auto* owner = static_cast<Vesk::BaseGame*>(user);
+            const Vesk::ScreenSize size = Vesk::VirtualScreen::ReadSize();
+            owner->GetVirtualScreen()->Layout(2048, Vesk::DesignHeightForWindow(2048, size.deviceWidth, size.deviceHeight),
+                                              Vesk::kFitStretch, Vesk::kAlignTopLeft, Vesk::kAdaptNone);
+            owner->ApplyScreenTransform();
+        },
+        game.Get());
+    game->SetVirtualScreen(design);
+    game->ApplyScreenTransform();
     Vesk::VirtualScreen* screen = game->GetVirtualScreen();
     ASSERT_NE(nullptr, screen);
     EXPECT_EQ(1152, screen->GetDesignHeight()) << "the height follows the 16:9 window";

@@ -479,25 +479,4 @@ void BaseGame::ApplyScreenTransform()
                                                    : AffineTransform::Identity());
 }
 
-void BaseGame::UseDesignScreen(int32_t designWidth, int32_t designHeight)
-{
-    m_designWidth = designWidth;
-    RefPtr<VirtualScreen> screen(new VirtualScreen);
-    screen->Layout(designWidth, designHeight, kFitStretch, kAlignTopLeft, kAdaptHeight);
-    screen->SetResizeCallback(
-        [](void* user) {
-            auto* game = static_cast<BaseGame*>(user);
-            if (!game->m_virtualScreen) return;
-            const ScreenSize size = VirtualScreen::ReadSize();
-            game->m_virtualScreen->Layout(
-                game->m_designWidth,
-                DesignHeightForWindow(game->m_designWidth, size.deviceWidth, size.deviceHeight), kFitStretch,
-                kAlignTopLeft, kAdaptNone);
-            game->ApplyScreenTransform();
-        },
-        this);
-    SetVirtualScreen(screen);
-    ApplyScreenTransform();
-}
-
 }  // namespace Vesk

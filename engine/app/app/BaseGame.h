@@ -191,11 +191,6 @@ public:
     // Gives the gesture router the virtual screen's window-to-design mapping
     // (the identity without a screen); call after every layout.
     void ApplyScreenTransform();
-    // A virtual screen of this design size stretched over the window, its
-    // height following the window's shape; after every change of the window
-    // size it is laid out again (design height = width / aspect, the aspect
-    // held between 4:3 and 16:9) and the gesture router gets the new mapping.
-    void UseDesignScreen(int32_t designWidth, int32_t designHeight);
     MusicService* GetMusic() const { return m_music; }
     NetworkService* GetNetwork() const { return m_network; }
     void SetNetworkUpdates(bool on) { m_networkUpdates = on; }
@@ -271,7 +266,6 @@ private:
     bool m_shuttingDown = false;
     bool m_debug = false;
     bool m_debugKeysEnabled = false;
-    int32_t m_designWidth = 0;
     bool m_inputRegistered = false;
     bool m_lowRateRequest = false;
     bool m_customRateRequest = false;
