@@ -483,7 +483,10 @@ void MenuScene1::BuildMainMenu()
             std::any_of(std::begin(kSections), std::end(kSections), [&](const char* name) { return Named(entry.Get(), name); });
         if (isHeader) header = entry.Get();
         const bool tapped = entry->AcceptsGesture(Vesk::kTapGestureEvent, 0, 0);
-        menu->AddItem(isHeader ? nullptr : header, entry.Get());
+        if (isHeader)
+            menu->AddSection(entry.Get());
+        else
+            menu->AddItem(header, entry.Get());
         m_sectionOf.emplace_back(entry.Get(), isHeader ? nullptr : header);
         // The buttons take presses and answer with their own button event.
         if (!tapped) entry->SetTapIgnored(true);
