@@ -100,6 +100,9 @@ void GameSession::HandOverTo(Player* player)
         m_hotSeatState->SaveBinaryFile(GetSaver().PathFor(Vesk::String(kHandOverFile)).CStr(), 1);
         // The readable copy stays beside it in the saved-games folder.
         m_hotSeatState->SaveYaml(GetSaver().PathFor(Vesk::String(kHandOverTrace)).CStr());
+        // The cover hides this person's table while the game is saved and
+        // loaded again for the next one.
+        m_presenter->ShowHandOver(player, true, leader);
         GetGameServices().LoadSavedGame(GetAutosaveName(kHotSeat, Vesk::String("")));
         return;
     }

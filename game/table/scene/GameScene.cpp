@@ -40,6 +40,7 @@
 #include "game/table/scene/GameSceneInternal.h"
 #include "game/table/widgets/Deck.h"
 #include "game/table/scene/TableButtons.h"
+#include "game/table/widgets/Label.h"
 
 namespace Zov {
 
@@ -53,7 +54,7 @@ GameScene::GameScene(GameSession& session, bool tutorial, TableHost* host)
     : m_session(&session), m_tutorial(tutorial), m_host(host)
 {
     if (!m_host) {
-        m_ownHost = std::make_unique<TableHost>();
+        m_ownHost = std::make_unique<NullTableHost>();
         m_host = m_ownHost.get();
     }
     m_dialogPresenter = std::make_unique<DialogPresenter>();
@@ -204,6 +205,8 @@ void GameScene::Build()
     m_log->SetName("log");
     m_log->SetSize(W * 2 / 3, H - 240);
     m_log->SetExtensionMargins(500, 0, 2000, 2000);
+    // The newest line stands clear of the background's lower frame.
+    m_log->SetEndMargin(30);
     m_log->SetPosition(m_logBackground->GetX(), m_logBackground->GetY());
     SetLayers(m_log, 7);
     if (Vesk::ResourceManager* resources = Vesk::GetResourceManager()) m_log->font = resources->GetFont("#roboto");
@@ -323,9 +326,10 @@ void GameScene::Build()
     m_eventStage->SetPosition((W - m_eventStage->GetWidth()) / 2, (H - m_eventStage->GetHeight()) / 2 - 100);
     SetLayers(m_eventStage, 6);
     m_root->AddChild(m_eventStage);
-    m_eventOk = ColourArea("eventOk", 70, 120, 60);
-    m_eventOk->SetSize(240, 80);
-    m_eventOk->SetPosition((W - 240) / 2, BottomEdge(*m_eventStage) + 20);
+    // The round button of the dialogs, captioned "ok".
+    m_eventOk = new ButtonRound(CommonText("ok").CStr(), 0);
+    m_eventOk->SetName("eventOk");
+    m_eventOk->SetPosition((W - m_eventOk->GetWidth()) / 2, BottomEdge(*m_eventStage) + 20);
     m_eventOk->SetVisible(false);
     SetLayers(m_eventOk, 6);
     m_root->AddChild(m_eventOk);
@@ -340,6 +344,9 @@ void GameScene::Build()
     if (!first && !m_session->GetSeatedPlayers().empty()) first = m_session->GetSeatedPlayers().front();
     if (first) ShowPlayerBoard(first);
     LayoutForUiScale();
+    // The hot-seat cover lies between the table and the pause scene: its
+    // menu button stays at hand while the cover hides the table.
+    if (m_session->GetGameKind() == GameSession::kHotSeat) AttachHandOverScene();
     AttachPauseScene();
     if (!m_session->IsOnline()) m_host->ReportLocalGamePlaying();
     // A table of a server's game shows at once where its users are, as the lobby has them.

@@ -76,53 +76,74 @@ class CardRow;
 
 extern const char kGameSceneTypeName[];
 
-// What the table needs of the game object around it; the defaults play
-// nothing and look texts up as their keys.
+// What the table needs of the game object around it.
 class TableHost {
 public:
     virtual ~TableHost();
-    virtual void PlayMusic(int track, bool force) {}
-    virtual void PlaySound(const char* name) {}
+    virtual void PlayMusic(int track, bool force) = 0;
+    virtual void PlaySound(const char* name) = 0;
     // A text of the "gameStrings" table.
-    virtual Vesk::String GetGameString(const char* key) { return Vesk::String(key); }
-    virtual void ReportAnalytics(const char* event, const std::vector<std::pair<const char*, Vesk::String>>& params) {}
-    virtual int GetUserSetting(const char* key, int defaultValue) const { return defaultValue; }
-    virtual void SetUserSetting(const char* key, int value) {}
+    virtual Vesk::String GetGameString(const char* key) = 0;
+    virtual void ReportAnalytics(const char* event, const std::vector<std::pair<const char*, Vesk::String>>& params) = 0;
+    virtual int GetUserSetting(const char* key, int defaultValue) const = 0;
+    virtual void SetUserSetting(const char* key, int value) = 0;
     // The person gave up a game against the computer: its autosave goes and
     // the main menu opens.
-    virtual void AbandonSinglePlayerGame() {}
+    virtual void AbandonSinglePlayerGame() = 0;
     // The person leaves an online game: the server is told and the lobby opens.
-    virtual void AbandonOnlineGame() {}
-    // The pause menu over the table (the back key with nothing else open).
-    virtual void OpenPauseMenu() {}
+    virtual void AbandonOnlineGame() = 0;
     // What the pause menu asks of the game object; null: it leaves nothing.
-    virtual PauseHost* GetPauseHost() { return nullptr; }
+    virtual PauseHost* GetPauseHost() = 0;
     // A text of the "tooltips" table.
-    virtual Vesk::String GetTooltip(const char* key) const { return Vesk::String(key); }
-    // The person's choice to see the decks' tooltips and hotkeys.
-    virtual bool AreTooltipsEnabled() const { return true; }
+    virtual Vesk::String GetTooltip(const char* key) const = 0;
     // The language code of the captions' images.
-    virtual Vesk::String GetLanguage() const { return Vesk::String("EN"); }
+    virtual Vesk::String GetLanguage() const = 0;
     // The board views need the game's card art and data; without them the
     // table shows plain stand-ins.
-    virtual bool ShowsBoardViews() const { return false; }
+    virtual bool ShowsBoardViews() const = 0;
     // The card detail's edit buttons: only in a game started with debugging enabled.
-    virtual bool AllowsEditing() const { return false; }
+    virtual bool AllowsEditing() const = 0;
     // The user id the program is signed in with (0 when none): an online
     // game's seat of that user is played here.
-    virtual int32_t GetSignedInUserId() const { return 0; }
+    virtual int32_t GetSignedInUserId() const = 0;
     // The friends (chat) button over the table, once the table is built.
-    virtual void ShowFriendsButton() {}
+    virtual void ShowFriendsButton() = 0;
     // Whether the table has that button: the friend list is on and the
     // active profile has an online account.
-    virtual bool HasFriendsButton() const { return false; }
+    virtual bool HasFriendsButton() const = 0;
     // A game of this machine only: the signed-in account's friends see it playing (state 2).
-    virtual void ReportLocalGamePlaying() {}
+    virtual void ReportLocalGamePlaying() = 0;
     // The game's chat: a line of a player, and a line the game writes.
-    virtual void ShowChatLine(Vesk::BaseEvent* chat) {}
-    virtual void AddChatNotice(const Vesk::String& text) {}
+    virtual void ShowChatLine(Vesk::BaseEvent* chat) = 0;
+    virtual void AddChatNotice(const Vesk::String& text) = 0;
     // The end-of-game rank display's new experience total, for the rank leaderboard.
-    virtual void SubmitRankScore(int64_t value) {}
+    virtual void SubmitRankScore(int64_t value) = 0;
+};
+
+// The host of a table without a game object around it (headless runs,
+// tests): it plays nothing, keeps nothing and looks texts up as their keys.
+class NullTableHost : public TableHost {
+public:
+    void PlayMusic(int, bool) override {}
+    void PlaySound(const char*) override {}
+    Vesk::String GetGameString(const char* key) override { return Vesk::String(key); }
+    void ReportAnalytics(const char*, const std::vector<std::pair<const char*, Vesk::String>>&) override {}
+    int GetUserSetting(const char*, int defaultValue) const override { return defaultValue; }
+    void SetUserSetting(const char*, int) override {}
+    void AbandonSinglePlayerGame() override {}
+    void AbandonOnlineGame() override {}
+    PauseHost* GetPauseHost() override { return nullptr; }
+    Vesk::String GetTooltip(const char* key) const override { return Vesk::String(key); }
+    Vesk::String GetLanguage() const override { return Vesk::String("EN"); }
+    bool ShowsBoardViews() const override { return false; }
+    bool AllowsEditing() const override { return false; }
+    int32_t GetSignedInUserId() const override { return 0; }
+    void ShowFriendsButton() override {}
+    bool HasFriendsButton() const override { return false; }
+    void ReportLocalGamePlaying() override {}
+    void ShowChatLine(Vesk::BaseEvent*) override {}
+    void AddChatNotice(const Vesk::String&) override {}
+    void SubmitRankScore(int64_t) override {}
 };
 
 class AIIcon;
@@ -738,6 +759,8 @@ private:
     void ShowNextDialog();
     // The pause scene pushed above the table when the table is built.
     void AttachPauseScene();
+    // A hot-seat table's cover, pushed (hidden) before the pause scene.
+    void AttachHandOverScene();
     // Drops the information dialogs their OK closed and shows the next.
     void DropClosedDialogs();
     bool IsOrInside(const Duv::Component* component, const Duv::Component* part) const;
@@ -916,6 +939,10 @@ private:
     Vesk::RefPtr<Duv::Area> m_eventStage;
     Vesk::RefPtr<Duv::Area> m_eventOk;
     CardInstance* m_presentedEvent = nullptr;
+    // The revealed event's own view, presented in the middle of the table.
+    Vesk::RefPtr<Duv::Card> m_presentedEventView;
+    // The current events' top card as the last frame saw it: the one a reveal takes.
+    CardInstanceRef m_topEventSeen;
     CardInstance* m_detailCard = nullptr;
     bool m_zoomOpen = false;
     int m_zoomMode = -1;

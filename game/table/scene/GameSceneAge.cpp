@@ -34,7 +34,7 @@ void GameScene::MoveYellowTokenToSupply(Player* player)
     token->AnimateChanges(kTokenFlightSeconds, 0, false);
 }
 
-bool GameScene::AreTooltipsShown() const { return m_host->AreTooltipsEnabled() && m_session->AreTooltipsEnabled(); }
+bool GameScene::AreTooltipsShown() const { return m_session->AreTooltipsEnabled(); }
 
 bool GameScene::IsShowingWarResultOf(const Player* player) const
 {

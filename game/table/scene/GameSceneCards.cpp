@@ -15,7 +15,7 @@ using namespace tablescene;
 
 namespace {
 
-constexpr float kPresentedHeight = 800.0f, kFlownHeight = 100.0f;
+constexpr float kFlownHeight = 100.0f;
 constexpr int32_t kEase = 2;
 
 }  // namespace
@@ -26,7 +26,7 @@ void GameScene::PresentCard(Duv::Card* card)
     const float d = Damped();
     card->SetByCenter(true);
     card->SetFacing(Duv::kFacingUp);
-    const float scale = card->GetHeight() > 0 ? kPresentedHeight * d / card->GetHeight() : d;
+    const float scale = card->GetHeight() > 0 ? kPresentedCardHeight * d / card->GetHeight() : d;
     card->SetScale(scale, scale);
     if (card->GetParent() != m_root.Get()) {
         card->RemoveFromParent();
@@ -42,10 +42,19 @@ Duv::Card* GameScene::GetTopEventCard() const { return m_currentEvents ? m_curre
 Vesk::RefPtr<Duv::Card> GameScene::PresentTopEventCard()
 {
     Duv::Card* top = GetTopEventCard();
-    if (!top) return Vesk::RefPtr<Duv::Card>();
+    if (!top || !m_root) return Vesk::RefPtr<Duv::Card>();
     top->ApplyChanges();
+    // It starts from where the deck shows it, as large as it is drawn there.
+    const Duv::Vec2f from = top->GetWorldCenter();
+    const float drawnHeight = top->GetHeight() * top->GetWorldScaleY();
     if (auto* face = dynamic_cast<MyCard*>(top)) face->ShowLarge();
     Vesk::RefPtr<Duv::Card> card = m_currentEvents->TakeTopCard();
+    m_root->AddChild(card);
+    card->SetByCenter(true);
+    card->SetPosition(from.x, from.y);
+    const float startScale = card->GetHeight() > 0 ? drawnHeight / card->GetHeight() : 1.0f;
+    card->SetScale(startScale, startScale);
+    card->ApplyChanges();
     PresentCard(card);
     card->AnimateAllProperties(1.0f, kEase, kEase);
     return card;
@@ -64,7 +73,7 @@ void GameScene::FlyCardToBoard(Duv::Card* card)
     auto* board = dynamic_cast<PlayerArea*>(GetPlayerArea(m_shownPlayer));
     if (board && definition)
         if (MapObject* object = board->FindMapObjectFor(definition))
-            target = object->DisplayedLocalToWorld(object->GetWidth() / 2, object->GetHeight() / 2);
+            target = object->GetWorldCenter();
     card->SetPosition(target.x, target.y);
     card->SetAlpha(0);
     card->AnimateAllProperties(0.5f, kEase, kEase);

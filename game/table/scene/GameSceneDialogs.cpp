@@ -230,11 +230,19 @@ void GameScene::AttachPauseScene()
 
 // --- the hot-seat hand-over --------------------------------------------------------------------------
 
+void GameScene::AttachHandOverScene()
+{
+    Vesk::BaseGame* game = Vesk::GetGame();
+    if (!game) return;
+    if (!m_handOver) m_handOver = new NextPlayerScene();
+    if (game->GetSceneIndex(m_handOver) >= game->GetSceneCount()) game->PushScene(m_handOver);
+}
+
 void GameScene::ShowHandOver(Player* player, bool loading, const Vesk::String& caption)
 {
     if (!player || !Vesk::GetGame()) return;
     if (!m_handOver) m_handOver = new NextPlayerScene();
-    // The cover pushes itself over the table when it is not shown yet.
+    // The cover pushes itself over the table when it is not there yet.
     m_handOver->Present(player, loading, caption);
 }
 

@@ -281,6 +281,7 @@ bool GameScene::Update(float dtMs)
     // The next event card shows its face to a local player allowed to see it.
     if (TableModel* table = m_session->GetTable()) {
         CardInstance* top = table->GetEventBoard().GetTopEvent();
+        m_topEventSeen = top;
         Player* local = m_session->GetLocalGamePlayer();
         Duv::Card* view = top && m_cardViews ? m_cardViews->FindCardView(top) : nullptr;
         if (view && local && top != m_presentedEvent) {

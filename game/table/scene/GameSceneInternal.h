@@ -34,6 +34,8 @@ Vesk::RefPtr<Duv::BMLabel> MakeFrameLabel(const ActionFrame& look, const char* n
 
 // A card of the stand-in views, and the card row's thirteen positions.
 constexpr float kCardWidth = 135.0f, kCardHeight = 200.0f;
+// A card presented in the middle of the table is this high at damped scale 1.
+constexpr float kPresentedCardHeight = 800.0f;
 constexpr float kRowSlotStep = 146.0f;
 // The card row's scale by screen ratio (a lower window packs it tighter).
 constexpr float kRowScale = 0.90234375f, kRowScaleLowNotch = 0.8203125f;

@@ -219,18 +219,21 @@ void GameScene::PlaceAIIcons(bool animate)
 {
     Duv::Area* column = GetOverviewColumn();
     if (!column) return;
+    PlayersOverview* overview = GetViewOverview();
     const std::vector<Player*> seated = m_session->GetSeatedPlayers();
     const float rowHeight = column->GetHeight() / float(std::max<size_t>(1, seated.size()));
-    // Beside the player's row of the overview; the opened details window
-    // stands left of the column, and the icons left of it.
-    float left = LeftEdge(*column);
-    if (PlayersOverview* overview = GetViewOverview(); overview && m_overviewExpanded && overview->GetWindow())
-        left = LeftEdge(*overview->GetWindow());
+    // Left of the avatar column, a gap of half an icon between; with the
+    // details window open, touching its left edge.
+    const bool expanded = overview && m_overviewExpanded && overview->GetWindow();
+    const float x = expanded ? LeftEdge(*overview->GetWindow()) - AIIcon::kWidth / 2 : LeftEdge(*column) - AIIcon::kWidth;
     for (size_t i = 0; i < seated.size(); ++i) {
         AIIcon* icon = GetAIIcon(seated[i]);
         if (!icon) continue;
         if (animate) icon->ApplyChanges();
-        icon->SetPosition(left - AIIcon::kWidth / 2, TopEdge(*column) + rowHeight * (float(i) + 0.5f));
+        // Level with the middle of the player's avatar.
+        float y = TopEdge(*column) + rowHeight * (float(i) + 0.5f);
+        if (overview && i < overview->GetAvatars().size()) y = overview->GetAvatars()[i]->GetWorldCenter().y;
+        icon->SetPosition(x, y);
         if (animate) icon->AnimateAllProperties(0.4f, 0, 0);
     }
 }

@@ -1,7 +1,9 @@
 // The table as the session's presenter and as its states' table input.
 #include "engine/app/app/BaseGame.h"
 #include "engine/app/input/Gesture.h"
+#include "engine/app/text/TextMarkup.h"
 #include "framework/app/game/Game.h"
+#include "framework/app/hotkeys/HotkeyManager.h"
 #include "framework/app/report/BugReportWindow.h"
 #include "framework/app/scenes/UIWindowScene.h"
 #include "framework/ui/loader/ComponentsLoader.h"
@@ -57,6 +59,8 @@ namespace {
 
 // A tapped button shows pressed this long.
 constexpr float kFlashMs = 400.0f;
+// What parts the lines of the consistency report.
+constexpr char kReportLineBreak[] = "<br />";
 
 }  // namespace
 
@@ -139,8 +143,13 @@ void GameScene::ShowConsistencyReport(const Vesk::String& text)
     if (!m_consistencyLabel) return;
     m_consistencyText = text;
     const bool shown = !text.IsEmpty();
-    // The report quotes names and texts of the game: shown literally.
-    if (shown) m_consistencyLabel->SetRawText(text.CStr());
+    // The report is text whose lines are parted by line breaks: the names
+    // and texts of the game it quotes stand as they are, each line its own.
+    if (shown) {
+        Vesk::String lines = Vesk::text::EscapeMarkup(text);
+        lines.ReplaceAll(Vesk::text::EscapeMarkup(kReportLineBreak).CStr(), kReportLineBreak);
+        m_consistencyLabel->SetText(lines.CStr());
+    }
     m_consistencyLabel->SetVisible(shown);
     m_reportButton->SetVisible(shown);
     if (shown) m_reportButton->Enable();
@@ -440,7 +449,6 @@ bool GameScene::OnBackPressed()
         // The decision menu over the table went back without a choice.
     } else {
         if (m_pauseScene) m_pauseScene->OpenMenu();
-        m_host->OpenPauseMenu();
     }
     return true;
 }
@@ -546,7 +554,19 @@ void GameScene::PresentEventCard(CardInstance* card, bool faceUp)
     m_presentedEvent = card;
     if (!m_eventStage) return;
     m_eventStage->RemoveAllChildren();
+    if (m_presentedEventView) m_presentedEventView->RemoveFromParent();
+    m_presentedEventView.Reset();
     if (!card) return;
+    // The card just revealed comes off the current events deck and grows to
+    // the middle of the table; it flies on to the board when it is closed.
+    Duv::Card* view = UsesBoardViews() && m_cardViews && m_currentEvents ? m_cardViews->FindCardView(card) : nullptr;
+    if (view && faceUp && card == m_topEventSeen.Get()) {
+        if (m_currentEvents->IndexOf(view) < 0) m_currentEvents->AddCardOnTop(view, true);
+        if (m_currentEvents->GetTopCard() == view) {
+            m_presentedEventView = PresentTopEventCard();
+            return;
+        }
+    }
     // A large card of its own: the bound card view stays where the model has
     // it. With the board views it wears the card's own face.
     Vesk::RefPtr<Duv::Card> shown;
@@ -582,14 +602,27 @@ void GameScene::PutOnFutureEvents(CardInstance* card)
 
 void GameScene::ShowEventOkButton(CardInstance*)
 {
-    if (!m_eventOk) return;
-    // An earlier explanation moved the card and the button: both go home first.
-    if (m_eventStage && m_root) {
+    if (!m_eventOk || !m_root) return;
+    // Below the card, centred, at the table's scale. An earlier explanation
+    // moved the card and the button: both go home first.
+    const float d = Damped();
+    m_eventOk->SetScale(d, d);
+    const float x = (m_root->GetWidth() - m_eventOk->GetWidth() * d) / 2;
+    if (m_presentedEventView) {
+        const float y = (0.25f + 0.2f * d) * m_root->GetHeight();
+        m_presentedEventView->SetPosition(m_presentedEventView->GetX(), y);
+        m_eventOk->SetPosition(x, y + kPresentedCardHeight * d / 2 + 40 * d);
+    } else if (m_eventStage) {
         m_eventStage->SetPosition(m_eventStage->GetX(), (m_root->GetHeight() - m_eventStage->GetHeight()) / 2 - 100);
-        m_eventOk->SetPosition(m_eventOk->GetX(), BottomEdge(*m_eventStage) + 20);
+        m_eventOk->SetPosition(x, BottomEdge(*m_eventStage) + 40 * d);
     }
     m_eventOk->SetVisible(true);
     m_eventOk->SetTapIgnored(false);
+    // The "ok" key taps it.
+    if (Duv::HotkeyManager* hotkeys = Duv::GetHotkeyManager()) {
+        hotkeys->AddHotkeyComponent(m_eventOk, this);
+        hotkeys->AddHotkeyTap(Vesk::String("ok"), m_eventOk, this);
+    }
 }
 
 void GameScene::HideEventControls()
@@ -600,12 +633,23 @@ void GameScene::HideEventControls()
     if (!m_eventOk) return;
     m_eventOk->SetVisible(false);
     m_eventOk->SetTapIgnored(true);
+    if (Duv::HotkeyManager* hotkeys = Duv::GetHotkeyManager()) {
+        hotkeys->RemoveHotkeyTarget(m_eventOk);
+        hotkeys->RemoveHotkeyComponent(m_eventOk, this);
+    }
 }
 
 void GameScene::DiscardEventCard(CardInstance* card)
 {
     HideEventControls();
-    if (card == m_presentedEvent) PresentEventCard(nullptr, false);
+    if (card != m_presentedEvent) return;
+    if (Vesk::RefPtr<Duv::Card> revealed = m_presentedEventView) {
+        m_presentedEventView.Reset();
+        m_presentedEvent = nullptr;
+        FlyCardToBoard(revealed);
+        return;
+    }
+    PresentEventCard(nullptr, false);
 }
 
 // --- TableInput ---------------------------------------------------------------------------------

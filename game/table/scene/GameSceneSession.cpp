@@ -269,6 +269,7 @@ void GameScene::RemoveTurnSummary() { FadeAway(m_summaryFrame); }
 
 Duv::Component* GameScene::GetPresentedEventCard() const
 {
+    if (m_presentedEventView) return m_presentedEventView.Get();
     return m_eventStage && !m_eventStage->GetChildren().empty() ? m_eventStage->GetChildren().front().Get() : nullptr;
 }
 
@@ -297,10 +298,12 @@ void GameScene::ShowEventText(const ActionFrame& look, CardInstance*)
         y -= excess;
         buttonY -= excess;
         m_eventText->SetPosition((rootW - fw) / 2, y);
-        if (m_eventStage) {
-            m_eventStage->ApplyChanges();
-            m_eventStage->SetPosition(m_eventStage->GetX(), m_eventStage->GetY() - excess);
-            m_eventStage->AnimateAllProperties(kEventCardMoveSeconds, 0, 0);
+        for (Duv::Component* card : {static_cast<Duv::Component*>(m_eventStage.Get()),
+                                     static_cast<Duv::Component*>(m_presentedEventView.Get())}) {
+            if (!card) continue;
+            card->ApplyChanges();
+            card->SetPosition(card->GetX(), card->GetY() - excess);
+            card->AnimateAllProperties(kEventCardMoveSeconds, 0, 0);
         }
     }
     m_eventOk->SetPosition(m_eventOk->GetX(), buttonY);

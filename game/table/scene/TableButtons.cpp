@@ -1,6 +1,7 @@
 #include "game/table/scene/TableButtons.h"
 
 #include "engine/app/resources/ResourceManager.h"
+#include "engine/app/text/Text.h"
 #include "engine/core/File.h"
 #include "framework/app/scenes/Scene.h"
 #include "framework/ui/core/Label.h"
@@ -65,7 +66,7 @@ void Button::CreateCaption(const char* text)
     m_caption->SetRawText(text ? text : "");
     m_caption->SetVAlign(3);
     m_caption->SetHAlign(2);
-    m_caption->SetLineMode(1);
+    m_caption->SetLineMode(Vesk::Text::kSingleLine);
     m_caption->SetFontSize(65);
     AddChild(m_caption);
 }

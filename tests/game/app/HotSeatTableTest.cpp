@@ -14,10 +14,12 @@
 #include "framework/app/debug/WidgetTree.h"
 #include "game/table/dialogs/ConfirmEndTurnDialog.h"
 #include "game/table/dialogs/DialogPresenter.h"
+#include "game/table/dialogs/PauseScene.h"
 #include "game/table/input/ControlArea.h"
 #include "game/table/scene/GameScene.h"
 #include "game/table/scene/TableButtons.h"
 #include "game/table/widgets/Label.h"
+#include "game/table/widgets/LoadingScene.h"
 #include "game/table/widgets/NextPlayerScene.h"
 #include "game/session/session/GameSession.h"
 #include "game/session/states/PoliticsAndActions.h"
@@ -125,6 +127,15 @@ protected:
             if (controls && controls->IsButtonEnabled(Zov::InGameControlArea::Continue) &&
                 hand->Tap(controls->GetButton(Zov::InGameControlArea::Continue))) {
                 if (continues) ++*continues;
+                // The next person is at the machine: nothing of this one's
+                // table shows while the game is loaded again for him.
+                for (int wait = 0; wait < 300 && game->GetSession() == before; ++wait) {
+                    Frame(33);
+                    Zov::GameScene* old = Table();
+                    if (game->FindScene(Zov::kLoadingSceneTypeName) && old && &old->GetSession() == before.Get() &&
+                        !(old->GetHandOverScene() && old->GetHandOverScene()->IsShown()))
+                        return ::testing::AssertionFailure() << "the game is loaded again over the uncovered table";
+                }
                 continue;
             }
             if (controls && controls->IsButtonEnabled(Zov::InGameControlArea::PassPolitics) &&
@@ -148,10 +159,23 @@ protected:
             if (child->IsVisible() && TapUnmarked(child.Get())) return true;
         return false;
     }
+    // The scenes from the bottom: the table, the cover, the pause scene
+    // with its menu button above the cover.
+    std::string Stack() const
+    {
+        std::string names;
+        for (uint32_t n = 0; n < game->GetSceneCount(); ++n)
+            if (Vesk::BaseScene* scene = game->GetScene(n);
+                scene->IsKindOf(Zov::kGameSceneTypeName) || scene->IsKindOf(Zov::kNextPlayerSceneTypeName) ||
+                scene->IsKindOf(Zov::kPauseSceneTypeName))
+                names += std::string(names.empty() ? "" : " ") + scene->GetTypeName();
+        return names;
+    }
     // The person named takes the machine: his tap on the cover's button.
     void TakesTheMachine(const std::string& person)
     {
         ASSERT_TRUE(CoverFor(person));
+        EXPECT_EQ("GameScene NextPlayerScene PauseScene", Stack()) << "the pause menu stays at hand over the cover";
         ASSERT_TRUE(hand->Tap(Cover()->GetButton())) << "the cover's button takes no click";
         for (int frame = 0; frame < 30 && Cover()->IsShown(); ++frame) Frame(33);
         EXPECT_FALSE(Cover()->IsShown());

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "game/table/dialogs/PauseScene.h"
 #include "game/rules/cards/CardDatabase.h"
 #include "game/rules/cards/MilitaryCardDefinition.h"
 #include "game/rules/image/PlayerImage.h"
@@ -664,7 +665,7 @@ TEST_F(MenusByPointerTest, AnEventPlayedWhileTheNextOneIsKnownAsksFirst)
     scene->OnBackPressed();
     Frames(4, 33);
     EXPECT_EQ(nullptr, MenuButton("event")) << "Back closed the menu";
-    EXPECT_EQ(0, host.pauseMenus) << "and opened no pause menu";
+    EXPECT_FALSE(scene->GetPauseScene()->IsMenuOpen()) << "and opened no pause menu";
     doubleClickCard();
     ASSERT_TRUE(MenuButton("cancel"));
     // The table's controls are taken away and given back (as at a change of

@@ -1,6 +1,7 @@
 // The in-game dialogs on the real table scene of a seeded game: each opened
 // as the session would open it and answered by clicks through the gesture
 // router, the dialogs taking the gestures before the table.
+#include <functional>
 #include <tuple>
 
 #include "game/rules/cards/MilitaryCardDefinition.h"
@@ -18,6 +19,7 @@
 #include "game/table/scene/BuildingImageArea.h"
 #include "game/table/scene/TableButtons.h"
 #include "game/table/dialogs/DialogPresenter.h"
+#include "game/table/dialogs/PauseScene.h"
 #include "game/table/dialogs/EndOfGameView.h"
 #include "game/table/dialogs/InfoDialogs.h"
 #include "game/table/dialogs/PlayerAnnouncementDialog.h"
@@ -486,6 +488,51 @@ TEST_F(GameSceneDialogsTest, EndTurnWithAnActionLeftAsksFirstAndOnlyTheWarningsE
 
 namespace {
 
+// A card viewer, a dialog or a question over the table holds the keys of what
+// it covers as it holds the pointer: Space (the end-turn button) waits under
+// it, and works again once it is gone. (The top bar with the log button
+// stays above them, to the key as to the pointer.)
+TEST_F(GameSceneDialogsTest, AViewerADialogOrAQuestionOverTheTableHoldsItsHotkeys)
+{
+    host.boardViews = true;
+    UseShippedHotkeys();
+    StartAtPersonsTurn();
+    Zov::InGameControlArea& controls = *scene->GetControlArea();
+    ASSERT_TRUE(RunUntil([&] { return controls.IsButtonShown(Zov::InGameControlArea::EndTurn); }, 50));
+    const auto press = [&](const char* key) {
+        Duv::HotkeyBinding* binding = shipped->FindBinding(Vesk::String(key));
+        ASSERT_TRUE(binding && binding->tapComponent.Get()) << key;
+        shipped->TriggerHotkey(*binding);
+        Step();
+    };
+    Zov::InfoDialogRef info(new Zov::InfoDialog(Zov::InfoDialog::Basic));
+    info->title = "News";
+    const struct {
+        const char* cover;
+        std::function<void()> open, close;
+    } covers[] = {
+        {"card viewer", [&] { scene->ShowCardDetail(Table().GetCardRow().GetCardAt(0)); },
+         [&] { scene->ShowCardDetail(nullptr); }},
+        {"information dialog", [&] { scene->ShowInfoDialog(*info); }, [&] { ClickOn(scene->GetShownDialogOk()); }},
+        {"question", [&] { scene->ConfirmResign(); },
+         [&] { ClickOn(scene->GetResignConfirmation()->GetCancelButton()); }},
+    };
+    for (const auto& c : covers) {
+        SCOPED_TRACE(c.cover);
+        c.open();
+        Settle();
+        ASSERT_NO_FATAL_FAILURE(press("endturn"));
+        Zov::ConfirmEndTurnDialog* warnings = scene->GetDialogs().GetEndTurnDialog();
+        EXPECT_TRUE(!warnings || !warnings->IsShown()) << "no end-turn warning under it";
+        EXPECT_EQ(Person(), session->GetTurnPlayer());
+        c.close();
+        Settle();
+    }
+    ASSERT_NO_FATAL_FAILURE(press("endturn"));
+    Zov::ConfirmEndTurnDialog* warnings = scene->GetDialogs().GetEndTurnDialog();
+    EXPECT_TRUE(warnings && warnings->IsShown()) << "Space asks before ending a turn with actions left";
+}
+
 // A decision asked over the table holds the table's hotkeys as it holds the
 // pointer: Space does not open the end-turn warnings under it.
 TEST_F(GameSceneDialogsTest, ADecisionMenuOverTheTableHoldsEveryHotkeyOfTheTable)
@@ -563,12 +610,12 @@ TEST_F(GameSceneDialogsTest, TheTableAnswersTheDialogsHost)
     EXPECT_TRUE(scene->OnBackPressed());
     EXPECT_FALSE(warnings->IsShown());
     EXPECT_TRUE(dialogs.GetOpenDialogs().empty());
-    EXPECT_EQ(0, host.pauseMenus);
+    EXPECT_FALSE(scene->GetPauseScene()->IsMenuOpen());
     EXPECT_TRUE(scene->IsZoomOpen());
     EXPECT_EQ(Person(), session->GetTurnPlayer());
     EXPECT_TRUE(scene->OnBackPressed());
     EXPECT_FALSE(scene->IsZoomOpen());
-    EXPECT_EQ(0, host.pauseMenus);
+    EXPECT_FALSE(scene->GetPauseScene()->IsMenuOpen());
 
     // A question's dialog closes the zoom; Back hides it and the pause menu waits.
     scene->OpenZoom(Person(), 1);
@@ -580,14 +627,14 @@ TEST_F(GameSceneDialogsTest, TheTableAnswersTheDialogsHost)
     Settle();
     EXPECT_TRUE(scene->OnBackPressed());
     EXPECT_FALSE(defence->IsShown());
-    EXPECT_EQ(0, host.pauseMenus);
+    EXPECT_FALSE(scene->GetPauseScene()->IsMenuOpen());
     defence->Show();
     // Not closable any more: out of the list at once, and Back opens the pause menu.
     defence->SetClosableByBack(false);
     EXPECT_TRUE(dialogs.GetOpenDialogs().empty());
     EXPECT_TRUE(scene->OnBackPressed());
     EXPECT_TRUE(defence->IsShown());
-    EXPECT_EQ(1, host.pauseMenus);
+    EXPECT_TRUE(scene->GetPauseScene()->IsMenuOpen());
 }
 
 }  // namespace

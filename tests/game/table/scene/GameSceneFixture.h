@@ -41,7 +41,7 @@ namespace scenetest {
 using Vesk::RefPtr;
 
 // What the table asked of the game object.
-class RecordingHost : public Zov::TableHost {
+class RecordingHost : public Zov::NullTableHost {
 public:
     void PlayMusic(int track, bool) override { music.push_back(track); }
     void ReportAnalytics(const char* event, const std::vector<std::pair<const char*, Vesk::String>>&) override
@@ -63,7 +63,6 @@ public:
     void AbandonSinglePlayerGame() override { ++abandoned; }
     void AbandonOnlineGame() override { ++leftOnline; }
     int leftOnline = 0;
-    void OpenPauseMenu() override { ++pauseMenus; }
     Zov::PauseHost* GetPauseHost() override { return pauseHost; }
     Zov::PauseHost* pauseHost = nullptr;
     bool ShowsBoardViews() const override { return boardViews; }
@@ -74,7 +73,6 @@ public:
     void ReportLocalGamePlaying() override { ++localGameReports; }
     bool friendsButton = false;
     int friendsButtons = 0, localGameReports = 0;
-    int pauseMenus = 0;
     int abandoned = 0;
     std::vector<int> music;
     std::vector<std::string> analytics;

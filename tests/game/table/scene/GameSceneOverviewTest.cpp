@@ -64,11 +64,15 @@ TEST_F(GameSceneOverviewTest, TheOverviewAndRatingsStandWhereTheTableLaysThemOut
     Duv::Area* row = scene->GetCardRow();
     EXPECT_FLOAT_EQ(row->GetScaleX() * 720, ratings->GetX());
     EXPECT_NEAR(row->GetY() + row->GetHeight() * row->GetScaleY(), ratings->GetY() - 7 * 1.0f, 0.5f);
-    // A computer player's thinking icon sits beside the avatar column, not the whole screen.
-    scene->SetThinkingProgress(session->GetPlayerAt(1), 0.25f);
-    Zov::AIIcon* icon = scene->GetAIIcon(session->GetPlayerAt(1));
-    ASSERT_TRUE(icon);
-    EXPECT_FLOAT_EQ(overview->GetBody()->GetX() - Zov::AIIcon::kWidth / 2, icon->GetX());
+    // A computer player's thinking icon sits beside his avatar, half an icon
+    // clear of the avatar column (not of the whole screen), level with the avatar.
+    for (int seat = 1; seat < 3; ++seat) {
+        scene->SetThinkingProgress(session->GetPlayerAt(seat), 0.25f);
+        Zov::AIIcon* icon = scene->GetAIIcon(session->GetPlayerAt(seat));
+        ASSERT_TRUE(icon);
+        EXPECT_FLOAT_EQ(overview->GetBody()->GetX() - Zov::AIIcon::kWidth, icon->GetX());
+        EXPECT_FLOAT_EQ(AvatarOf(seat)->GetWorldCenter().y, icon->GetY()) << seat;
+    }
 }
 
 // The zoom takes the row's place: the row slides up out of sight, the
@@ -141,7 +145,7 @@ TEST_F(GameSceneOverviewTest, TheTabOpensAndClosesTheDetailsAndAnAvatarTapShowsT
     scene->SetThinkingProgress(session->GetPlayerAt(1), 0.25f);
     Zov::AIIcon* icon = scene->GetAIIcon(session->GetPlayerAt(1));
     ASSERT_TRUE(icon);
-    const float besideColumn = overview->GetBody()->GetX() - Zov::AIIcon::kWidth / 2;
+    const float besideColumn = overview->GetBody()->GetX() - Zov::AIIcon::kWidth;
     EXPECT_FLOAT_EQ(besideColumn, icon->GetX());
     ClickOn(overview->GetButton());
     Frames(20, 33);
@@ -217,7 +221,7 @@ TEST_F(GameSceneOverviewTest, TheNumberKeysTapAnotherPlayersAvatarAndTheLeaderKe
     EXPECT_EQ(AvatarOf(0), bound("pl1")) << "the keys follow the shown board";
     EXPECT_EQ(nullptr, bound("pl3"));
 
-    // With a leader in play the shown player's key zooms it, as his avatar's tap does, and closes it again.
+    // With a leader in play the shown player's key zooms it, as his avatar's tap does.
     Zov::CardInstanceRef leader(new Zov::CardInstance(database.FindCivilCard(Vesk::String("TOVARIK"))));
     ASSERT_TRUE(leader->GetCivil());
     Table().GetBoard(2).ReplaceLeader(leader.Get());
@@ -227,8 +231,11 @@ TEST_F(GameSceneOverviewTest, TheNumberKeysTapAnotherPlayersAvatarAndTheLeaderKe
     press("show_leader");
     EXPECT_EQ(leader.Get(), scene->GetDetailCard());
     EXPECT_TRUE(scene->IsShownPlayer(cid));
+    // The open viewer covers the avatar: its key waits as a click on it would.
     press("show_leader");
-    EXPECT_EQ(nullptr, scene->GetDetailCard());
+    EXPECT_EQ(leader.Get(), scene->GetDetailCard()) << "held under the viewer";
+    scene->ShowCardDetail(nullptr);
+    Frames(12, 33);
     ClickOn(AvatarOf(2));
     Frames(12, 33);
     EXPECT_EQ(leader.Get(), scene->GetDetailCard()) << "the tap it stands for";

@@ -11,6 +11,7 @@
 
 #include "framework/ui/cards/PlayerHand.h"
 #include "framework/ui/core/Label.h"
+#include "framework/ui/cards/CardDeck.h"
 #include "framework/ui/widgets/CountDownTimer.h"
 #include "game/ai/session/SessionOpponents.h"
 #include "game/rules/cards/MilitaryCardDefinition.h"
@@ -21,6 +22,9 @@
 #include "game/table/dialogs/PauseScene.h"
 #include "game/table/input/ControlArea.h"
 #include "game/table/menus/DiscardMarks.h"
+#include "game/table/scene/TableButtons.h"
+#include "game/table/scene/TableParts.h"
+#include "game/table/widgets/Label.h"
 #include "game/table/views/board/PlayerArea.h"
 #include "game/table/views/board/PlayerTableParts.h"
 #include "game/table/views/faces/MilitaryCard.h"
@@ -432,6 +436,57 @@ TEST_F(GameSceneSessionTest, TheLobbysTimerPanelFollowsTheFirstWaitedPlayer)
     EXPECT_FLOAT_EQ(fullWidth, scene->GetTitleLabel()->GetWidth());
 }
 
+// The event the rules reveal from the current events deck is that deck's own
+// card: it comes off the deck and grows to the middle of the table, 800
+// units high at the table's scale; its OK stands below it; closed, it
+// shrinks and flies off the table's left edge (an event has no object on a
+// board) and leaves the table.
+TEST_F(GameSceneSessionTest, ARevealedEventComesOffItsDeckToTheMiddleAndFliesOnWhenClosed)
+{
+    host.boardViews = true;
+    StartGame();
+    Answers answers;
+    ASSERT_TRUE(RunUntilPersonActs(answers));
+    Frame(0);
+    Duv::CardDeck* deck = scene->GetDeckInSlot(2);
+    ASSERT_TRUE(deck && deck->GetTopCard());
+    Duv::Card* view = deck->GetTopCard();
+    const Duv::Vec2f onDeck = view->GetWorldCenter();
+    const float drawnHeight = view->GetHeight() * view->GetWorldScaleY();
+
+    Zov::CardInstanceRef event = Table().GetEventBoard().RevealTopEvent();
+    ASSERT_TRUE(event);
+    scene->PresentEventCard(event.Get(), true);
+    ASSERT_EQ(view, scene->GetPresentedEventCard()) << "the deck's own card, not a copy";
+    EXPECT_EQ(scene->GetRoot(), view->GetParent());
+    EXPECT_EQ(-1, deck->IndexOf(view)) << "off the deck";
+    EXPECT_NEAR(onDeck.x, view->GetDisplayed().x, 1.0f) << "it starts where the deck showed it";
+    EXPECT_NEAR(onDeck.y, view->GetDisplayed().y, 1.0f);
+    EXPECT_NEAR(drawnHeight, view->GetHeight() * view->GetDisplayed().scaleY, 1.0f) << "as large as it was drawn";
+    const float d = Zov::GetDampedUiScale(Zov::GetTableUiScale());
+    const float H = scene->GetRoot()->GetHeight();
+    EXPECT_FLOAT_EQ(800 * d, view->GetHeight() * view->GetScaleY()) << "it grows to 800 at the table's scale";
+    EXPECT_FLOAT_EQ(scene->GetRoot()->GetWidth() / 2, view->GetX());
+    EXPECT_FLOAT_EQ((0.25f + 0.2f * d) * H, view->GetY());
+    Frames(40, 33);
+    EXPECT_NEAR(view->GetY(), view->GetDisplayed().y, 0.5f) << "there after a second";
+    scene->ShowEventOkButton(event.Get());
+    Duv::Area* ok = scene->GetEventOkButton();
+    EXPECT_NEAR(view->GetY() + 400 * d + 40 * d, ok->GetY(), 0.5f) << "the OK below the card";
+    EXPECT_STREQ(Zov::CommonText("ok").CStr(), static_cast<Zov::Button*>(ok)->GetCaptionLabel()->GetText().CStr())
+        << "the common table's OK";
+
+    scene->DiscardEventCard(event.Get());
+    EXPECT_FALSE(ok->IsVisible());
+    EXPECT_FLOAT_EQ(-100, view->GetX()) << "off the left edge";
+    EXPECT_FLOAT_EQ(200, view->GetY());
+    EXPECT_FLOAT_EQ(100, view->GetHeight() * view->GetScaleY());
+    EXPECT_EQ(0, view->GetColor().a);
+    Frames(30, 33);
+    EXPECT_EQ(nullptr, view->GetParent()) << "gone once there";
+    EXPECT_EQ(nullptr, scene->GetPresentedEventCard());
+}
+
 TEST_F(GameSceneSessionTest, TheBoardViewsAnswerTheRulesRarerCalls)
 {
     host.boardViews = true;
@@ -450,6 +505,7 @@ TEST_F(GameSceneSessionTest, TheBoardViewsAnswerTheRulesRarerCalls)
     // The event presented large wears its face; its explanation goes under it and the button below that.
     Zov::CardInstance* event = Table().GetEventBoard().GetTopEvent();
     ASSERT_NE(nullptr, event);
+    scene->PresentEventCard(event, false);
     scene->PresentEventCard(event, true);
     EXPECT_NE(nullptr, dynamic_cast<Zov::MilitaryCard*>(scene->GetPresentedEventCard())) << "the card's own face";
     scene->ShowEventOkButton(event);

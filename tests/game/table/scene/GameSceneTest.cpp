@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "game/session/rules/checks/Inconsistency.h"
 #include "game/rules/player/PlayerColors.h"
 #include "game/session/session/InfoDialog.h"
 #include "game/rules/image/UnresolvedAction.h"
@@ -105,6 +106,7 @@ TEST_F(GameSceneTest, TheTableIsLaidOutOnTheDesignScreenAfterTheSetUp)
     ASSERT_TRUE(line) << "a line in a player's colour";
     EXPECT_TRUE(line->GetTextObject().IsMarkup());
     EXPECT_FLOAT_EQ(40, log->GetItem(0)->GetContent()->GetX()) << "one indent step";
+    EXPECT_FLOAT_EQ(1296 - 30, log->GetVisibleLength()) << "the newest line stands 30 above the log's end";
     EXPECT_EQ(Person(), scene->GetLocalPlayer());
     // Layers: the row above the boards, the bar and the log above everything.
     EXPECT_EQ(3, Find("cardRow")->GetCurrentLayer(0));
@@ -496,7 +498,9 @@ TEST_F(GameSceneTest, TheResignConfirmationAnsweredNoKeepsTheGameAndYesGivesItUp
     EXPECT_EQ((std::vector<std::string>{"PMRESRES", "PMRESRESN", "PMRESRES", "PMRESRESY"}), host.analytics);
 }
 
-TEST_F(GameSceneTest, TheConsistencyReportShowsLiterallyAndItsButtonOpensTheBugReport)
+// The report reads as lines of text: its line breaks break the lines, the
+// names it quotes show as they are.
+TEST_F(GameSceneTest, TheConsistencyReportShowsItsLinesAndItsButtonOpensTheBugReport)
 {
     StartGame();
     Answers answers;
@@ -504,10 +508,16 @@ TEST_F(GameSceneTest, TheConsistencyReportShowsLiterallyAndItsButtonOpensTheBugR
     EXPECT_FALSE(scene->GetConsistencyLabel()->IsVisible()) << "a consistent game shows no report";
     EXPECT_FALSE(scene->GetReportButton()->IsVisible());
 
-    const char* report = "CONSISTENCY CHECK FAILED: Hand: <font color=red>Ann</font>";
+    const Vesk::String report = Zov::BuildConsistencyReport(
+        "Player <font color=red>Ann</font> - civil hand size inconsistency (2 vs 3) <br />", 2, 0, "a<br />b");
     scene->ShowConsistencyReport(report);
-    EXPECT_TRUE(scene->GetConsistencyLabel()->IsVisible());
-    EXPECT_EQ(std::string(report), scene->GetConsistencyLabel()->GetText().CStr());
+    Duv::BMLabel* label = scene->GetConsistencyLabel();
+    EXPECT_TRUE(label->IsVisible());
+    EXPECT_TRUE(label->GetTextObject().IsMarkup());
+    const std::string shown = label->GetText().CStr();
+    EXPECT_EQ(std::string::npos, shown.find("&lt;br")) << "no mark-up shows: " << shown;
+    EXPECT_NE(std::string::npos, shown.find("FAILED: <br />Hand: ")) << "a line break breaks the line: " << shown;
+    EXPECT_NE(std::string::npos, shown.find("&lt;font color=red&gt;Ann")) << "a name stands as it is: " << shown;
     ASSERT_TRUE(scene->GetReportButton()->IsVisible());
     host.analytics.clear();
     ClickOn(scene->GetReportButton());
@@ -687,7 +697,7 @@ TEST_F(GameSceneTest, AComputerPlayersIconStandsBesideHisRowWhileHeThinks)
     ASSERT_NE(nullptr, icon);
     EXPECT_TRUE(icon->GetPortrait() == nullptr || icon->GetPortrait()->IsVisible());
     Duv::Component* overview = Find("playersOverview");
-    EXPECT_FLOAT_EQ(overview->GetX() - Zov::AIIcon::kWidth / 2, icon->GetX());
+    EXPECT_FLOAT_EQ(overview->GetX() - Zov::AIIcon::kWidth, icon->GetX()) << "half an icon clear of the column";
     EXPECT_GT(icon->GetY(), overview->GetY() + overview->GetHeight() / 3) << "the second row";
     scene->SetThinkingProgress(bob, -1);
     EXPECT_EQ(icon, scene->GetAIIcon(bob)) << "kept for the rest of the game";
@@ -855,9 +865,9 @@ TEST_F(GameSceneTest, BackClosesWhatIsOpenNewestFirstThenOpensThePauseMenu)
     EXPECT_FALSE(scene->IsZoomOpen());
     EXPECT_TRUE(scene->OnBackPressed());
     EXPECT_EQ(nullptr, scene->GetDetailCard());
-    EXPECT_EQ(0, host.pauseMenus);
+    EXPECT_FALSE(scene->GetPauseScene()->IsMenuOpen());
     EXPECT_TRUE(scene->OnBackPressed());
-    EXPECT_EQ(1, host.pauseMenus);
+    EXPECT_TRUE(scene->GetPauseScene()->IsMenuOpen());
     // The pause panel is open over the table; resuming gives the table back.
     ASSERT_NE(nullptr, scene->GetPauseScene());
     EXPECT_TRUE(scene->GetPauseScene()->IsMenuOpen());

@@ -3,7 +3,7 @@
 // fallback and flight over the table.
 #include "framework/ui/core/Label.h"
 #include "game/table/scene/TableButtons.h"
-#include "tests/framework/ui/UITestSupport.h"
+#include "tests/framework/ui/FontSupport.h"
 
 namespace {
 
@@ -50,6 +50,18 @@ TEST_F(TableButtonsTest, StatesFollowTheShowOperationsAndTheTimer)
     EXPECT_EQ(96, button->GetColor().g);
     button->ShowEnabled(true);
     EXPECT_TRUE(button->AcceptsGesture(Vesk::kTapGestureEvent, 0, 0));
+}
+
+// A plain button's caption stays on one line however long it is (the end-turn
+// button's "Finish the game" on a narrow button): a second line would fall
+// off the image.
+class TableButtonCaptionTest : public uitest::FontUITest {};
+
+TEST_F(TableButtonCaptionTest, APlainButtonsCaptionStaysOnOneLine)
+{
+    RefPtr<Button> button(new Button("b.png", "b_pressed.png", "b_disabled.png", "End this turn of the game now"));
+    button->SetSize(120, 60);
+    EXPECT_EQ(1, button->GetCaptionLabel()->GetLineCount());
 }
 
 TEST_F(TableButtonsTest, RoundButtonsAreAtLeastTwiceAsWideAsHighAndActionButtonsSplitTheirWidth)
