@@ -374,6 +374,7 @@ TEST_P(LegibilityTest, Screens)
     Check("problem report window", 40);
     ExpectPaperHides(m_program->Find("frame"), "problem report window");
     // Sent without the support service: the notice over the form (an unstyled box before).
+    if (auto* text = dynamic_cast<Duv::UIInputBox*>(m_program->Find("emailInput"))) text->SetText("ann@example.org");
     if (auto* text = dynamic_cast<Duv::UIInputBox*>(m_program->Find("reportInput"))) text->SetText("cards vanished");
     m_program->Click(m_program->Find("sendBtn"));
     ASSERT_TRUE(m_program->Find("infoDialog") && m_program->Find("infoDialog")->IsVisible());

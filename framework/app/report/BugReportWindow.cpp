@@ -220,6 +220,9 @@ void BugReportWindow::ShowText(const char* key, const char* english)
     const Vesk::String text = m_strings ? m_strings->GetString(key) : Vesk::String(english);
     if (m_dialogText) m_dialogText->SetText(text.CStr());
     if (m_loading) m_loading->SetVisible(false);
+    // The box stands over the middle of the form, whose lines it would cut:
+    // the notice stands alone on the window's paper.
+    if (m_context) m_context->SetVisible(false);
     if (m_infoDialog) m_infoDialog->SetVisible(true);
 }
 

@@ -380,6 +380,18 @@ public:
     Duv::Area* GetPlayerArea(const Player* player) const;
     Duv::PlayerHand* GetHand(const Player* player, bool military) const;
     InGameControlArea* GetControlArea() const { return m_controlArea.Get(); }
+    // The control area's buttons by name (null before the table is built).
+    Duv::Area* GetUndoButton() const { return ControlButton(0); }
+    Duv::Area* GetRedoButton() const { return ControlButton(1); }
+    Duv::Area* GetEndTurnButton() const { return ControlButton(2); }
+    Duv::Area* GetConfirmButton() const { return ControlButton(3); }
+    Duv::Area* GetPassPoliticsButton() const { return ControlButton(4); }
+    Duv::Area* GetCancelButton() const { return ControlButton(5); }
+    Duv::Area* GetContinueButton() const { return ControlButton(6); }
+    Duv::Area* GetShownDialog() const { return GetShownDialogView(); }
+    bool IsCardDetailVisible() const;
+    // The widest entry of the players overview as drawn, at least 150.
+    float GetOverviewEntryWidth() const;
     InGameActionSlots* GetActionSlots() const { return m_actionSlots.Get(); }
     Duv::Area* GetTimerBackground() const { return m_timerBackground.Get(); }
     Duv::Area* GetShownDialogView() const;
@@ -761,6 +773,8 @@ private:
     void AttachPauseScene();
     // A hot-seat table's cover, pushed (hidden) before the pause scene.
     void AttachHandOverScene();
+    void KeepMilitaryHandPrivate();
+    Duv::Area* ControlButton(int id) const;
     // Drops the information dialogs their OK closed and shows the next.
     void DropClosedDialogs();
     bool IsOrInside(const Duv::Component* component, const Duv::Component* part) const;
@@ -943,6 +957,8 @@ private:
     Vesk::RefPtr<Duv::Card> m_presentedEventView;
     // The current events' top card as the last frame saw it: the one a reveal takes.
     CardInstanceRef m_topEventSeen;
+    // The person whose military cards lie face down while another decides.
+    Vesk::SoftRef<Player> m_privateHandOf;
     CardInstance* m_detailCard = nullptr;
     bool m_zoomOpen = false;
     int m_zoomMode = -1;

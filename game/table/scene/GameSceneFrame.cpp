@@ -269,6 +269,24 @@ void GameScene::CreateFarrowgateDeck()
 
 // --- the frame ---------------------------------------------------------------------------------
 
+void GameScene::KeepMilitaryHandPrivate()
+{
+    // At a hot-seat table the person at the machine may already be another
+    // than the one whose cards lie there: once another person decides, the
+    // military cards on the table turn face down until the table is his.
+    Player* local = m_session->GetGameKind() == GameSession::kHotSeat ? m_session->GetLocalGamePlayer() : nullptr;
+    Player* acting = local && !m_session->IsReplaying() ? m_session->GetActingPlayer() : nullptr;
+    Player* hidden = acting && acting != local && !acting->HasAI() && !local->HasAI() ? local : nullptr;
+    if (hidden == m_privateHandOf.Get()) return;
+    if (Duv::PlayerHand* hand = GetHand(m_privateHandOf.Get(), true)) hand->SetFacing(Duv::kFacingLocalOnly);
+    // At once: a turning card would show its face a moment longer.
+    if (Duv::PlayerHand* hand = GetHand(hidden, true)) {
+        hand->SetFacing(Duv::kFacingDown);
+        hand->ApplyCardChanges();
+    }
+    m_privateHandOf = hidden;
+}
+
 bool GameScene::Update(float dtMs)
 {
     m_dropSeen = false;
@@ -297,6 +315,7 @@ bool GameScene::Update(float dtMs)
 
     // A minimised question dialog leaves its reminder pulsing; a reopened one stops it.
     RefreshReminderPulse();
+    KeepMilitaryHandPrivate();
 
     if (m_holdMs > 0) {
         m_holdMs -= dtMs;

@@ -2,6 +2,9 @@
 // there: the card faces, the card row, each player's table parts (board,
 // landscape, hands, banks) and the card detail, bound to the table model.
 #include <algorithm>
+
+#include "game/table/input/ControlArea.h"
+#include "game/table/views/panels/PlayerOverview.h"
 #include <cstring>
 #include <cmath>
 #include <map>
@@ -1124,6 +1127,19 @@ void GameScene::ScaleOverviewEntries()
         if (m_session->IsRemovedPlayer(seated[i])) scale *= 0.75f;
         avatars[i]->SetScale(scale, scale);
     }
+}
+
+Duv::Area* GameScene::ControlButton(int id) const { return m_controlArea ? m_controlArea->GetButton(id) : nullptr; }
+
+bool GameScene::IsCardDetailVisible() const { return m_cardDetail && m_cardDetail->IsVisible(); }
+
+float GameScene::GetOverviewEntryWidth() const
+{
+    float widest = 150;
+    if (PlayersOverview* overview = GetViewOverview())
+        for (const auto& panel : overview->GetPanels())
+            widest = std::max(widest, panel->GetWidth() * panel->GetScaleX());
+    return widest;
 }
 
 Duv::Area* GameScene::GetOverviewColumn() const

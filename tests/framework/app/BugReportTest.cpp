@@ -186,8 +186,7 @@ TEST_F(BugReportTest, AFailedUploadSaysSoAndCountsAsNotSentItsOkClosesAndTheText
     transport.pending->OnReply(false, 500);
     EXPECT_FALSE(window->IsSent());
     EXPECT_STREQ("Not sent", window->GetDialogText()->GetText().CStr());
-    EXPECT_TRUE(window->GetContext()->HasEffect(Duv::kEffectFade)) << "the form stays behind the result, faded";
-    EXPECT_TRUE(window->GetContext()->IsVisible());
+    EXPECT_FALSE(window->GetContext()->IsVisible()) << "the notice stands alone, the form under it would be cut";
     RefPtr<Duv::NamedUIEvent<Duv::kUIButtonEvent>> press(new Duv::NamedUIEvent<Duv::kUIButtonEvent>);
     window->OnUIEvent(window->GetOkButton(), press);
     EXPECT_FALSE(window->IsVisible()) << "its OK closes the window";

@@ -12,6 +12,7 @@
 #include "engine/app/render/RecordingRenderDevice.h"
 #include "engine/app/render/RenderDevice.h"
 #include "framework/app/debug/WidgetTree.h"
+#include "framework/ui/cards/PlayerHand.h"
 #include "game/table/dialogs/ConfirmEndTurnDialog.h"
 #include "game/table/dialogs/DialogPresenter.h"
 #include "game/table/dialogs/PauseScene.h"
@@ -132,6 +133,12 @@ protected:
                 for (int wait = 0; wait < 300 && game->GetSession() == before; ++wait) {
                     Frame(33);
                     Zov::GameScene* old = Table();
+                    // Once the next person decides, this one's military cards lie face down.
+                    Zov::Player* acting = before->GetActingPlayer();
+                    if (old && acting && acting != person && !(Cover() && Cover()->IsShown()) &&
+                        old->GetHand(person, true)->GetFacing() != Duv::kFacingDown)
+                        return ::testing::AssertionFailure() << "the last person's military cards show while "
+                                                             << acting->GetName().CStr() << " decides";
                     if (game->FindScene(Zov::kLoadingSceneTypeName) && old && &old->GetSession() == before.Get() &&
                         !(old->GetHandOverScene() && old->GetHandOverScene()->IsShown()))
                         return ::testing::AssertionFailure() << "the game is loaded again over the uncovered table";

@@ -210,7 +210,8 @@ TEST_F(ActionMarksTest, ATapOnABankOrItsKeysOpensAndClosesTheBanksDetailAndPosts
         Frames(25, 33);
         EXPECT_FALSE(shown()) << "its close frame hides it";
     }
-    // The yellow bank's key taps it: the detail comes, and with a second press goes.
+    // The yellow bank's key taps it: the detail comes; over the bank it
+    // holds the key as it holds a click, and Back closes it.
     Duv::HotkeyBinding* key = shipped->FindBinding(Vesk::String("raise_pop"));
     ASSERT_TRUE(key && key->tapComponent.Get() == banks->GetYellowBank());
     shipped->TriggerHotkey(*key);
@@ -218,8 +219,11 @@ TEST_F(ActionMarksTest, ATapOnABankOrItsKeysOpensAndClosesTheBanksDetailAndPosts
     EXPECT_TRUE(shown());
     shipped->TriggerHotkey(*key);
     Frames(25, 33);
+    EXPECT_TRUE(shown()) << "the detail covers the bank";
+    scene->OnBackPressed();
+    Frames(25, 33);
     EXPECT_FALSE(shown());
-    // The banks' own key taps one bank, so one press opens the detail and the next closes it.
+    // The banks' own key taps one bank, so one press opens the detail.
     Duv::HotkeyBinding* banksKey = shipped->FindBinding(Vesk::String("show_token_banks"));
     ASSERT_TRUE(banksKey);
     EXPECT_TRUE(banksKey->tapComponent.Get() == banks->GetYellowBank() ||
@@ -227,7 +231,7 @@ TEST_F(ActionMarksTest, ATapOnABankOrItsKeysOpensAndClosesTheBanksDetailAndPosts
     shipped->TriggerHotkey(*banksKey);
     Frames(25, 33);
     EXPECT_TRUE(shown());
-    shipped->TriggerHotkey(*banksKey);
+    scene->OnBackPressed();
     Frames(25, 33);
     EXPECT_FALSE(shown());
     EXPECT_EQ(events, session->GetSaver().GetEvents().size()) << "looking at the banks is no move";

@@ -2,6 +2,7 @@
 // the nation ratings under the row, driven through the gesture router and
 // followed as the game runs; the users' lobby presence on the avatars; a
 // card detail opened again while it is still closing.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -60,6 +61,12 @@ TEST_F(GameSceneOverviewTest, TheOverviewAndRatingsStandWhereTheTableLaysThemOut
     EXPECT_FLOAT_EQ(overview->GetWidth() - 93, overview->GetBody()->GetX());
     EXPECT_FLOAT_EQ(270, overview->GetTop()) << "a design-height screen";
     for (int i = 1; i < 3; ++i) EXPECT_GT(AvatarOf(i)->GetY(), AvatarOf(i - 1)->GetY()) << "seat order, top down";
+    // Its widest entry as drawn, never under 150.
+    float widest = 150;
+    for (const auto& panel : overview->GetPanels()) widest = std::max(widest, panel->GetWidth() * panel->GetScaleX());
+    EXPECT_FLOAT_EQ(widest, scene->GetOverviewEntryWidth());
+    EXPECT_FALSE(scene->IsCardDetailVisible());
+    EXPECT_EQ(scene->GetControlArea()->GetButton(Zov::InGameControlArea::PassPolitics), scene->GetPassPoliticsButton());
     // The ratings lie under the card row.
     Duv::Area* row = scene->GetCardRow();
     EXPECT_FLOAT_EQ(row->GetScaleX() * 720, ratings->GetX());
