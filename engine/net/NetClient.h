@@ -229,7 +229,7 @@ public:
     bool SendGameEvent(BaseEvent* event, int32_t* outNumber, bool clone);
     // Stamps the message with the next info id after the game event; an id
     // the server has already seen is not sent again.
-    bool SendInfoMessage(InfoMessage* message, int32_t eventId, int32_t* outNumber, bool copy);
+    bool SendInfoMessage(InfoMessage* message, int32_t eventId, int32_t* outNumber, bool copy) override;
     const InfoMessageId& GetSentInfoId() const { return m_sentInfo; }
     const InfoMessageId& GetReceivedInfoId() const { return m_receivedInfo; }
     void ForgetSession();
@@ -280,6 +280,7 @@ public:
     void ClearKeptMessages() override;
     void ReleaseHeldMessages() override;
     void ClearHeldMessages() override { m_held.clear(); }
+    bool HasHeldMessages() const override { return !m_held.empty(); }
     int32_t GetLastMessageNumber() const override { return m_lastAcknowledged; }
     void SetLastMessageNumber(int32_t number) override { m_lastAcknowledged = uint16_t(number); }
 

@@ -29,10 +29,11 @@ public:
     void SetUserId(int32_t id) { m_accountUserId = id; }
     int32_t GetUserId() const { return m_accountUserId; }
 
-    // Created on first use (by the installed seat-timer factory).
+    // Made by the installed seat-timer factory when the seat has none; the
+    // getter makes it on first use too.
+    void EnsureTimer();
     SeatTimer& GetTimer();
     bool HasTimer() const { return m_timer != nullptr; }
-    void EnsureTimer() { GetTimer(); }
 
     int32_t colourIndex = 0;
     // The avatar picture's name, set when an account takes the seat.

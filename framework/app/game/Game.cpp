@@ -4,6 +4,8 @@
 
 #include "engine/app/debug/DebugInterface.h"
 #include "engine/app/input/GestureRouter.h"
+#include "engine/app/resources/ResourceManager.h"
+#include "engine/app/sound/MusicPlayer.h"
 #include "engine/core/File.h"
 #include "engine/core/SupportReport.h"
 #include "engine/session/EventManager.h"
@@ -221,12 +223,18 @@ void Game::UpdateSession(float dtMs)
 
 void Game::DispatchEvent(Vesk::BaseEvent* event)
 {
+    // A live event from the network client: the session's own road for
+    // events of the server.
+    if (EventSession* session = CurrentEventSession(); session && event) session->ReceiveServerEvent(event);
+}
+
+void Game::DispatchEvent(Vesk::RefPtr<Vesk::BaseEvent> event)
+{
+    // An event of a reloaded list, straight to the manager.
     EventSession* session = CurrentEventSession();
     if (!session || !event) return;
     if (Vesk::BaseEventManager* manager = session->GetEventManager()) manager->ReceiveEvent(event);
 }
-
-void Game::DispatchEvent(Vesk::RefPtr<Vesk::BaseEvent> event) { DispatchEvent(event.Get()); }
 
 void Game::RecordEvent(Vesk::BaseEvent* event)
 {
@@ -280,6 +288,16 @@ bool Game::CanHideLoadingScene()
 void Game::ReleaseSceneInput()
 {
     if (Vesk::BaseScene* scene = GetRootScene()) scene->ReleaseInput();
+}
+
+void Game::SetResourceReplayFlag(bool replaying)
+{
+    if (Vesk::ResourceManager* resources = Vesk::GetResourceManager()) resources->textSwitch = replaying;
+}
+
+void Game::PlayHeldBackMusic()
+{
+    if (auto* music = dynamic_cast<Vesk::MusicPlayer*>(GetMusic())) music->PlayPendingPlaylist();
 }
 
 // --- keys and text -----------------------------------------------------------------------

@@ -62,6 +62,8 @@ public:
     // A new profile named after the account's login, holding it, made active.
     virtual void AddProfileForAccount(Vesk::OnlineAccount* account) {}
     virtual void SaveProfiles() {}
+    // The active profile's "chat_enabled" (0 or 1); -1 without one.
+    virtual int GetActiveProfileChatSetting() = 0;
 
     // --- achievements ---
     // The achievements provider is pointed at the new active profile and
