@@ -418,8 +418,7 @@ private:
 #endif
     }
 
-    // A click on a page gives it the keyboard again (as a click on the
-    // program's window gives it back there).
+    // A click on a page gives it the keyboard again.
     static gboolean OnPressed(GtkWidget*, GdkEventButton*, gpointer data)
     {
         Focus(static_cast<Browser*>(data));
