@@ -53,7 +53,7 @@ const int kQuantise[] = {128,  176,  208,  220,  240,  288,  320,  352,  416,  4
 int Quantise(int v) {
     for (int q : kQuantise)
         if (q >= v) return q;
-    S3E_ASSERT_X("S3E", false, "false", 0, "Surface size %d is too large to quantise", v);
+    S3E_ASSERT_X("S3E", false, "false", 108, "Surface size %d is too large to quantise", v);
     return v;
 }
 
