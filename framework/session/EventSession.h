@@ -81,6 +81,8 @@ public:
                                          uint8_t replaced) {}
     virtual void UpdatePlayerTimer(Vesk::Player* player, const LobbyUserEntry& entry, bool onTurn);
     virtual Vesk::RefPtr<Vesk::Player> AssignAccountToFreePlayer(const LobbyAccount& account);
+    // A user who takes over a seat plays the seat's own player object: the
+    // default is right for the framework and the game.
     virtual Vesk::RefPtr<Vesk::Player> CreateReplacementPlayer(Vesk::Player* player) { return nullptr; }
     virtual void ResignPlayer(Vesk::RefPtr<Vesk::Player> player);
     virtual bool AddInactivePlayer(Vesk::RefPtr<Vesk::Player> player);

@@ -20,6 +20,7 @@ public:
     // The colour of the fixed palette of eleven (1 red ... 11 cyan), packed
     // 0xAABBGGRR; white for none (0) or any other index.
     virtual uint32_t GetColor() const;
+    // The default is right for every seat class: the index is all there is to set.
     virtual void SetColorIndex(int32_t index) { colourIndex = index; }
     int32_t GetColorIndex() const { return colourIndex; }
     // "red" ... "cyan", "none" for any other index.
