@@ -61,6 +61,18 @@ protected:
         return ::testing::AssertionFailure() << "no reachable text \"" << text << "\"\n" << program->Describe();
     }
 
+    // The page's window closed by its close button (the one named so in the
+    // page's scene): the menu is shown again.
+    void CloseThePage()
+    {
+        ASSERT_TRUE(Shows([](const ShownTree& tree) {
+            const ShownNode* close = tree.Named("close", true);
+            return close && tree.scenes[close->scene] == "Web";
+        }, "the page's close button"));
+        ASSERT_TRUE(program->Click(*program->LastTree().Named("close", true)));
+        ASSERT_TRUE(ShowsScene("MenuScene1"));
+    }
+
     // The first start: the profile scene over the main menu; a name typed
     // into its field and "Create" lead to the main menu.
     void MakeProfile(const std::string& name)
@@ -443,13 +455,7 @@ TEST_F(RealWindowTest, NewsOpenedAndClosedThenTheMenuAnswers)
     ASSERT_TRUE(ShowsScene("Web"));
     program->Picture("news");
     EXPECT_NE(std::string::npos, program->OpenedPages().find("https://127.0.0.1:9/indexZOV.php?"));
-    // The window's close button: the one named so in the page's scene.
-    ASSERT_TRUE(Shows([](const ShownTree& tree) {
-        const ShownNode* close = tree.Named("close", true);
-        return close && tree.scenes[close->scene] == "Web";
-    }, "the page's close button"));
-    ASSERT_TRUE(program->Click(*program->LastTree().Named("close", true)));
-    ASSERT_TRUE(ShowsScene("MenuScene1"));
+    ASSERT_NO_FATAL_FAILURE(CloseThePage());
     program->Picture("news-closed");
     ASSERT_TRUE(Clicked("local_game"));
     ASSERT_TRUE(Clicked("custom_game"));
@@ -504,12 +510,7 @@ TEST_F(RealWindowTest, TheRulesPageHasTheKeyboardUntilItIsClosed)
     std::this_thread::sleep_for(std::chrono::seconds(3));
     EXPECT_EQ(3, countWindows()) << "one inspector only";
 
-    ASSERT_TRUE(Shows([](const ShownTree& tree) {
-        const ShownNode* close = tree.Named("close", true);
-        return close && tree.scenes[close->scene] == "Web";
-    }, "the page's close button"));
-    ASSERT_TRUE(program->Click(*program->LastTree().Named("close", true)));
-    ASSERT_TRUE(ShowsScene("MenuScene1"));
+    ASSERT_NO_FATAL_FAILURE(CloseThePage());
     EXPECT_TRUE(civtest::WaitUntil([&] { return focused() == program->WindowId(); }, 20))
         << "the keyboard stays with " << focused();
     program->Picture("rules-closed");
