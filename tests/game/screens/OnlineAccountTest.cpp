@@ -452,6 +452,30 @@ TEST_F(OnlineAccountTest, TheMenuBuiltAnewTellsTheServerOrChecksTheOtherAccounts
     }
 }
 
+// The files asked of the server are kept in the options until they arrive,
+// so the next sign-in asks again for those still missing.
+TEST_F(OnlineAccountTest, FilesAskedOfTheServerAreAskedAgainAtTheNextSignIn)
+{
+    const auto asked = [this] {
+        std::vector<std::string> names;
+        for (const auto& message : link.sent) {
+            const Vesk::Config* body = message->GetBody();
+            if (!body->HasMapping("data") || !body->Get("data")->HasSequence("fileNames")) continue;
+            for (const Vesk::Config* name : body->Get("data")->GetItemsOf("fileNames")) names.push_back(name->AsString().CStr());
+        }
+        return names;
+    };
+    link.sent.clear();
+    ASSERT_TRUE(game->AskFiles({"lang/de.yaml"}));
+    EXPECT_EQ(std::vector<std::string>{"lang/de.yaml"}, asked());
+    EXPECT_EQ(1u, game->GetOptions()->GetDownloadedFiles().count("lang/de.yaml")) << "kept in the options";
+    // As after a restart: the game forgot what it asked, the options did not.
+    game->ForgetAskedFiles();
+    link.sent.clear();
+    SignedIn(0);
+    EXPECT_EQ(std::vector<std::string>{"lang/de.yaml"}, asked());
+}
+
 TEST_F(OnlineAccountTest, TheGameObjectsAccountHooks)
 {
     Vesk::Options& options = *game->GetOptions();
