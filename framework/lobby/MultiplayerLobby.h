@@ -47,17 +47,16 @@ public:
     virtual void ShowLockedSessionNotice();
     virtual void ShowOutOfTimeNotice();
     virtual int32_t GetOpenSessionID() const;
-    // The hints act only through a hint presenter; by default there is none,
-    // and no lobby of this program has one.
-    virtual void ShowEntryHints() {}
-    virtual void ShowNewGameHint() {}
-    virtual void UpdateRunningSessionHints() {}
-    virtual void CheckMultiplayerMission() {}
+    // The hints act only through a hint presenter, and no lobby of this
+    // program has one: the defaults do nothing.
+    virtual void ShowEntryHints() {}             // default: no presenter
+    virtual void ShowNewGameHint() {}            // default: no presenter
+    virtual void UpdateRunningSessionHints() {}  // default: no presenter
+    virtual void CheckMultiplayerMission() {}    // default: no presenter
     // A drop-down of the create dialog or the detail's slot list opened or
-    // closed; the default is right for every lobby here: the game's lobby
-    // keeps its friends toggle while they show.
-    virtual void OnPopupOpened() {}
-    virtual void OnPopupClosed() {}
+    // closed; the game's lobby keeps its friends toggle while they show.
+    virtual void OnPopupOpened() {}  // default right for every lobby here
+    virtual void OnPopupClosed() {}  // default right for every lobby here
     virtual void OnLobbyListRequested();
     virtual void OnLobbyListsReceived();
     // The default: the model raises no type-4 event the lobby would show.
@@ -82,14 +81,14 @@ public:
     virtual void OnChatShown() = 0;
     virtual void OnChatHidden() = 0;
     virtual void OnSessionUnreadChat(MultiplayerSession* session);
-    // By default a user's change only refreshes the lists, which the
-    // dispatch does after these for every lobby.
-    virtual void OnUserAvatarChanged(int32_t userId) {}
-    virtual void OnUserLoginChanged(int32_t userId) {}
-    virtual void OnUserRankChanged(int32_t userId) {}
-    virtual void OnUserStatusChanged(int32_t userId) {}
-    virtual void OnUserSexChanged(int32_t userId) {}
-    virtual void OnUserColorChanged(int32_t userId) {}
+    // A user's change only refreshes the lists, which the dispatch does
+    // after these for every lobby: the defaults add nothing.
+    virtual void OnUserAvatarChanged(int32_t userId) {}  // default: the lists follow
+    virtual void OnUserLoginChanged(int32_t userId) {}   // default: the lists follow
+    virtual void OnUserRankChanged(int32_t userId) {}    // default: the lists follow
+    virtual void OnUserStatusChanged(int32_t userId) {}  // default: the lists follow
+    virtual void OnUserSexChanged(int32_t userId) {}     // default: the lists follow
+    virtual void OnUserColorChanged(int32_t userId) {}   // default: the lists follow
     // The game leaves the lobby here.
     virtual void GoBack() = 0;
     virtual void AddLobbyChatText(const Vesk::String& text);
