@@ -109,6 +109,7 @@ public:
 class NetClientHost {
 public:
     virtual ~NetClientHost() = default;
+    // The default: the game learns of a connection through OnLoggedIn next.
     virtual void OnConnected() {}
     // result is the client's result; sessionToLoad comes preset to -1.
     virtual void OnLoggedIn(const LoginResponse& response, int32_t result, int32_t* sessionToLoad) {}
@@ -250,6 +251,7 @@ public:
     size_t GetUnacknowledgedCount() const { return m_unacknowledged.size(); }
     size_t GetHeldCount() const { return m_held.size(); }
     int32_t GetCurrentSessionId() const { return m_currentSessionId; }
+    // Tests bind the client to a session without the server's answer.
     void SetCurrentSessionId(int32_t id) { m_currentSessionId = id; }
     RudpPeer* GetPeer() const { return m_peer; }
     // The form of the sign-in request being made (for the log: no values).

@@ -86,6 +86,7 @@ public:
     const char* GetTypeName() const override { return kNetMessagesDataProviderTypeName; }
 
     virtual void RegisterNetMessages(ServerLink* link) {}
+    // The default: no provider has anything to do before the sign-in is told.
     virtual void OnLoginStarting() {}
     virtual void OnLogin(OnlineAccount* account) {}
     virtual void OnLogout(OnlineAccount* account) {}

@@ -107,9 +107,9 @@ void Game::AttachServerLink(Vesk::ServerLink* link)
     for (const auto& provider : GetDataProviders())
         if (provider.Get() != m_lobbyData.Get() && provider->IsKindOf(Vesk::kNetMessagesDataProviderTypeName))
             static_cast<Vesk::NetMessagesDataProvider*>(provider.Get())->RegisterNetMessages(link);
-    link->RegisterListener(kPuppetMasterMsgTypeName, this, 0);
-    link->RegisterListener(kDisconnectByOtherClientMsgTypeName, this, 0);
-    link->RegisterListener(Vesk::kNetMessageConfigTypeName, this, 0);
+    RegisterNetMessageListener(kPuppetMasterMsgTypeName, this, 0);
+    RegisterNetMessageListener(kDisconnectByOtherClientMsgTypeName, this, 0);
+    RegisterNetMessageListener(Vesk::kNetMessageConfigTypeName, this, 0);
     // Sign-ins and logouts arrive as the client's data events.
     if (Vesk::DataProvider* client = link->GetDataProvider()) client->AddListener(this);
     m_linkRegistered = true;
@@ -122,6 +122,10 @@ bool Game::Init()
 {
     BMLabel::CreateFontSizeTable();
     if (!BaseGame::Init()) return false;
+    if (Vesk::Options* options = GetOptions()) {
+        m_downloadList = std::make_unique<Vesk::OptionsDownloadList>(options);
+        SetDownloadList(m_downloadList.get());
+    }
     if (Vesk::Config* config = GetConfig(); config && config->HasMapping("crashReport")) {
         const Vesk::Config* report = config->Get("crashReport");
         m_reportSender = std::make_unique<Vesk::SupportReport>();

@@ -404,6 +404,8 @@ private:
     std::unique_ptr<WidgetTreeFile> m_widgetTree;
     Vesk::RefPtr<EventSession> m_pendingSession;
     std::unique_ptr<Vesk::SupportReport> m_reportSender;
+    // The files asked of the server and not yet received, kept in the options.
+    std::unique_ptr<Vesk::OptionsDownloadList> m_downloadList;
     bool m_accountsRequestPending = false;
     // What the widgets reach of the shell.
     class WidgetSide : public WidgetShell {
