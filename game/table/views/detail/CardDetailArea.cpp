@@ -18,6 +18,7 @@
 #include "game/table/views/board/BoardCamera.h"
 #include "game/table/views/faces/CivilCard.h"
 #include "game/table/views/faces/FaceArt.h"
+#include "game/table/views/board/PlayerTableParts.h"
 #include "game/table/views/faces/FaceEnvironment.h"
 #include "game/table/views/faces/MilitaryCard.h"
 #include "game/table/views/faces/TacticDisplays.h"
@@ -118,9 +119,15 @@ bool CardDetailArea::IsKindOf(const char* typeName) const
     return (typeName && !std::strcmp(typeName, "CardDetailArea")) || Duv::Area::IsKindOf(typeName);
 }
 
+PlayerTableParts* CardDetailArea::PartsOf(MyCard* card) const
+{
+    return card && m_parts ? m_parts(card->FindPlayer()) : nullptr;
+}
+
 HandManager* CardDetailArea::HandsOf(MyCard* card) const
 {
-    return card && m_hands ? m_hands(card->FindPlayer()) : nullptr;
+    PlayerTableParts* parts = PartsOf(card);
+    return parts ? parts->GetHands() : nullptr;
 }
 
 int CardDetailArea::GetCardIndex() const
@@ -217,7 +224,8 @@ void CardDetailArea::Open(MyCard* card, bool animate, int decision)
     if (auto* board = dynamic_cast<Vesk::Camera3D*>(card->GetCamera())) {
         m_copyCamera = boardcamera::Clone(board);
         m_copy->SetCamera(m_copyCamera);
-        boardcamera::Flatten(*m_copyCamera);
+        // The owner turns it flat (his FlattenCardCamera).
+        if (PlayerTableParts* parts = PartsOf(card)) parts->FlattenCamera(m_copyCamera);
     }
     MakeCompanionCard();
     m_copy->SetLocation(card->GetLocation());
@@ -344,6 +352,9 @@ void CardDetailArea::RefreshControls()
     environment.RegisterHotkeyComponent(m_next);
     environment.SetFocusHint(m_previous, Text(kTooltips, Vesk::String("tooltip_prev_card")));
     environment.SetFocusHint(m_next, Text(kTooltips, Vesk::String("tooltip_next_card")));
+    // The keys page the detail while it is shown (the zoom takes them back on closing).
+    environment.BindHotkeyTap("prev", m_previous);
+    environment.BindHotkeyTap("next", m_next);
     m_previous->SetVisible(index != 0 && size > 1);
     m_next->SetVisible(size > 1 && index + 1 != size);
     m_circle->SetVisible(size > 1);
@@ -392,7 +403,8 @@ void CardDetailArea::Close(bool animate)
     m_shown = false;
     // The fans take back the room the detail's card left.
     Vesk::Player* shown = GetFaceEnvironment().GetViewer();
-    if (HandManager* hands = m_hands && shown ? m_hands(shown) : nullptr) hands->Relayout(true, true);
+    PlayerTableParts* shownParts = m_parts && shown ? m_parts(shown) : nullptr;
+    if (HandManager* hands = shownParts ? shownParts->GetHands() : nullptr) hands->Relayout(true, true);
     if (Sounds* sounds = Sounds::Get()) sounds->PlayHideCardDetailSound();
     if (animate) ApplyChanges();
     SetAlpha(0);
@@ -413,7 +425,8 @@ void CardDetailArea::ReturnCard(bool animate)
     if (animate && m_source) {
         // Back to the board's view when the card came from the tilted board.
         auto* board = dynamic_cast<Vesk::Camera3D*>(m_source->GetCamera());
-        if (board && m_copyCamera && board->GetLogical().theta != 0) boardcamera::Restore(*board, *m_copyCamera);
+        PlayerTableParts* parts = PartsOf(m_source);
+        if (board && parts && m_copyCamera && board->GetLogical().theta != 0) parts->RestoreCamera(m_copyCamera);
         m_copy->ApplyChanges();
         const Duv::Vec2f to = m_source->LocalToWorld(m_source->GetWidth() / 2, m_source->GetHeight() / 2);
         const Duv::Vec3f local = WorldToLocal(to.x, to.y, 0);
