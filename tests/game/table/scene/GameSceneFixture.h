@@ -207,15 +207,14 @@ protected:
             EXPECT_TRUE(TapOn(scene->GetShownDialogOk())) << "the dialog's OK button";
             EXPECT_NE(dialog, scene->GetShownDialogView()) << "the OK button closed it";
             ++answers.dialogsClosed;
-        } else if (Duv::Area* question = scene->GetQuestionView()) {
-            // The first answer that may be given.
+        } else if (scene->GetQuestionView() || scene->GetAnswerButton(0)) {
+            // The first answer that may be given: a button, or a mark on a picture.
             for (int i = 0; Duv::Area* button = scene->GetAnswerButton(i); ++i)
                 if (button->AcceptsGesture(Vesk::kTapGestureEvent, 0, 0)) {
                     ClickOn(button);
                     break;
                 }
             ++answers.questionsAnswered;
-            (void)question;
         } else if (scene->GetEventOkButton()->IsVisible()) {
             EXPECT_TRUE(TapOn(scene->GetEventOkButton()));
             ++answers.eventsClosed;
