@@ -387,7 +387,9 @@ void CardDetailArea::BuildActionMenu()
     m_menu = m_menuMaker(request);
     if (!m_menu) return;
     const float top = m_copy ? m_copy->GetY() - m_copy->GetHeight() * m_copy->GetScaleY() / 2 : 0;
-    const float ui = GetFaceEnvironment().GetUiScale();
+    // Damped as the table's other menus are: at the game's own scale its
+    // captions would be too small to read on a window of 1024 x 768.
+    const float ui = GetFaceEnvironment().GetDampedUiScale();
     m_menu->SetScale(ui, ui);
     float y = top - 30;
     if (GetFaceEnvironment().GetScreenHeightFactor() < 0.89f) {

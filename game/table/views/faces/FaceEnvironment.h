@@ -44,8 +44,8 @@ public:
     virtual float GetDesignWidth() const;
     virtual float GetDesignHeight() const;
     // The screen height factor (the virtual screen's height / 1536); the
-    // board views take their wide layout below 0.89. The default is right
-    // for every table: it follows the virtual screen above.
+    // board views take their wide layout below 0.89.
+    // The default is right for every table: it follows the design height above.
     virtual float GetScreenHeightFactor() const { return GetDesignHeight() / 1536.0f; }
     virtual bool IsNotchedScreen() const = 0;
     // The output surface is at least 1.8 times as wide as it is high.

@@ -9,7 +9,10 @@
 #include "game/rules/cards/CardDefinition.h"
 #include "game/rules/cards/CardTexts.h"
 #include "game/rules/image/PlayerImage.h"
+#include "game/table/input/ControlArea.h"
 #include "game/table/views/board/PlayerTableParts.h"
+#include "game/table/widgets/ZoomArea.h"
+#include "game/tablemodel/CardRowModel.h"
 #include "game/table/views/detail/CardDetailArea.h"
 #include "game/table/views/faces/CivilCard.h"
 #include "game/table/views/hands/HandManager.h"
@@ -143,6 +146,35 @@ TEST_F(TableViewsTest, RowAndHandCardsAndTheDetailsArrowsTellWhatTheyAreAndTheKe
     shipped->TriggerHotkey(*shipped->FindBinding(Vesk::String("prev")));
     Frames(12, 33);
     EXPECT_EQ(opened, Detail()->GetCardIndex());
+}
+
+// Undo and end turn close what stands over the table but the zoom, which
+// stays open on the board the step changes.
+TEST_F(TableViewsTest, UndoKeepsTheZoomOpenOnTheBoardItChanges)
+{
+    ASSERT_NO_FATAL_FAILURE(StartOnBoardViews());
+    const Zov::CardInstance* taken = nullptr;
+    for (int i = 0; i < Zov::CardRowModel::kSlotCount && !taken; ++i) {
+        const Zov::CardInstance* card = Table().GetCardRow().GetCardAt(i);
+        if (card && Person()->GetImage()->CanTakeCardAt(card->GetCivil(), i)) {
+            Post(new Zov::EventTakeCard(Person(), card->GetCivil(), i));
+            taken = card;
+        }
+    }
+    ASSERT_TRUE(taken);
+    Frames(10, 33);
+    scene->OpenZoom(Person(), Zov::kZoomBuildings);
+    Frames(10, 33);
+    ASSERT_TRUE(scene->IsZoomOpen());
+    Zov::InGameControlArea* controls = scene->GetControlArea();
+    ASSERT_TRUE(controls && controls->IsButtonEnabled(Zov::InGameControlArea::Undo));
+    ClickOn(controls->GetButton(Zov::InGameControlArea::Undo));
+    Step();
+    Frames(10, 33);
+    EXPECT_TRUE(scene->IsZoomOpen()) << "the zoom stays";
+    bool back = false;
+    for (int i = 0; i < Zov::CardRowModel::kSlotCount; ++i) back = back || Table().GetCardRow().GetCardAt(i) == taken;
+    EXPECT_TRUE(back) << "the take was undone";
 }
 
 // The game's user-interface scale is half its display scale: at the default
