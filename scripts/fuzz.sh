@@ -2,7 +2,8 @@
 # Builds the libFuzzer targets with clang into build-fuzz/ and runs each for a
 # short while over its kept inputs (FUZZ_SECONDS each, default 5). New inputs
 # go to a scratch folder, never into the repository. Run longer by hand with
-# FUZZ_SECONDS=600.
+# FUZZ_SECONDS=600. An input that takes longer than FUZZ_INPUT_SECONDS
+# (default 20) fails the pass.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -13,8 +14,10 @@ MAIN_DIR=$(pwd)/${BUILD_DIR:-build}
 if [ ! -f "$MAIN_DIR/build.ninja" ]; then
   cmake -S . -B "$MAIN_DIR" -G Ninja -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-Release} >/dev/null
 fi
+# The harnesses read shipped data too: the card data, and the pictures the
+# art generator draws (the atlas harness's image).
 cmake --build "$MAIN_DIR" -j"$(nproc)" --target civ_platform civ_engine_base civ_engine civ_framework civ_game \
-  civ_card_data
+  civ_card_data civ_images
 if [ ! -f "$FUZZ_DIR/build.ninja" ]; then
   CC=clang CXX=clang++ cmake -S . -B "$FUZZ_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCIV_BUILD_FUZZERS=ON -DCIV_BUILD_BENCHMARKS=OFF -DCIV_MAIN_BUILD_DIR="$MAIN_DIR" >/dev/null
@@ -55,7 +58,10 @@ fuzz_one() {
   local out
   # A failing input is kept outside the scratch folder, to be replayed and
   # added to the corpus.
+  # An input that keeps a reader busy for seconds is a fault too (a few
+  # bytes must not ask for unbounded work), not only a crash.
   out=$(cd "$scratch" && "$ROOT/$FUZZ_DIR/tests/fuzz/$name" -max_total_time="$SECONDS_EACH" \
+      -timeout="${FUZZ_INPUT_SECONDS:-20}" \
       -artifact_prefix="$ROOT/$FUZZ_DIR/failures/$name-" \
       -print_final_stats=0 "$scratch/$corpus" "$ROOT/tests/fuzz/corpus/$corpus" 2>&1) || {
     echo "fuzzing $name FAILED (its input is kept in $FUZZ_DIR/failures):"; echo "$out" | tail -n 40; return 1; }

@@ -1,6 +1,7 @@
 // The data tree as JSON text. Documents from servers are read with
 // RapidJSON (the YAML reader refuses surrogate-pair escapes such as emoji).
 #include <cstdio>
+#include <cstring>
 
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
@@ -84,7 +85,11 @@ RefPtr<Config> FromJsonValue(const rapidjson::Value& value, int depth, ReadBudge
         for (auto it = value.MemberBegin(); it != value.MemberEnd(); ++it) {
             RefPtr<Config> child = FromJsonValue(it->value, depth + 1, budget);
             if (!child) return nullptr;
-            const String key(it->name.GetString(), 0, int(it->name.GetStringLength()));
+            // Keys are names without NUL: a key with an escaped one would be
+            // cut short and could stand for another, so the document is refused.
+            const size_t keyLength = it->name.GetStringLength();
+            if (std::memchr(it->name.GetString(), 0, keyLength)) return nullptr;
+            const String key(it->name.GetString(), 0, int(keyLength));
             mapping->Set(key.CStr(), child.Get());
         }
         return mapping;
@@ -118,6 +123,16 @@ RefPtr<Config> ParseJson(const char* data, int length, ReadBudget* budget)
     // The parser's own values take some 16 bytes per text byte at most: the
     // text's length bounds them, the budget the tree made from them.
     if (budget && !budget->TakeBytes(size_t(length))) return nullptr;
+    // The parser takes a NUL byte for the end of the text, so "123" and a NUL
+    // would pass; no JSON text holds a raw NUL.
+    if (std::memchr(data, 0, size_t(length))) return nullptr;
+    // One whole byte-order mark may lead; the parser would also skip the first
+    // bytes of a cut one, or a second one, neither of which JSON allows.
+    if (length >= 3 && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0) {
+        data += 3;
+        length -= 3;
+    }
+    if (length > 0 && static_cast<unsigned char>(data[0]) == 0xEF) return nullptr;
     rapidjson::Document document;
     // Iterative: a deeply nested document must not exhaust the stack.
     document.Parse<rapidjson::kParseIterativeFlag>(data, size_t(length));

@@ -105,6 +105,11 @@ constexpr int kMaxChannels = 56;
 // buffer of its declared size whether or not its channels carry data, so
 // without a budget a few bytes could ask for any amount of memory.
 constexpr int64_t kDocumentPixelBudget = 2 * kMaxImagePixels;
+// Nor more than the file can fill: a channel's smallest form is a run of 128
+// pixels in two bytes, so a document of n bytes holds some 64·n pixels at
+// most (and a few small layers without data of their own).
+constexpr int64_t kPixelsPerFileByte = 64;
+constexpr int64_t kPixelsWithoutData = 1 << 16;
 
 bool ReadWholeFile(const char* path, std::string& out)
 {
@@ -312,6 +317,8 @@ bool ResPSD::ParseDocument(const uint8_t* data, size_t size)
     }
 
     std::vector<RefPtr<PsdLayer>> layers;
+    const int64_t pixelBudget =
+        std::min(kDocumentPixelBudget, int64_t(size) * kPixelsPerFileByte + kPixelsWithoutData);
     int64_t pixels = 0;
     for (int32_t i = 0; i < count; ++i) {
         RefPtr<PsdLayer> layer = new PsdLayer;
@@ -324,7 +331,7 @@ bool ResPSD::ParseDocument(const uint8_t* data, size_t size)
             return false;
         }
         pixels += w * h;
-        if (pixels > kDocumentPixelBudget) {
+        if (pixels > pixelBudget) {
             Clear();
             return false;
         }

@@ -230,7 +230,9 @@ void EndOfGameView::ScoringPanel::PlayWinnerFlare()
         m_circle->ApplyChanges();
     }
     AddFlareBehind(*m_circle);
-    Vesk::RefPtr<Duv::Area> circle(m_circle);
+    // The circle keeps the callback, so the callback must not keep the circle
+    // (the pair would never be freed): it runs while the circle animates.
+    Duv::Area* circle = m_circle.Get();
     m_circle->StopAnimations();
     m_circle->SetScale(1.2f, 1.2f);
     m_circle->SetPendingCallbacks(nullptr, [circle] {

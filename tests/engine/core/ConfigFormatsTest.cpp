@@ -193,6 +193,33 @@ TEST(ConfigJsonTest, TextTreesWriteStringsAndReadBack)
     EXPECT_EQ(Json(*back, false), json);
 }
 
+TEST(ConfigJsonTest, TextsThatAreNotJsonAreRefusedAndKeysStayWhole)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"number", "123", true},
+        {"number then NUL", std::string("123\0", 4), false},
+        {"object then NUL", std::string("{}\0", 3), false},
+        {"whole byte-order mark", "\xEF\xBB\xBF{}", true},
+        {"cut byte-order mark", "\xEF\xBB{}", false},
+        {"first mark byte only", "\xEF{}", false},
+        {"two byte-order marks", "\xEF\xBB\xBF\xEF\xBB\xBF{}", false},
+        {"key with an escaped NUL", "{\"foo\\u0000bar\": 1}", false},
+        {"value with an escaped NUL", "{\"k\": \"a\\u0000b\"}", true},
+    };
+    for (const Case& c : cases) {
+        RefPtr<Config> tree = Vesk::ParseJson(c.text.data(), int(c.text.size()));
+        EXPECT_EQ(bool(tree), c.valid) << c.name;
+    }
+    RefPtr<Config> kept = Vesk::ParseJson("\xEF\xBB\xBF{\"k\": 7}", 11);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->GetInt("k", 0), 7);
+}
+
 TEST(ConfigXmlTest, ElementsAttributesAndRepeats)
 {
     RefPtr<Config> doc = Xml("<a x=\"1\"><b y=\"2\"/></a>");

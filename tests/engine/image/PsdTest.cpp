@@ -148,7 +148,7 @@ TEST(Psd, DamagedDocumentsAreRefused)
 TEST(Psd, LayersTogetherStayWithinAPixelBudget)
 {
     // A few bytes per layer: each declares the largest image there is and
-    // carries no channels at all.
+    // carries no channels at all. Small layers without data still read.
     auto document = [](int layers, uint32_t side) {
         psdgen::Bytes b;
         b.Text("8BPS");
@@ -173,7 +173,10 @@ TEST(Psd, LayersTogetherStayWithinAPixelBudget)
     ResPSD fine("small.psd");
     ASSERT_TRUE(fine.ParseDocument(small.data(), small.size())) << "the crafted form reads";
     ASSERT_EQ(3u, fine.GetLayers().size());
-    for (int layers : {3, 40}) {
+    // One layer of the largest size is within the budget of documents, not
+    // within what a hundred bytes can fill: reading it would fill and scan
+    // 64 MB of pixels that no byte of the file stands for.
+    for (int layers : {1, 3, 40}) {
         std::vector<uint8_t> doc = document(layers, 4096);
         ASSERT_LT(doc.size(), 2000u);
         ResPSD psd("huge.psd");

@@ -157,7 +157,8 @@ TEST_F(GameSceneSessionTest, AStepsFrameStandsBelowItsTargetOrAboveItAtTheBottom
     row.player = session->GetPlayerAt(1);
     const float area = scene->ShowActionStep(row.player, look, row);
     EXPECT_GT(area, 0.0f) << "the text's area sets the wait";
-    Duv::Area* first = scene->GetActionStepFrame();
+    // Held, to see that the table let it go.
+    Vesk::RefPtr<Duv::Area> first(scene->GetActionStepFrame());
     ASSERT_NE(nullptr, first);
     Frames(30, 33);
     const Box slot = BoxOf(scene->GetRowSlot(3));

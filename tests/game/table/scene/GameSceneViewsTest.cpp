@@ -230,7 +230,8 @@ TEST_F(GameSceneLandscapesTest, ABoardInSightKeepsItsCutsUntilTheWiderOnesAreIn)
     for (const auto& part : board.GetParts()) layers.push_back(static_cast<Duv::Area*>(part.Get()));
     ASSERT_EQ(7u, layers.size());
     const auto width = [](Duv::Area* layer) { return layer->GetTexture()->GetWidth(); };
-    std::vector<Vesk::Texture*> before;
+    // Held, so that the cuts replaced by wider ones can still be asked.
+    std::vector<Vesk::RefPtr<Vesk::Texture>> before;
     for (Duv::Area* layer : layers) {
         Vesk::Texture* texture = layer->GetTexture();
         ASSERT_TRUE(texture && texture->HasSourceCrop()) << layer->GetName().CStr();

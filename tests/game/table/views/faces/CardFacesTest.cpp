@@ -649,7 +649,8 @@ TEST_F(CardFaces, TheLargePictureIsDecodedAtTheWidthItIsShown)
     drawAt(300);
     settle();
     ASSERT_TRUE(iron->HasLargePicture());
-    Vesk::Texture* first = shown();
+    // Held, so that it can be told from the wider one after the face let it go.
+    Vesk::RefPtr<Vesk::Texture> first(shown());
     const float narrow = first->GetDecodedScale();
     EXPECT_GT(narrow, 0.3f);
     EXPECT_LE(narrow, 0.5f);
@@ -706,7 +707,9 @@ TEST_F(CardFaces, OnTheTableAFacesPictureIsDecodedAtTheWidthItIsDrawn)
 
     drawAt(0.4f);
     settle();
-    Vesk::Texture* first = picture->GetTexture();
+    // Held, so that the replaced pictures can still be compared and asked
+    // after the face let them go.
+    Vesk::RefPtr<Vesk::Texture> first(picture->GetTexture());
     ASSERT_TRUE(first);
     EXPECT_EQ(file, TextureOf(picture));
     EXPECT_NE(resources.FindTexture(file.c_str()), first) << "not the cache's";
@@ -721,7 +724,7 @@ TEST_F(CardFaces, OnTheTableAFacesPictureIsDecodedAtTheWidthItIsDrawn)
     drawAt(0.8f);
     EXPECT_EQ(first, picture->GetTexture()) << "the wider one on its way";
     settle();
-    Vesk::Texture* wide = picture->GetTexture();
+    Vesk::RefPtr<Vesk::Texture> wide(picture->GetTexture());
     ASSERT_NE(first, wide);
     EXPECT_GE(wide->GetDecodedScale(), drawnShare());
     EXPECT_FALSE(wide->PixelsGivenBack());
