@@ -111,12 +111,11 @@ protected:
         Vesk::Texture* texture = ground ? ground->GetTexture() : nullptr;
         return texture && texture->GetNative() && s3eRender::IsValid(texture->GetNative()->GetHandle());
     }
-    // A four-player table once the person is to act, the pictures of the
-    // board in sight in.
-    void StartFourPlayerTable()
+    // A table once the person is to act, the pictures of the board in sight in.
+    void StartTableOf(int players = 4)
     {
         host.boardViews = true;
-        StartGame(4);
+        StartGame(players);
         Answers answers;
         ASSERT_TRUE(RunUntilPersonActs(answers));
         ASSERT_TRUE(workers.WaitForAll());
@@ -159,7 +158,7 @@ TEST_F(GameSceneLandscapesTest, ABoardWhosePicturesAreOnTheirWayComesIntoSightOn
 // other boards' landscapes and grounds wait until they are shown.
 TEST_F(GameSceneLandscapesTest, TheBoardsOutOfSightDecodeNoPictures)
 {
-    ASSERT_NO_FATAL_FAILURE(StartFourPlayerTable());
+    ASSERT_NO_FATAL_FAILURE(StartTableOf(4));
     for (int seat = 0; seat < 4; ++seat) {
         const std::string name = "playerArea" + std::to_string(seat);
         Duv::Component* table = Find(name.c_str());
@@ -221,7 +220,7 @@ TEST_F(GameSceneLandscapesTest, OnlyThePersonsOwnBoardKeepsItsPicturesOutOfSight
 // wider ones are decoded, then takes them.
 TEST_F(GameSceneLandscapesTest, ABoardInSightKeepsItsCutsUntilTheWiderOnesAreIn)
 {
-    ASSERT_NO_FATAL_FAILURE(StartFourPlayerTable());
+    ASSERT_NO_FATAL_FAILURE(StartTableOf(4));
     Frames(1, 33);
     Zov::PlayerTableParts* parts = scene->GetViewParts(Person());
     ASSERT_TRUE(parts && parts->GetBoard());
@@ -268,25 +267,14 @@ TEST_F(GameSceneLandscapesTest, ABoardInSightKeepsItsCutsUntilTheWiderOnesAreIn)
 // a frame sends exactly that answer, and the building falls on the board.
 TEST_F(GameSceneLandscapesTest, AnAnswerOnTheTableIsAFrameOnItsPictureAndAClickOnItSendsIt)
 {
-    host.boardViews = true;
-    StartGame();
-    Answers answers;
-    ASSERT_TRUE(RunUntilPersonActs(answers));
-    ASSERT_TRUE(workers.WaitForAll());
-    Frames(1, 33);
+    ASSERT_NO_FATAL_FAILURE(StartTableOf(3));
     Zov::PlayerImage& board = *Person()->GetImage();
     const Zov::CardDefinition* farm = database.FindCivilCard(Vesk::String("AGRICULTURE"));
     const Zov::CardDefinition* lab = database.FindCivilCard(Vesk::String("PHILOSOPHY"));
     ASSERT_TRUE(farm && lab);
     board.answers = {Zov::AnswerOption(farm, Vesk::String("Lose a farm"), true),
                      Zov::AnswerOption(lab, Vesk::String("Lose a lab"), false)};
-    auto* recording = new sessiontest::RecordingState(session.Get());
-    int sent = -1;
-    recording->onEvent = [&](Vesk::BaseEvent* event) {
-        if (auto* answer = dynamic_cast<Zov::EventSendAnswer*>(event)) sent = answer->answer;
-    };
-    session->SetState(Vesk::RefPtr<Duv::State>(recording), 0);
-    Frame(0);
+    RecordSentAnswers();
     scene->MarkAnswerCards(Person(), {0, 1});
     Frame(0);
     Zov::PlayerArea* area = scene->GetViewParts(Person())->GetBoard();
@@ -304,10 +292,10 @@ TEST_F(GameSceneLandscapesTest, AnAnswerOnTheTableIsAFrameOnItsPictureAndAClickO
 
     ClickOn(labObject->GetMarks()[0].Get());
     Step();
-    EXPECT_EQ(-1, sent) << "an answer not allowed takes no click";
+    EXPECT_EQ(-1, sentAnswer) << "an answer not allowed takes no click";
     ClickOn(mark);
     Step();
-    EXPECT_EQ(0, sent) << "exactly the answer of the picture clicked";
+    EXPECT_EQ(0, sentAnswer) << "exactly the answer of the picture clicked";
     EXPECT_TRUE(farmObject->GetMarks().empty()) << "the marks leave with the answer";
     EXPECT_EQ(nullptr, scene->GetQuestionView());
     EXPECT_NE(nullptr, farmObject->GetFrontParticle()) << "the building falls";

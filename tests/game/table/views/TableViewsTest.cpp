@@ -57,16 +57,6 @@ protected:
         Zov::SetCardTextSource(m_previousTexts);
     }
     Zov::CardDetailArea* Detail() const { return scene->GetViewDetail(); }
-    // The tooltip the hotkey manager shows once the pointer rests on the component.
-    std::string Hint(Duv::Component* component)
-    {
-        shipped->HideTooltip();
-        Vesk::MouseoverGestureEvent start;
-        start.SetType(Vesk::kMouseoverStartGestureEvent);
-        shipped->OnTooltipGesture(&start, component);
-        for (int i = 0; i < 60 && !shipped->GetShownTooltip(); ++i) Frame(33);
-        return shipped->GetShownTooltip() ? shipped->GetShownTooltip()->GetText().CStr() : "";
-    }
     void StartOnBoardViews(int players = 3)
     {
         host.boardViews = true;
@@ -75,8 +65,6 @@ protected:
         ASSERT_TRUE(RunUntilPersonActs(answers));
         Frame(0);
     }
-    Vesk::RefPtr<Duv::BMLabel> tooltipBox{new Duv::BMLabel()};
-
 private:
     KeyTexts m_texts;
     Zov::CardTextSource* m_previousTexts = nullptr;
@@ -87,7 +75,6 @@ private:
 TEST_F(TableViewsTest, RowAndHandCardsAndTheDetailsArrowsTellWhatTheyAreAndTheKeysPageTheDetail)
 {
     UseShippedHotkeys();
-    shipped->SetTooltipLabel(tooltipBox.Get());
     ASSERT_NO_FATAL_FAILURE(StartOnBoardViews());
     Zov::CardRow* row = scene->GetViewCardRow();
     ASSERT_TRUE(row);
@@ -106,11 +93,11 @@ TEST_F(TableViewsTest, RowAndHandCardsAndTheDetailsArrowsTellWhatTheyAreAndTheKe
     ASSERT_GE(takable, 0);
     const std::string take = "\n[tooltip_card_action_take]";
     auto* first = dynamic_cast<Zov::CivilCard*>(row->GetCardAt(takable));
-    std::string text = Hint(first);
+    std::string text = HintOf(first);
     EXPECT_EQ(0u, text.find(first->GetTooltip().CStr())) << text;
     EXPECT_NE(std::string::npos, text.find(take)) << text;
     if (out >= 0) {
-        text = Hint(row->GetCardAt(out));
+        text = HintOf(row->GetCardAt(out));
         EXPECT_FALSE(text.empty());
         EXPECT_EQ(std::string::npos, text.find(take)) << "a card beyond his actions: " << text;
     }
@@ -122,7 +109,7 @@ TEST_F(TableViewsTest, RowAndHandCardsAndTheDetailsArrowsTellWhatTheyAreAndTheKe
     ASSERT_GT(hands->GetCivilCardCount(), 0);
     auto* held = dynamic_cast<Zov::CivilCard*>(hands->GetCivilCard(0));
     ASSERT_TRUE(held);
-    text = Hint(held);
+    text = HintOf(held);
     EXPECT_EQ(0u, text.find(held->GetTooltip().CStr())) << text;
 
     // The detail's arrows: hints of their own, and the keys "prev" and "next" tap them.
@@ -134,7 +121,7 @@ TEST_F(TableViewsTest, RowAndHandCardsAndTheDetailsArrowsTellWhatTheyAreAndTheKe
     ASSERT_TRUE(Detail() && Detail()->IsShown());
     ASSERT_EQ(opened, Detail()->GetCardIndex());
     ASSERT_TRUE(Detail()->GetNextArrow()->IsVisible());
-    EXPECT_EQ(0u, Hint(Detail()->GetNextArrow()).find("tooltip_next_card"));
+    EXPECT_EQ(0u, HintOf(Detail()->GetNextArrow()).find("tooltip_next_card"));
     Duv::HotkeyBinding* next = shipped->FindBinding(Vesk::String("next"));
     ASSERT_TRUE(next);
     EXPECT_EQ(Detail()->GetNextArrow(), next->tapComponent.Get());
