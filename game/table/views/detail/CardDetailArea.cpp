@@ -119,9 +119,10 @@ bool CardDetailArea::IsKindOf(const char* typeName) const
     return (typeName && !std::strcmp(typeName, "CardDetailArea")) || Duv::Area::IsKindOf(typeName);
 }
 
+// A card's owner: its own player link, else the nearest parent's.
 PlayerTableParts* CardDetailArea::PartsOf(MyCard* card) const
 {
-    return card && m_parts ? m_parts(card->FindPlayer()) : nullptr;
+    return card && m_parts ? m_parts(card->GetPlayer()) : nullptr;
 }
 
 HandManager* CardDetailArea::HandsOf(MyCard* card) const
@@ -210,7 +211,7 @@ void CardDetailArea::Open(MyCard* card, bool animate, int decision)
     m_decision = decision;
     if (auto* civil = dynamic_cast<CivilCard*>(card)) {
         m_copy = new CivilCard(civil->GetDefinition());
-        m_copy->SetPlayer(card->FindPlayer());
+        m_copy->SetPlayer(card->GetPlayer());
         SyncTokens(card->GetYellowTokenCount(), card->GetBlueTokenCount());
     } else if (auto* military = dynamic_cast<MilitaryCard*>(card)) {
         auto* copy = new MilitaryCard(military->GetDefinition());
@@ -268,7 +269,7 @@ void CardDetailArea::Open(MyCard* card, bool animate, int decision)
     card->SetColor(128, 128, 128, alpha);
     if (Sounds* sounds = Sounds::Get()) {
         std::vector<Player*> owner;
-        if (auto* player = dynamic_cast<Player*>(card->FindPlayer())) owner.push_back(player);
+        if (auto* player = dynamic_cast<Player*>(card->GetPlayer())) owner.push_back(player);
         if (auto* civil = dynamic_cast<CivilCard*>(card))
             sounds->PlayBoardCardSound(civil->GetDefinition(), card->GetLocation(), owner);
     }
@@ -295,7 +296,7 @@ void CardDetailArea::MakeCompanionCard()
     if (auto* military = dynamic_cast<MilitaryCard*>(m_source.Get()); military && military->HasImprovedMark()) {
         leader = db->FindCivilCard(Vesk::String("HESKU_VORLU"));
     } else if (auto* civil = dynamic_cast<CivilCard*>(m_source.Get()); civil && civil->IsAtLocation(2)) {
-        auto* owner = dynamic_cast<Player*>(civil->FindPlayer());
+        auto* owner = dynamic_cast<Player*>(civil->GetPlayer());
         PlayerImage* image = owner ? owner->GetImage() : nullptr;
         if (image && image->adornedWonder && image->adornedWonder == civil->GetDefinition())
             leader = db->FindCivilCard(Vesk::String("SULKIRO"));
@@ -477,7 +478,7 @@ bool CardDetailArea::HandleGesture(Duv::Component* target, Vesk::GestureEvent* g
             event = MakeEditCardEvent(m_source, kSteps[i], rowIndex, hands ? hands->GetCardIndex(m_source) : -1);
         } else {
             const std::pair<int, int> banks =
-                m_bankCounts && m_source ? m_bankCounts(m_source->FindPlayer()) : std::pair<int, int>{0, 0};
+                m_bankCounts && m_source ? m_bankCounts(m_source->GetPlayer()) : std::pair<int, int>{0, 0};
             const bool plus = i == kYellowPlus || i == kBluePlus;
             event = MakeEditCubesEvent(m_source, plus ? 1 : -1, i < kBluePlus ? 'y' : 'b', banks.first, banks.second);
         }
@@ -497,7 +498,7 @@ Vesk::RefPtr<BaseGameEvent> CardDetailArea::MakeEditCardEvent(MyCard* card, int 
     if (!card) return nullptr;
     if (card->IsAtLocation(1)) return new EventEditCard(rowIndex, EventEditCard::kCardRow, -1, step, 'c');
     if (card->IsAtLocation(0)) {
-        Vesk::Player* owner = card->FindPlayer();
+        Vesk::Player* owner = card->GetPlayer();
         if (!owner) return nullptr;
         return new EventEditCard(handIndex, EventEditCard::kHand, owner->GetId(), step,
                                  card->IsKindOf(kMilitaryCardTypeName) ? 'm' : 'c');
@@ -509,7 +510,7 @@ Vesk::RefPtr<BaseGameEvent> CardDetailArea::MakeEditCubesEvent(MyCard* card, int
                                                                 int yellowInBank)
 {
     if (!card || !card->IsAtLocation(2)) return nullptr;
-    Vesk::Player* owner = card->FindPlayer();
+    Vesk::Player* owner = card->GetPlayer();
     if (!owner) return nullptr;
     if (delta > 0 && kind == 'b' && blueInBank <= 0) return nullptr;
     if (delta > 0 && kind == 'y' && yellowInBank <= 0) return nullptr;
