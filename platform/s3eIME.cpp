@@ -9,6 +9,7 @@
 
 #include "platform/linux/s3eMediaBridge.h"
 #include "platform/s3eCallbacks.h"
+#include "platform/s3eDebug.h"
 #include "platform/s3eModules.h"
 
 namespace {
@@ -68,8 +69,8 @@ static bool Hook(const SDL_Event& e);
 
 void s3eIMEAttachHook() {
     if (ime.attached) return;
-    if (s3eGetHandleEventHook() != nullptr)
-        s3eMedia::Assert("IME", "s3eGetHandleEventHook() == 0", "Setting multiple hooks not supported yet");
+    S3E_ASSERT_X("IME", s3eGetHandleEventHook() == nullptr, "s3eGetHandleEventHook() == 0", 0,
+                 "Setting multiple hooks not supported yet");
     Clear();
     s3eSetHandleEventHook(Hook);
     ime.attached = true;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/linux/s3eMediaBridge.h"
+#include "platform/s3eDebug.h"
 #include "platform/s3eModules.h"
 
 namespace {
@@ -84,7 +85,7 @@ void StoreMapping(int abs, int real) {
             k.realKey[i] = real;
             return;
         }
-    s3eMedia::Assert("S3E", "false", "Out of abstract key mapping space, key mappings ignored");
+    S3E_ASSERT_X("S3E", false, "false", 0, "Out of abstract key mapping space, key mappings ignored");
 }
 
 void QueueKey(int key, bool pressed) {
@@ -124,7 +125,7 @@ int s3eKeyboardKeyFromName(const char* name) {
         std::snprintf(buf, sizeof buf, "Button%02d", i);
         if (std::strcmp(name, buf) == 0) return 88 + i;
     }
-    s3eMedia::Assert("S3E", "false", "Unknown key name %s", name);
+    S3E_ASSERT_X("S3E", false, "false", 0, "Unknown key name %s", name);
     return 0;
 }
 
@@ -230,7 +231,7 @@ int s3eKeyboardGetDisplayName(char* buffer, int key, bool terminate) {
                 break;
             }
         if (real <= 0) {
-            s3eMedia::Assert("S3E_INTERNAL", "false", "failed to find mapping for abstract key: %d", key);
+            S3E_ASSERT_X("S3E_INTERNAL", false, "false", 0, "failed to find mapping for abstract key: %d", key);
             return 1;
         }
         return s3eKeyboardGetDisplayName(buffer, real, terminate);

@@ -8,6 +8,7 @@
 
 #include "platform/linux/PointerEventTime.h"
 #include "platform/linux/s3eMediaBridge.h"
+#include "platform/s3eDebug.h"
 #include "platform/s3eKeyboard.h"
 #include "platform/s3eModules.h"
 #include "platform/s3eSurface.h"
@@ -126,7 +127,7 @@ void s3ePointerOnMotion(int32_t x, int32_t y) {
 void s3ePointerOnButton(int32_t button, bool pressed, int32_t x, int32_t y, uint64_t timeMs) {
     if (!p.started) return;
     if (button >= S3E_POINTER_BUTTON_MAX || button < 0) {
-        s3eMedia::Assert("S3E", "button < S3E_POINTER_BUTTON_MAX", "invalid button: %d", button);
+        S3E_ASSERT_X("S3E", false, "button < S3E_POINTER_BUTTON_MAX", 0, "invalid button: %d", button);
         return;  // no state entry for it
     }
     if (x != -1 && y != -1) s3ePointerOnMotion(x, y);

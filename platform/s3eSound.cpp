@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/linux/s3eMediaBridge.h"
+#include "platform/s3eDebug.h"
 #include "platform/s3eAudio.h"
 #include "platform/linux/s3eSoundDevices.h"
 #include "platform/linux/s3eSoundOutput.h"
@@ -113,9 +114,10 @@ bool Queue(int channel, int code, const uint32_t* args, int nargs) {
     Mixer* m = g.mixer;
     if (!m) return false;
     if (channel < 0 || channel >= m->channelCount)
-        s3eMedia::Assert("S3E", "channel >= 0 && channel < m_NumChannels", "invalid sound channel: %d", channel);
+        S3E_ASSERT_X("S3E", false, "channel >= 0 && channel < m_NumChannels", 101, "invalid sound channel: %d",
+                     channel);
     if (code < 0 || code >= kNumCommands)
-        s3eMedia::Assert("S3E", "cmd_type >= 0 && cmd_type < NUM_COMMANDS", "invalid sound command: %d", code);
+        S3E_ASSERT_X("S3E", false, "cmd_type >= 0 && cmd_type < NUM_COMMANDS", 102, "invalid sound command: %d", code);
     auto freeWords = [&] {
         uint8_t r = m->readIndex.load(std::memory_order_acquire);
         uint8_t w = m->writeIndex.load(std::memory_order_relaxed);
@@ -126,7 +128,7 @@ bool Queue(int channel, int code, const uint32_t* args, int nargs) {
         uint64_t began = s3eMedia::ClockMs();
         while (freeWords() < need) {
             if (g.notResponding || s3eMedia::ClockMs() - began > 1000) {
-                if (!g.notResponding) s3eMedia::Assert("SOUND", "false", "sound device is not responding");
+                if (!g.notResponding) S3E_ASSERT_X("SOUND", false, "false", 1687, "sound device is not responding");
                 g.notResponding = true;
                 return false;
             }

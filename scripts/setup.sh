@@ -11,7 +11,7 @@ PKGS=(
   libsodium-dev libtre-dev libgcrypt20-dev libglm-dev libimgui-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libwebkit2gtk-4.1-dev
-  xvfb xauth libgl1-mesa-dri libgl-dev libegl-dev xdotool x11-apps evilwm xfonts-base
+  xvfb xauth libgl1-mesa-dri libgl-dev libegl-dev xdotool x11-apps x11-utils evilwm xfonts-base
   fonts-dejavu-core fonts-dejavu-extra fonts-roboto-unhinted fonts-noto-color-emoji
   zip unzip vorbis-tools
   clang libclang-rt-14-dev

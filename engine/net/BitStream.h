@@ -43,6 +43,7 @@ public:
     uint32_t GetReadBits() const { return m_readBits; }
     uint32_t GetCapacityBits() const { return m_capacityBits; }
     const uint8_t* GetData() const { return m_data; }
+    // The bytes are the stream's own, not wrapped (tests look).
     bool OwnsData() const { return m_ownsData; }
     bool IsInline() const { return m_data == m_inline; }
 

@@ -88,6 +88,7 @@ public:
     // Trusted roots from a PEM file read through the file layer; a missing
     // file means the system's roots. Done at construction for "cacert.pem".
     void LoadCertificates(const char* path);
+    // Tests trust their own certificate without a file.
     void SetCertificates(const String& pem) { m_certificates = pem; }
     const String& GetCertificates() const { return m_certificates; }
 

@@ -109,6 +109,7 @@ public:
 class NetClientHost {
 public:
     virtual ~NetClientHost() = default;
+    // The default: the game learns of a connection through OnLoggedIn next.
     virtual void OnConnected() {}
     // result is the client's result; sessionToLoad comes preset to -1.
     virtual void OnLoggedIn(const LoginResponse& response, int32_t result, int32_t* sessionToLoad) {}
@@ -229,7 +230,7 @@ public:
     bool SendGameEvent(BaseEvent* event, int32_t* outNumber, bool clone);
     // Stamps the message with the next info id after the game event; an id
     // the server has already seen is not sent again.
-    bool SendInfoMessage(InfoMessage* message, int32_t eventId, int32_t* outNumber, bool copy);
+    bool SendInfoMessage(InfoMessage* message, int32_t eventId, int32_t* outNumber, bool copy) override;
     const InfoMessageId& GetSentInfoId() const { return m_sentInfo; }
     const InfoMessageId& GetReceivedInfoId() const { return m_receivedInfo; }
     void ForgetSession();
@@ -250,6 +251,7 @@ public:
     size_t GetUnacknowledgedCount() const { return m_unacknowledged.size(); }
     size_t GetHeldCount() const { return m_held.size(); }
     int32_t GetCurrentSessionId() const { return m_currentSessionId; }
+    // Tests bind the client to a session without the server's answer.
     void SetCurrentSessionId(int32_t id) { m_currentSessionId = id; }
     RudpPeer* GetPeer() const { return m_peer; }
     // The form of the sign-in request being made (for the log: no values).
@@ -280,6 +282,7 @@ public:
     void ClearKeptMessages() override;
     void ReleaseHeldMessages() override;
     void ClearHeldMessages() override { m_held.clear(); }
+    bool HasHeldMessages() const override { return !m_held.empty(); }
     int32_t GetLastMessageNumber() const override { return m_lastAcknowledged; }
     void SetLastMessageNumber(int32_t number) override { m_lastAcknowledged = uint16_t(number); }
 

@@ -16,6 +16,7 @@ namespace Vesk {
 
 class OnlineAccount;
 class ServerLink;
+class InfoMessage;
 
 extern const char kNetMessageTypeName[];                // "VESK_NetMessage"
 extern const char kNetMessageConfigTypeName[];          // "VESK_NetMessageConfig"
@@ -85,6 +86,7 @@ public:
     const char* GetTypeName() const override { return kNetMessagesDataProviderTypeName; }
 
     virtual void RegisterNetMessages(ServerLink* link) {}
+    // The default: no provider has anything to do before the sign-in is told.
     virtual void OnLoginStarting() {}
     virtual void OnLogin(OnlineAccount* account) {}
     virtual void OnLogout(OnlineAccount* account) {}
@@ -111,6 +113,9 @@ public:
     virtual OnlineAccount* GetCurrentAccount() = 0;
     // False when not connected (or the client refuses the message).
     virtual bool SendQuery(NetMessageConfig* message, const char* query, int16_t* outRequestId, int flags) = 0;
+    // Stamped with the info id after that event id; false when the server
+    // has had it already or it cannot be sent.
+    virtual bool SendInfoMessage(InfoMessage* message, int32_t eventId, int32_t* outNumber, bool copy) = 0;
     virtual void RegisterListener(const char* typeName, NetMessageListener* listener, int priority) = 0;
     // The listener leaves every name it was registered under.
     virtual void UnregisterListener(NetMessageListener* listener) {}
@@ -136,6 +141,7 @@ public:
     // stands, or are dropped when the session is built anew.
     virtual void ReleaseHeldMessages() {}
     virtual void ClearHeldMessages() {}
+    virtual bool HasHeldMessages() const { return false; }
     virtual int32_t GetLastMessageNumber() const { return -1; }
     virtual void SetLastMessageNumber(int32_t number) {}
 };

@@ -113,20 +113,6 @@ public:
     void SetClock(std::function<int64_t()> clock) { m_clock = std::move(clock); }
     long long GetLayoutTimestamp() const { return m_layoutTimestamp; }
 
-    // The profile window's layout from the account service. The caller
-    // builds the request (its address); its reply, unless "uptodate", gives
-    // the new layout time stamp, the window's layout (kept with the server's
-    // files, under their size cap) and the files the layout names, of which
-    // those missing are asked for. A newer request replaces one still out.
-    void StartLayoutRequest(std::unique_ptr<HttpRequest> request);
-    void ApplyLayout(const Config* tree);
-    bool IsLayoutRequestPending() const { return bool(m_layoutRequest); }
-    // Where the received layout is kept.
-    static String GetLayoutPath();
-    // Saves the new time stamp (the option "profile_win_timestamp").
-    std::function<void(long long)> onLayoutTimestamp;
-    // Asks the server for files (the game's file request).
-    std::function<void(const std::vector<String>&)> askFiles;
     size_t GetPendingCount() const { return m_pending.size(); }
     const UserProfileDetail* GetCached(int32_t userId) const;
 
@@ -148,7 +134,6 @@ private:
     std::function<int64_t()> m_clock;
     std::map<int32_t, Entry> m_cache;
     std::vector<std::unique_ptr<HttpRequest>> m_pending;
-    std::unique_ptr<HttpRequest> m_layoutRequest;
 };
 
 }  // namespace Vesk

@@ -4,17 +4,14 @@
 #include <string_view>
 
 #include "engine/core/File.h"
-#include "engine/core/FileUtils.h"
 #include "engine/net/HttpRequest.h"
-#include "engine/net/ReceivedFiles.h"
 #include "platform/s3eTimer.h"
 
 namespace Vesk {
 
 namespace {
 
-// A player's details, or the window's layout with its list of files: what a
-// reply may be, and what it may make.
+// A player's details: what a reply may be, and what it may make.
 constexpr uint32_t kDetailsReplyBytes = 1u << 20;
 constexpr size_t kDetailsReplyNodes = 64u << 10;
 
@@ -33,7 +30,6 @@ OnlineProfileDetailsData::~OnlineProfileDetailsData()
     HttpRequestManager* http = Http();
     for (auto& request : m_pending)
         if (http) http->Remove(request.get());
-    if (http && m_layoutRequest) http->Remove(m_layoutRequest.get());
 }
 
 HttpRequestManager* OnlineProfileDetailsData::Http() const { return m_http ? m_http : HttpRequestManager::Get(); }
@@ -105,59 +101,8 @@ RefPtr<Config> ParseReply(const HttpRequest* request)
 
 }  // namespace
 
-String OnlineProfileDetailsData::GetLayoutPath() { return GetReceivedFilePath("online_profile.yaml"); }
-
-void OnlineProfileDetailsData::StartLayoutRequest(std::unique_ptr<HttpRequest> request)
-{
-    HttpRequestManager* http = Http();
-    if (!http || !request) return;
-    if (m_layoutRequest) http->Remove(m_layoutRequest.get());
-    request->maxReplyBytes = kDetailsReplyBytes;
-    request->callback = &OnlineProfileDetailsData::OnReply;
-    request->userData = this;
-    m_layoutRequest = std::move(request);
-    http->Add(m_layoutRequest.get());
-}
-
-void OnlineProfileDetailsData::ApplyLayout(const Config* tree)
-{
-    if (!tree || !tree->IsMapping() || tree->GetBool("uptodate", false)) return;
-    m_layoutTimestamp = tree->Has("timestamp") ? tree->GetInt64("timestamp", 0) : (long long)Now();
-    if (onLayoutTimestamp) onLayoutTimestamp(m_layoutTimestamp);
-    // The server's layout lands with the server's files, never over the
-    // program's own data, and only under their size cap.
-    if (RefPtr<Config> window = tree->GetRef("window"); window && window->IsMapping()) {
-        String text;
-        window->ToYaml(text);
-        const String path = GetLayoutPath();
-        if (!path.IsEmpty() && uint32_t(text.Length()) <= kMaxReceivedFileBytes) {
-            CreateRamDirectories(path.CStr());
-            File file;
-            if (file.Open(path.CStr(), "wb", false)) {
-                file.Write(text.CStr(), uint32_t(text.Length()));
-                file.Close();
-            }
-        }
-    }
-    if (!tree->HasSequence("files_list")) return;
-    std::vector<String> missing;
-    for (const Config* item : tree->GetItemsOf("files_list")) {
-        if (!item || !item->IsScalar()) continue;
-        const String name = item->AsString();
-        const String path = GetReceivedFilePath(name.CStr());
-        if (!path.IsEmpty() && !File::Exists(path.CStr())) missing.push_back(name);
-    }
-    if (!missing.empty() && askFiles) askFiles(missing);
-}
-
 void OnlineProfileDetailsData::HandleReply(HttpRequest* request)
 {
-    if (m_layoutRequest && request == m_layoutRequest.get()) {
-        std::unique_ptr<HttpRequest> owned = std::move(m_layoutRequest);
-        if (HttpRequestManager* http = Http()) http->Remove(request);
-        if (RefPtr<Config> tree = ParseReply(request)) ApplyLayout(tree.Get());
-        return;
-    }
     auto found = std::find_if(m_pending.begin(), m_pending.end(), [&](const auto& p) { return p.get() == request; });
     if (found == m_pending.end()) return;
     std::unique_ptr<HttpRequest> owned = std::move(*found);

@@ -45,8 +45,10 @@ public:
     virtual ~BaseEvent();
     virtual String GetDescription() const;
     virtual void Apply(GameSession* session);
-    // Called by the saver just before it records the event.
+    // Called by the saver just before it records the event; every event
+    // class leaves it empty, so the default is right for all of them.
     virtual void ReservedHook() {}
+    // The default is right for every event class: each one counts.
     virtual bool IncrementsEventCount() const { return true; }
     // 0 ok, else the first formatter error; the same routine reads and writes.
     virtual int Serialize(SerializationContext& context);

@@ -23,8 +23,6 @@ public:
     // Reads one framed event record with the game's factory; null when the
     // record cannot be read.
     virtual RefPtr<BaseEvent> ReadEvent(SerializationContext& context);
-    // An event blob arrived from the server for the current session.
-    virtual void RecordEvent(SerializationContext& context) {}
     // "version" of the game's main configuration (0 when absent): the format
     // version of every ".events" file started.
     virtual int32_t GetEventFormatVersion() = 0;

@@ -23,6 +23,7 @@ public:
     virtual bool Update(float dt) { return true; }
     virtual void ApplyEvent(RefPtr<BaseEvent> event) {}
     virtual void Prepare() {}
+    // The default is right for every session class: nothing to do.
     virtual void ReservedHook() {}
     // False for null or an id already seated; otherwise appends it.
     virtual bool AddPlayer(RefPtr<Player> player);
@@ -36,6 +37,7 @@ public:
     virtual void OnPlayerLeftSession(RefPtr<BaseEvent> event) {}
     virtual void OnPlayerReplaced(RefPtr<BaseEvent> event) {}
     virtual void OnChatMessage(RefPtr<BaseEvent> event) {}
+    // The default is right for every session class: the derived ones only read it.
     virtual void SetLocalPlayer(RefPtr<Player> player) { m_localPlayer = player; }
     virtual RefPtr<Player> GetLocalPlayer() const { return m_localPlayer; }
     virtual bool IsReplaying() const { return false; }

@@ -1,7 +1,9 @@
 #include "framework/lobby/LinkLobbyHost.h"
 
 #include "engine/net/NetMessages.h"
+#include "framework/app/game/Game.h"
 #include "framework/services/chat/ChatData.h"
+#include "framework/session/EventSession.h"
 
 namespace Duv {
 
@@ -23,12 +25,6 @@ bool LinkLobbyHost::SendLobbyQuery(Vesk::NetMessageConfig* message, const char* 
     return m_link && message && m_link->SendQuery(message, query, nullptr, 0);
 }
 
-Vesk::OnlineAccount* LinkLobbyHost::GetActiveAccount()
-{
-    if (activeAccount) return activeAccount();
-    return m_link ? m_link->GetCurrentAccount() : nullptr;
-}
-
 bool LinkLobbyHost::LoadSession(int32_t sessionId)
 {
     if (!m_link) return false;
@@ -36,20 +32,51 @@ bool LinkLobbyHost::LoadSession(int32_t sessionId)
     return true;
 }
 
-void LinkLobbyHost::OnUserJoinedCurrentSession(int32_t sessionId, LobbyOnlineAccount* user)
-{
-    if (userJoined) userJoined(sessionId, user);
-}
-
-void LinkLobbyHost::OnUserStatusEvent(LobbyUserEvent* event)
-{
-    if (userStatus) userStatus(event);
-}
-
 void LinkLobbyHost::RequestChatGroupsInfo()
 {
     Vesk::DataProvider* chat = GetChatData();
     if (chat && chat->IsKindOf(kChatCommunicationDataTypeName)) static_cast<ChatCommunicationData*>(chat)->RequestGroupsInfo();
 }
+
+Vesk::OnlineAccount* GameLobbyHost::GetActiveAccount()
+{
+    if (Vesk::OnlineAccount* account = m_game.GetActiveOnlineAccount()) return account;
+    return GetLink() ? GetLink()->GetCurrentAccount() : nullptr;
+}
+
+bool GameLobbyHost::IsDebugMode() { return m_game.IsDebug(); }
+
+namespace {
+
+EventSession* RunningEventSession(Game& game)
+{
+    Vesk::GameSession* session = game.GetCurrentSession();
+    return session && session->IsKindOf(kEventSessionTypeName) ? static_cast<EventSession*>(session) : nullptr;
+}
+
+}  // namespace
+
+void GameLobbyHost::OnUserJoinedCurrentSession(int32_t sessionId, LobbyOnlineAccount* user)
+{
+    EventSession* session = RunningEventSession(m_game);
+    if (!session || session->GetSessionId() != sessionId || !user || !user->account) return;
+    LobbyAccount account;
+    account.userId = user->account->userId;
+    account.onlineState = uint8_t(user->account->onlineStatus);
+    account.currentSessionId = user->account->onlineSessionId;
+    account.login = user->account->login;
+    account.avatar = user->account->avatar;
+    session->AssignAccountToFreePlayer(account);
+}
+
+void GameLobbyHost::OnUserStatusEvent(LobbyUserEvent* event)
+{
+    EventSession* session = RunningEventSession(m_game);
+    SessionLobby* lobby = m_game.GetLobby();
+    if (!session || !session->IsOnline() || !lobby) return;
+    session->OnLobbyUserStatus(lobby->Decode(event));
+}
+
+Vesk::DataProvider* GameLobbyHost::GetChatData() { return m_game.FindDataProvider(kChatCommunicationDataTypeName).Get(); }
 
 }  // namespace Duv

@@ -772,17 +772,6 @@ void LobbyData::RequestCancel(int32_t sessionId)
     if (m_host) m_host->SendLobbyMessage(request.Get());
 }
 
-void LobbyData::RequestMoveToSlot(int32_t sessionId, int32_t userId, int32_t slotId)
-{
-    RefPtr<Vesk::NetMessageConfig> message(new Vesk::NetMessageConfig(-1, 0));
-    RefPtr<Config> data(new Vesk::ConfigMapping);
-    data->Set("sessionID", new Vesk::ConfigScalar(int(sessionId)));
-    data->Set("userID", new Vesk::ConfigScalar(int(userId)));
-    data->Set("slotID", new Vesk::ConfigScalar(int(slotId)));
-    message->GetBody()->Set("data", data.Get());
-    if (m_host) m_host->SendLobbyQuery(message.Get(), "move_to_slot");
-}
-
 bool LobbyData::RequestSessionLoad(int32_t sessionId)
 {
     if (!m_host) return false;

@@ -111,7 +111,9 @@ public:
     Vesk::RefPtr<LobbyOnlineAccount> user;
 };
 
-// What the model needs of the game object and the network client.
+// What the model needs of the game object and the network client. Every
+// call is answered: in the program by the game object's host over its link
+// (GameLobbyHost), without a game by NullLobbyHost.
 class LobbyHost {
 public:
     virtual ~LobbyHost();
@@ -121,17 +123,33 @@ public:
     virtual bool SendLobbyQuery(Vesk::NetMessageConfig* message, const char* query) = 0;
     // The game's active online account (the lists are sorted for it).
     virtual Vesk::OnlineAccount* GetActiveAccount() = 0;
-    virtual bool IsDebugMode() { return false; }
+    // The game's debug mode as it stands now (it is switched at run time).
+    virtual bool IsDebugMode() = 0;
     // The net client's session load; false when it cannot be asked.
-    virtual bool LoadSession(int32_t sessionId) { return false; }
+    virtual bool LoadSession(int32_t sessionId) = 0;
     // A user joined the session the game is playing (a free seat takes him).
-    virtual void OnUserJoinedCurrentSession(int32_t sessionId, LobbyOnlineAccount* user) {}
+    virtual void OnUserJoinedCurrentSession(int32_t sessionId, LobbyOnlineAccount* user) = 0;
     // A user status event, handed on to an online game's session.
-    virtual void OnUserStatusEvent(LobbyUserEvent* event) {}
+    virtual void OnUserStatusEvent(LobbyUserEvent* event) = 0;
     // Asks the chat data for the groups of the listed sessions.
-    virtual void RequestChatGroupsInfo() {}
+    virtual void RequestChatGroupsInfo() = 0;
     // The game's "ChatCommunicationData" provider, null while there is none.
-    virtual Vesk::DataProvider* GetChatData() { return nullptr; }
+    virtual Vesk::DataProvider* GetChatData() = 0;
+};
+
+// A lobby with nothing above it (tools, tests): nothing is sent, nobody is
+// signed in, no game is played and there is no chat.
+class NullLobbyHost : public LobbyHost {
+public:
+    bool SendLobbyMessage(Vesk::NetMessage*) override { return false; }
+    bool SendLobbyQuery(Vesk::NetMessageConfig*, const char*) override { return false; }
+    Vesk::OnlineAccount* GetActiveAccount() override { return nullptr; }
+    bool IsDebugMode() override { return false; }
+    bool LoadSession(int32_t) override { return false; }
+    void OnUserJoinedCurrentSession(int32_t, LobbyOnlineAccount*) override {}
+    void OnUserStatusEvent(LobbyUserEvent*) override {}
+    void RequestChatGroupsInfo() override {}
+    Vesk::DataProvider* GetChatData() override { return nullptr; }
 };
 
 class LobbyData : public Vesk::NetMessagesDataProvider,
@@ -178,6 +196,7 @@ public:
     void SetUsersDirectory(LobbyUsersDirectory* users);
     // The host goes before the model when the game object ends.
     void SetHost(LobbyHost* host) { m_host = host; }
+    // The list kind's index holds the id (tests check the index beside the list).
     bool HoldsInIndex(int32_t listKind, int32_t sessionId) const;
 
     // --- local operations ---
@@ -194,8 +213,6 @@ public:
     void RequestStart(int32_t sessionId);
     void RequestKick(int32_t sessionId, int32_t userId);
     void RequestCancel(int32_t sessionId);
-    // The owner seats a user in another slot ("move_to_slot").
-    void RequestMoveToSlot(int32_t sessionId, int32_t userId, int32_t slotId);
     bool RequestSessionLoad(int32_t sessionId);
     void UpdateSessionSettings(int32_t sessionId, const Vesk::String& key, const Vesk::String& value);
 

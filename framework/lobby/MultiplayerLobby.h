@@ -47,14 +47,19 @@ public:
     virtual void ShowLockedSessionNotice();
     virtual void ShowOutOfTimeNotice();
     virtual int32_t GetOpenSessionID() const;
-    virtual void ShowEntryHints() {}
-    virtual void ShowNewGameHint() {}
-    virtual void UpdateRunningSessionHints() {}
-    virtual void CheckMultiplayerMission() {}
-    virtual void OnPopupOpened() {}
-    virtual void OnPopupClosed() {}
+    // The hints act only through a hint presenter, and no lobby of this
+    // program has one: the defaults do nothing.
+    virtual void ShowEntryHints() {}             // default: no presenter
+    virtual void ShowNewGameHint() {}            // default: no presenter
+    virtual void UpdateRunningSessionHints() {}  // default: no presenter
+    virtual void CheckMultiplayerMission() {}    // default: no presenter
+    // A drop-down of the create dialog or the detail's slot list opened or
+    // closed; the game's lobby keeps its friends toggle while they show.
+    virtual void OnPopupOpened() {}  // default right for every lobby here
+    virtual void OnPopupClosed() {}  // default right for every lobby here
     virtual void OnLobbyListRequested();
     virtual void OnLobbyListsReceived();
+    // The default: the model raises no type-4 event the lobby would show.
     virtual void OnLobbySpareEvent() {}
     virtual void OnSessionRemoved(MultiplayerSession* session);
     virtual void OnSessionAdded(MultiplayerSession* session);
@@ -70,21 +75,25 @@ public:
     virtual void OnSessionDecisionTime(MultiplayerSession* session);
     virtual void OnSessionUserChangedSlot(MultiplayerSession* session);
     virtual void OnSessionOwnerChanged(MultiplayerSession* session);
-    virtual void OnLobbyNumbersChanged() {}
+    // The counters of users online and running sessions changed.
+    virtual void OnLobbyNumbersChanged() = 0;
     // The session's chat tab came up with its detail, or went with it.
-    virtual void OnChatShown() {}
-    virtual void OnChatHidden() {}
+    virtual void OnChatShown() = 0;
+    virtual void OnChatHidden() = 0;
     virtual void OnSessionUnreadChat(MultiplayerSession* session);
-    virtual void OnUserAvatarChanged(int32_t userId) {}
-    virtual void OnUserLoginChanged(int32_t userId) {}
-    virtual void OnUserRankChanged(int32_t userId) {}
-    virtual void OnUserStatusChanged(int32_t userId) {}
-    virtual void OnUserSexChanged(int32_t userId) {}
-    virtual void OnUserColorChanged(int32_t userId) {}
+    // A user's change only refreshes the lists, which the dispatch does
+    // after these for every lobby: the defaults add nothing.
+    virtual void OnUserAvatarChanged(int32_t userId) {}  // default: the lists follow
+    virtual void OnUserLoginChanged(int32_t userId) {}   // default: the lists follow
+    virtual void OnUserRankChanged(int32_t userId) {}    // default: the lists follow
+    virtual void OnUserStatusChanged(int32_t userId) {}  // default: the lists follow
+    virtual void OnUserSexChanged(int32_t userId) {}     // default: the lists follow
+    virtual void OnUserColorChanged(int32_t userId) {}   // default: the lists follow
     // The game leaves the lobby here.
-    virtual void GoBack() {}
+    virtual void GoBack() = 0;
     virtual void AddLobbyChatText(const Vesk::String& text);
     virtual void AddSessionChatText(const Vesk::String& text);
+    // Nothing calls it; the default does nothing.
     virtual void SpareHook() {}
     virtual void CloseSessionDetail(int32_t sessionId);
     virtual void OpenSessionDetail(int32_t sessionId);
@@ -97,6 +106,7 @@ public:
     virtual Vesk::RefPtr<LobbyConnectionOverlay> CreateConnectionOverlay();
     virtual Vesk::RefPtr<TextNotif> CreateLockedSessionNotice();
     virtual Vesk::RefPtr<TextNotif> CreateOutOfTimeNotice();
+    // The default: no lobby of this program shows hints.
     virtual std::unique_ptr<LobbyHintPresenter> CreateHintPresenter() { return nullptr; }
 
     // The list of the session's kind refreshed, keeping its selection.
@@ -159,6 +169,17 @@ private:
     Vesk::RefPtr<SessionDetail> m_detail;
     Vesk::RefPtr<LobbyConnectionOverlay> m_overlay;
     std::unique_ptr<LobbyHintPresenter> m_hints;
+};
+
+// The framework's lobby with no game around it (tools, tests): Back stays in
+// the lobby, and the counters and the session's chat tab change nothing more.
+class NullMultiplayerLobby : public MultiplayerLobbyV2 {
+public:
+    using MultiplayerLobbyV2::MultiplayerLobbyV2;
+    void OnLobbyNumbersChanged() override {}
+    void OnChatShown() override {}
+    void OnChatHidden() override {}
+    void GoBack() override {}
 };
 
 }  // namespace Duv

@@ -572,7 +572,8 @@ void SessionDetail::SendMove(int32_t slot)
 {
     if (m_pendingMove != -1 || !m_session) return;
     m_pendingMove = OwnUserId();
-    if (m_lobby) m_lobby->RequestMoveToSlot(m_session->sessionId, m_pendingMove, slot);
+    // The game object's request carries the game's id, version and application id.
+    if (Game* game = Game::Get()) game->MoveToSlot(m_session->sessionId, m_pendingMove, slot);
 }
 
 void SessionDetail::OnRowJoin(int32_t row)

@@ -72,6 +72,7 @@ public:
     virtual void CreateReservedSlotDropdown();
     virtual void CreateClosedSlotDropdown();
     virtual void ShowUserProfile(int32_t userId);
+    // Asked before a join is sent; the default agrees, for every panel here.
     virtual bool ApproveJoin() { return true; }
     // The load was refused because the session is locked; the lobby screen shows its notice.
     virtual void OnSessionLocked();

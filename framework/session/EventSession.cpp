@@ -45,7 +45,8 @@ SessionDescriptor::SessionDescriptor(const Vesk::Config* data)
 EventSession::EventSession()
 {
     if (SessionServices* services = GetSessionServices()) {
-        services->RegisterSession(this);
+        if (Vesk::ServerLink* link = services->GetNetworkClient())
+            link->RegisterListener(kPuppetMasterMsgTypeName, &m_clientListener, 0);
         if (SessionLobby* lobby = services->GetLobby())
             if (Vesk::DataProvider* provider = lobby->GetProvider()) provider->AddListener(this);
     }
@@ -61,8 +62,8 @@ EventSession::~EventSession()
     while (!m_suspended.empty()) m_suspended.pop_back();
     m_previousState.Reset();
     m_currentState.Reset();
-    if (SessionServices* services = GetSessionServices()) services->UnregisterSession(this);
-    // The lobby provider is left by the DataListener part.
+    // The lobby provider is left by the DataListener part, the network client
+    // by the client listener.
 }
 
 Vesk::RefPtr<EventSession> EventSession::GetCurrent()
@@ -351,11 +352,8 @@ void EventSession::ApplyNextEvent()
     if (apply) {
         if (ControlsAllPlayers() && IsReplaying() && m_userEventsSeen >= 0) {
             --m_userEventsSeen;
-            if (m_userEventsSeen < 0 && m_replayMode != kCatchUp) {
-                m_replayMode = kCatchUp;
-                if (SessionServices* services = GetSessionServices()) services->HideLoadingScene();
-                OnCatchUpStarted();
-            }
+            // The user has seen the events so far: the rest play at their own pace.
+            if (m_userEventsSeen < 0) SetCatchUpMode(true);
         }
         ApplyEvent(event);
     } else {

@@ -17,6 +17,7 @@
 #include "engine/session/EventManager.h"
 #include "engine/session/GameSession.h"
 #include "engine/core/Serialization.h"
+#include "engine/net/NetMessage.h"
 #include "framework/session/EventFactory.h"
 #include "framework/session/EventSaver.h"
 #include "framework/session/SessionPlayers.h"
@@ -26,6 +27,8 @@
 namespace Duv {
 
 extern const char kEventSessionTypeName[];
+// The message that names this client the puppet master of a session.
+inline constexpr char kPuppetMasterMsgTypeName[] = "DUV_PuppetMasterMsg";
 
 // The values of the server's session data that a session takes over.
 struct SessionDescriptor {
@@ -78,6 +81,8 @@ public:
                                          uint8_t replaced) {}
     virtual void UpdatePlayerTimer(Vesk::Player* player, const LobbyUserEntry& entry, bool onTurn);
     virtual Vesk::RefPtr<Vesk::Player> AssignAccountToFreePlayer(const LobbyAccount& account);
+    // A user who takes over a seat plays the seat's own player object: the
+    // default is right for the framework and the game.
     virtual Vesk::RefPtr<Vesk::Player> CreateReplacementPlayer(Vesk::Player* player) { return nullptr; }
     virtual void ResignPlayer(Vesk::RefPtr<Vesk::Player> player);
     virtual bool AddInactivePlayer(Vesk::RefPtr<Vesk::Player> player);
@@ -149,7 +154,12 @@ public:
     bool SaveGameAs(const Vesk::String& name);
 
     // --- server lists ---
+    // An event record that arrived in a net message: read, then received.
     void ReceiveEventData(Vesk::SerializationContext& context);
+    // An event of the game server's that arrived in a net message: checked
+    // against its seat when applied; while a replay runs it waits behind the
+    // replayed list (and is saved with it), else it goes to the manager.
+    void ReceiveServerEvent(Vesk::RefPtr<Vesk::BaseEvent> event);
     // Events of data from that id on; answers how many list entries were
     // read, including unreadable ones (which are left out of out).
     int DecodeEvents(const Vesk::Config* data, int32_t firstExpectedId,
@@ -246,6 +256,13 @@ private:
     // A chat line or notice from player (or the game, when null), named and sent as the player's.
     void PostPlayerChat(int32_t kind, const Vesk::String& text, Vesk::Player* player);
 
+    // Registered with the network client for the puppet-master message,
+    // which the game object hands to the current session itself: it takes
+    // no message.
+    struct ClientListener : Vesk::NetMessageListener {
+        bool OnNetMessage(Vesk::NetMessage*) override { return false; }
+    };
+    ClientListener m_clientListener;
     std::map<const Vesk::BaseEvent*, Vesk::RefPtr<Vesk::BaseEvent>> m_fromServer;
     // Events already in the saver's list that are still to be applied.
     std::map<const Vesk::BaseEvent*, Vesk::RefPtr<Vesk::BaseEvent>> m_storedAhead;

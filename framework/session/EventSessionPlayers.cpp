@@ -97,6 +97,7 @@ void EventSession::OnPlayerReplaced(Vesk::RefPtr<Vesk::BaseEvent> base)
     if (!replacement || !old) return;
     replacement->m_replacedUserId = event->replacedPlayerId;
     replacement->m_userId = event->newUserId;
+    if (auto* seat = dynamic_cast<Player*>(replacement.Get())) seat->SetUserId(event->newUserId);
     replacement->SetId(old->GetId());
     replacement->SetName(event->newUserName);
     if (!inList) position = m_players.size();
@@ -151,7 +152,10 @@ Vesk::RefPtr<Vesk::Player> EventSession::AssignAccountToFreePlayer(const LobbyAc
         if (!p || p->m_userId != 0) continue;
         p->m_userId = account.userId;
         p->SetName(account.login);
-        if (auto* seat = dynamic_cast<Player*>(p.Get())) seat->avatar = account.avatar;
+        if (auto* seat = dynamic_cast<Player*>(p.Get())) {
+            seat->SetUserId(account.userId);
+            seat->avatar = account.avatar;
+        }
         return p;
     }
     return nullptr;
@@ -205,6 +209,7 @@ void EventSession::UpdatePlayerTimer(Vesk::Player* player, const LobbyUserEntry&
 {
     auto* seat = dynamic_cast<Player*>(player);
     if (!seat) return;
+    seat->EnsureTimer();
     SeatTimer& timer = seat->GetTimer();
     timer.SetVisible(true);
     timer.mark = 0;

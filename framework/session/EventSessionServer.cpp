@@ -14,8 +14,12 @@ void EventSession::ReceiveEventData(Vesk::SerializationContext& context)
     if (!m_eventManager) return;
     Vesk::SerializeVersion(context, m_version);
     Vesk::GameHost* host = Vesk::GetGameHost();
-    Vesk::RefPtr<Vesk::BaseEvent> event = host ? host->ReadEvent(context) : nullptr;
-    if (!event) return;
+    ReceiveServerEvent(host ? host->ReadEvent(context) : nullptr);
+}
+
+void EventSession::ReceiveServerEvent(Vesk::RefPtr<Vesk::BaseEvent> event)
+{
+    if (!m_eventManager || !event) return;
     MarkFromServer(event);
     if (IsReplaying())
         HoldReceivedEvent(event);

@@ -8,9 +8,14 @@ uint32_t Player::GetColor() const { return Vesk::GetColorValue(colourIndex); }
 
 Vesk::String Player::GetColorName() const { return Vesk::GetColorName(colourIndex); }
 
-SeatTimer& Player::GetTimer()
+void Player::EnsureTimer()
 {
     if (!m_timer) m_timer = MakeSeatTimer();
+}
+
+SeatTimer& Player::GetTimer()
+{
+    EnsureTimer();
     return *m_timer;
 }
 

@@ -20,6 +20,7 @@ public:
     // The colour of the fixed palette of eleven (1 red ... 11 cyan), packed
     // 0xAABBGGRR; white for none (0) or any other index.
     virtual uint32_t GetColor() const;
+    // The default is right for every seat class: the index is all there is to set.
     virtual void SetColorIndex(int32_t index) { colourIndex = index; }
     int32_t GetColorIndex() const { return colourIndex; }
     // "red" ... "cyan", "none" for any other index.
@@ -29,10 +30,11 @@ public:
     void SetUserId(int32_t id) { m_accountUserId = id; }
     int32_t GetUserId() const { return m_accountUserId; }
 
-    // Created on first use (by the installed seat-timer factory).
+    // Made by the installed seat-timer factory when the seat has none; the
+    // getter makes it on first use too.
+    void EnsureTimer();
     SeatTimer& GetTimer();
     bool HasTimer() const { return m_timer != nullptr; }
-    void EnsureTimer() { GetTimer(); }
 
     int32_t colourIndex = 0;
     // The avatar picture's name, set when an account takes the seat.

@@ -40,22 +40,27 @@ public:
     virtual void Update(float dt);
     virtual void Step(float dt) {}
     virtual void HandleEvent(Vesk::RefPtr<Vesk::BaseEvent> event) {}
+    // The default is right for every state that refuses nothing.
     virtual bool IsEventAllowed(Vesk::BaseEvent* event) { return true; }
     virtual void OnEventRefused(Vesk::RefPtr<Vesk::BaseEvent> event) {}
     virtual void RefreshView(int reason) {}
     virtual void OnResume() {}
     // After a replay has ended.
     virtual void NotifyChanged() {}
+    // The default is right for every state: the integer form of AddDelay.
     virtual void AddDelayMs(int ms) { AddDelay(static_cast<float>(ms)); }
     // Both ignored in fast replay, where states step without waiting.
     virtual void AddDelay(float ms);
     virtual void SetDelay(float ms);
+    // The default is right for every state: waiting is the delay running.
     virtual bool IsWaiting() { return m_delay > 0.0f; }
+    // The default is right for every state that takes no component's input.
     virtual bool HandleComponentInput(Component* component, const Vesk::GestureEvent& event) { return false; }
     virtual bool HandleInput(Component* component, const Vesk::GestureEvent& event) { return false; }
     // Milliseconds until the computer player needs the next call; 0 or less
     // when it has nothing more to do in this state.
     virtual int UpdateAIPlayer(Vesk::Player* player) { return 0; }
+    // The default is right for every state whose computer players wait for the replay.
     virtual bool UpdatesAIWhileReplaying() { return false; }
 
     // A computer player joins the timers (once).

@@ -100,14 +100,6 @@ void AnalyticsReporter::LogProfile(const char* code, int32_t gender, int32_t col
     Report(code, {{"Sex", SexCode(gender)}, {"Color", ColourCode(colour)}});
 }
 
-void AnalyticsReporter::LogSettingsFromPanel(int panel)
-{
-    static const char* const kCodes[] = {"MLO", "MMO", "MRO"};
-    if (panel >= 0 && panel < 3) Report(kCodes[panel]);
-}
-
-void AnalyticsReporter::LogAchievementSyncOffered(bool first) { Report(first ? "SYF" : "SYR"); }
-
 void AnalyticsReporter::LogWebPageClosed(const Vesk::String& url, const Vesk::String& newsHost)
 {
     const char* text = url.CStr();

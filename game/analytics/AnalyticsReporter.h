@@ -41,10 +41,6 @@ public:
     void LogLocalGameStart(GameSession& session);
     // "PRCRE", "UPXO", "CPXN": a profile's sex and colour.
     void LogProfile(const char* code, int32_t gender, int32_t colour);
-    // "MLO", "MMO", "MRO" by the main menu's panel 0, 1, 2; others report nothing.
-    void LogSettingsFromPanel(int panel);
-    // "SYF" (first offer) or "SYR", then "SYNCED".
-    void LogAchievementSyncOffered(bool first);
     // "LEX", "NEX", "RBX" for a closed page's address.
     void LogWebPageClosed(const Vesk::String& url, const Vesk::String& newsHost);
 

@@ -413,6 +413,7 @@ private:
         void AssignAccountToActiveProfile(Vesk::OnlineAccount* account) override;
         void DropActiveProfileAccount() override;
         void AddProfileForAccount(Vesk::OnlineAccount* account) override;
+        int GetActiveProfileChatSetting() override;
         // Session chat goes to the lobby screens' services, by group name.
         bool PostChatMessage(const Vesk::String& group, const Vesk::String& text, int32_t kind) override;
 

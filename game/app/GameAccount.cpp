@@ -76,6 +76,12 @@ void Game::ProfileShell::AddProfileForAccount(Vesk::OnlineAccount* account)
     profiles->AddProfile(profile.Get());
 }
 
+int Game::ProfileShell::GetActiveProfileChatSetting()
+{
+    const Duv::Profile* profile = m_game.GetCurrentProfile();
+    return profile ? (profile->IsChatEnabled() ? 1 : 0) : -1;
+}
+
 // --- reactions -------------------------------------------------------------------------------------
 
 void Game::OnActivePlayerChanged()

@@ -42,14 +42,6 @@ Vesk::DataProvider* MakeProfileDetails(Game& game)
     if (Vesk::Options* options = game.GetOptions())
         details->SetLayoutTimestamp(
             options->GetInt64(kProfileWindowTimestamp, Vesk::OnlineProfileDetailsData::kDefaultLayoutTimestamp));
-    details->onLayoutTimestamp = [&game](long long stamp) {
-        if (Vesk::Options* options = game.GetOptions()) {
-            options->SetInt64(kProfileWindowTimestamp, stamp);
-            options->Save();
-        }
-    };
-    // The files a new layout names and this machine lacks come by the game's file request.
-    details->askFiles = [&game](const std::vector<Vesk::String>& names) { game.AskFiles(names); };
     return details;
 }
 

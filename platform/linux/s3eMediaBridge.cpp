@@ -2,7 +2,6 @@
 // device, timer and file modules.
 #include "platform/linux/s3eMediaBridge.h"
 
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
@@ -34,17 +33,6 @@ bool ConfigGetString(const char* name, std::string& value) { return ConfigGetStr
 
 void SetError(int device, int code, int priority) { s3eErrorSet(device, code, priority); }
 int GetError(int device) { return s3eErrorGet(device); }
-
-void Assert(const char* channel, const char* expression, const char* fmt, ...) {
-    if (!IwAssertChannelEnabled(channel)) return;
-    char msg[512];
-    va_list ap;
-    va_start(ap, fmt);
-    std::vsnprintf(msg, sizeof msg, fmt, ap);
-    va_end(ap);
-    IwAssertSetMessage("%s", msg);
-    if (IwAssertReport(expression, __FILE__, __LINE__, true) == 1) IwAssertStop();
-}
 
 void FatalError(const char* message) { s3eDebugErrorShow(0, message); }
 

@@ -19,9 +19,6 @@ bool ConfigGetString(const char* group, const char* name, std::string& value);
 // Error record on a device number (kept for the device's error getter).
 void SetError(int device, int code, int priority);
 int GetError(int device);  // last code, then cleared
-// Assertion: reported, never stops the program in this layer.
-void Assert(const char* channel, const char* expression, const char* fmt, ...)
-    __attribute__((format(printf, 3, 4)));
 void FatalError(const char* message);
 
 // Callback registry and queue.

@@ -111,3 +111,7 @@ void s3eSoundOutputTerminate() {
 int s3eSoundOutputGetRate() { return o.formatKnown ? o.rate : 22050; }
 int s3eSoundOutputGetFillAhead() { return o.fillAhead; }
 bool s3eSoundOutputIsStreaming() { return o.created && o.streaming; }
+
+void s3eSoundOutputStallForTest(bool stalled) {
+    if (o.created) SDL_PauseAudioDevice(o.device, stalled ? 1 : 0);
+}

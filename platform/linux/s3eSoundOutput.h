@@ -17,3 +17,6 @@ int s3eSoundOutputGetRate();
 int s3eSoundOutputGetFillAhead();
 // True while the output thread pulls from the mixer.
 bool s3eSoundOutputIsStreaming();
+// Tests: the device stops asking for samples while the output still counts
+// as streaming (a device that hangs); false lets it go on.
+void s3eSoundOutputStallForTest(bool stalled);

@@ -53,7 +53,7 @@ const int kQuantise[] = {128,  176,  208,  220,  240,  288,  320,  352,  416,  4
 int Quantise(int v) {
     for (int q : kQuantise)
         if (q >= v) return q;
-    s3eMedia::Assert("S3E", "false", "Surface size %d is too large to quantise", v);
+    S3E_ASSERT_X("S3E", false, "false", 108, "Surface size %d is too large to quantise", v);
     return v;
 }
 
@@ -64,7 +64,7 @@ int ParseFixRot() {
     for (int i = 0; i < 5; ++i)
         if (strcasecmp(v.c_str(), names[i]) == 0) return i;
     if (v == "0" || v == "1" || v == "2") return v[0] - '0';
-    s3eMedia::Assert("S3E", "false", "unknown screen orientation: %s", v.c_str());
+    S3E_ASSERT_X("S3E", false, "false", 0, "unknown screen orientation: %s", v.c_str());
     return 0;
 }
 
@@ -80,7 +80,7 @@ int ChooseRendererType() {
         for (auto& e : table)
             if (v == e.name) type = e.type;
         if (type == 1 || type == 3)
-            s3eMedia::Assert("SURFACE", "false", "%s renderer is not supported (s3eSurface_sdl)", v.c_str());
+            S3E_ASSERT_X("SURFACE", false, "false", 0, "%s renderer is not supported (s3eSurface_sdl)", v.c_str());
     }
     return type ? type : 2;
 }
@@ -320,9 +320,9 @@ int32_t s3eSurfaceGetInt(int property) {
 int s3eSurfaceSetInt(int property, int32_t value) {
     if (property == S3E_SURFACE_DEVICE_ORIENTATION_LOCK) {
         if (value >= 0 && value <= 4) return 1;  // orientation lock is not supported here
-        s3eMedia::Assert("S3E",
-                         "(lock >= S3E_SURFACE_ORIENTATION_LOCK_MIN) && (lock <= S3E_SURFACE_ORIENTATION_LOCK_MAX)",
-                         "Invalid s3eSurfaceOrientationLock parameter = %d", value);
+        S3E_ASSERT_X("S3E", false,
+                     "(lock >= S3E_SURFACE_ORIENTATION_LOCK_MIN) && (lock <= S3E_SURFACE_ORIENTATION_LOCK_MAX)", 0,
+                     "Invalid s3eSurfaceOrientationLock parameter = %d", value);
     }
     s3eMedia::SetError(S3E_DEVICE_SURFACE, 1, 1);
     return 1;

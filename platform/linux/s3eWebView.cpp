@@ -3,6 +3,7 @@
 #include "platform/s3eWebView.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -204,45 +205,24 @@ void HostShowInspector(s3eWebViewCEFView* v) {
     g_manager.inspectorShow.push_back(v);
 }
 
-// A GDK key value as the program's window names the key; 0 for keys it has no use for.
-SDL_Keycode KeycodeOf(unsigned keyValue) {
-    if (keyValue >= 'A' && keyValue <= 'Z') return SDL_Keycode(keyValue - 'A' + 'a');
-    if (keyValue >= 0x20 && keyValue < 0x7f) return SDL_Keycode(keyValue);
-    if (keyValue >= 0xffbe && keyValue <= 0xffc9) return SDL_Keycode(SDLK_F1 + int(keyValue - 0xffbe));
-    switch (keyValue) {
-    case 0xff1b: return SDLK_ESCAPE;
-    case 0xff0d: return SDLK_RETURN;
-    case 0xff8d: return SDLK_KP_ENTER;
-    case 0xff08: return SDLK_BACKSPACE;
-    case 0xff09: return SDLK_TAB;
-    case 0xffff: return SDLK_DELETE;
-    case 0xff50: return SDLK_HOME;
-    case 0xff57: return SDLK_END;
-    case 0xff51: return SDLK_LEFT;
-    case 0xff52: return SDLK_UP;
-    case 0xff53: return SDLK_RIGHT;
-    case 0xff54: return SDLK_DOWN;
-    case 0xff55: return SDLK_PAGEUP;
-    case 0xff56: return SDLK_PAGEDOWN;
-    case 0xffe1: return SDLK_LSHIFT;
-    case 0xffe2: return SDLK_RSHIFT;
-    case 0xffe3: return SDLK_LCTRL;
-    case 0xffe4: return SDLK_RCTRL;
-    default: return 0;
-    }
+// The program window's X window, for the pages to give the keyboard back to.
+unsigned long HostProgramWindow() {
+    SDL_Window* window = s3eSurfaceGetWindow();
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return 0;
+    return static_cast<unsigned long>(info.info.x11.window);
 }
 
-// A page's key as a bare key of the program's window, which routes it as its own.
-void HostForwardKey(unsigned keyValue, bool down) {
+// A page's key as a bare key message of the program's window: it learns that
+// a key went down or up in the page, and no more.
+void HostForwardKey(bool down) {
     SDL_Window* window = s3eSurfaceGetWindow();
-    const SDL_Keycode key = KeycodeOf(keyValue);
-    if (!window || key == 0) return;
+    if (!window) return;
     SDL_Event event{};
     event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
     event.key.windowID = SDL_GetWindowID(window);
     event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    event.key.keysym.sym = key;
-    event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
     SDL_PushEvent(&event);
 }
 
@@ -251,8 +231,9 @@ const s3eWebViewRuntimeHost kHost = {
     &s3eWebViewRuntimeEvents::UnknownScheme,  &s3eWebViewRuntimeEvents::LoadStarted,
     &s3eWebViewRuntimeEvents::LoadEnded,      &s3eWebViewRuntimeEvents::LoadFailed,
     &s3eWebViewRuntimeEvents::BeforeClose,    &HostWindowPosition,
-    &HostProgramHasFocus,                     &s3eWebViewRuntimeEvents::ScriptCall,
-    &HostShowInspector,                       &HostForwardKey,
+    &HostProgramHasFocus,                     &HostProgramWindow,
+    &s3eWebViewRuntimeEvents::ScriptCall,     &HostShowInspector,
+    &HostForwardKey,
 };
 
 // The module lies beside the program or one folder up (the build keeps it

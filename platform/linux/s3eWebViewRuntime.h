@@ -78,14 +78,16 @@ struct s3eWebViewRuntimeHost {
     // The program window's place on the screen; false without a window.
     bool (*windowPosition)(int* x, int* y);
     bool (*programHasFocus)();
+    // The program window's X window, 0 without one (or on another system).
+    unsigned long (*programWindow)();
     // A function of the page's "s3e" object was called.
     void (*scriptCall)(s3eWebViewCEFView* view, const std::string& function, const std::string& text,
                        const std::string& page);
     // The view's inspector asked for from the keyboard.
     void (*showInspector)(s3eWebViewCEFView* view);
-    // A key went down or up in a page (a GDK key value): the program's
-    // window hears of it as of its own keys.
-    void (*forwardKey)(unsigned keyValue, bool down);
+    // A key went down or up in a page: the program's window hears that a
+    // key did, not which (the page has the keyboard).
+    void (*forwardKey)(bool down);
 };
 // The module's one entry: a new runtime reporting to `host`, which must
 // outlive it. The module stays loaded until the program ends.

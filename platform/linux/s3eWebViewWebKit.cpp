@@ -17,6 +17,9 @@
 
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
+#ifdef GDK_WINDOWING_X11
+#include <gdk/gdkx.h>
+#endif
 
 namespace {
 
@@ -29,6 +32,8 @@ struct Browser {
     bool ownWindow = false;
     std::string page;
     WebKitUserContentManager* content = nullptr;
+    // The key of the inspector's or the reload's combination that went down.
+    guint pressedKey = 0;
 };
 
 bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
@@ -45,20 +50,58 @@ std::string ToUri(const std::string& url)
 
 // Put into every page of the main frame before its own scripts run, so it
 // is there again after each load.
+// A call's first argument goes as its text; a call without one posts the
+// name alone.
 constexpr const char kScriptObject[] =
     "(function () {"
-    "  var post = function (name, text) {"
-    "    window.webkit.messageHandlers.s3e.postMessage([name, text === undefined ? '' : String(text)]);"
+    "  var post = function (name, args) {"
+    "    var message = [name];"
+    "    if (args && args.length) message.push(String(args[0]));"
+    "    window.webkit.messageHandlers.s3e.postMessage(message);"
     "  };"
     "  window.s3e = {"
-    "    exec: function (text) { post('exec', text); },"
+    "    exec: function () { post('exec', arguments); },"
     "    dev_tools_show: function () { post('dev_tools_show'); },"
     "    dev_tools_close: function () { post('dev_tools_close'); }"
     "  };"
     "})();";
 
+// The size a window of a view's own opens at.
+constexpr int kOwnWindowWidth = 960;
+constexpr int kOwnWindowHeight = 720;
+
 // GDK key values of the keys the view handles itself.
 constexpr guint kKeyF5 = 0xffc2;
+
+#ifdef GDK_WINDOWING_X11
+// The X window that has the keyboard focus, 0 when none or off X11.
+Window FocusedWindow()
+{
+    GdkDisplay* display = gdk_display_get_default();
+    if (!display || !GDK_IS_X11_DISPLAY(display)) return 0;
+    Window focused = 0;
+    int revert = 0;
+    XGetInputFocus(GDK_DISPLAY_XDISPLAY(display), &focused, &revert);
+    return focused;
+}
+
+// Gives the X window the keyboard. A window that is gone or not shown yet
+// makes the server refuse, which is caught rather than ending the program.
+void FocusWindow(Window window)
+{
+    GdkDisplay* display = gdk_display_get_default();
+    if (!window || !display || !GDK_IS_X11_DISPLAY(display)) return;
+    gdk_x11_display_error_trap_push(display);
+    XSetInputFocus(GDK_DISPLAY_XDISPLAY(display), window, RevertToParent, CurrentTime);
+    gdk_x11_display_error_trap_pop_ignored(display);
+}
+
+Window WindowOf(GtkWidget* widget)
+{
+    GdkWindow* window = widget ? gtk_widget_get_window(widget) : nullptr;
+    return window && GDK_IS_X11_WINDOW(window) ? GDK_WINDOW_XID(window) : 0;
+}
+#endif
 
 bool KnownScheme(const std::string& url)
 {
@@ -100,6 +143,7 @@ public:
         b->ownWindow = ownWindow;
         b->window = gtk_window_new(ownWindow ? GTK_WINDOW_TOPLEVEL : GTK_WINDOW_POPUP);
         gtk_window_set_decorated(GTK_WINDOW(b->window), ownWindow);
+        if (ownWindow) gtk_window_set_default_size(GTK_WINDOW(b->window), kOwnWindowWidth, kOwnWindowHeight);
         WebKitSettings* s = webkit_settings_new();
         webkit_settings_set_allow_file_access_from_file_urls(s, settings.fileAccessFromFiles);
         webkit_settings_set_allow_universal_access_from_file_urls(s, settings.universalAccessFromFiles);
@@ -128,6 +172,7 @@ public:
         g_signal_connect(b->web, "context-menu", G_CALLBACK(&WebKitRuntime::OnContextMenu), b);
         g_signal_connect(b->web, "key-press-event", G_CALLBACK(&WebKitRuntime::OnKey), b);
         g_signal_connect(b->web, "key-release-event", G_CALLBACK(&WebKitRuntime::OnKey), b);
+        g_signal_connect(b->web, "button-press-event", G_CALLBACK(&WebKitRuntime::OnPressed), b);
         g_signal_connect(b->window, "delete-event", G_CALLBACK(&WebKitRuntime::OnWindowClosed), this);
         gtk_container_add(GTK_CONTAINER(b->window), GTK_WIDGET(b->web));
         m_browsers.insert(b);
@@ -148,22 +193,36 @@ public:
     {
         auto* b = Find(browser);
         if (!b) return;
-        int x = rect.x, y = rect.y;
-        int wx = 0, wy = 0;
-        if (!b->ownWindow && g_host->windowPosition(&wx, &wy)) {
-            x += wx;
-            y += wy;
+        if (b->ownWindow) {
+            // A window of its own is placed by the system, at its default
+            // size unless the view was given one.
+            if (rect.width > 0 && rect.height > 0) gtk_window_resize(GTK_WINDOW(b->window), rect.width, rect.height);
+        } else {
+            int x = rect.x, y = rect.y;
+            int wx = 0, wy = 0;
+            if (g_host->windowPosition(&wx, &wy)) {
+                x += wx;
+                y += wy;
+            }
+            gtk_window_move(GTK_WINDOW(b->window), x, y);
+            gtk_widget_set_size_request(GTK_WIDGET(b->web), rect.width > 0 ? rect.width : 1,
+                                        rect.height > 0 ? rect.height : 1);
+            gtk_window_resize(GTK_WINDOW(b->window), rect.width > 0 ? rect.width : 1,
+                              rect.height > 0 ? rect.height : 1);
         }
-        gtk_window_move(GTK_WINDOW(b->window), x, y);
-        gtk_widget_set_size_request(GTK_WIDGET(b->web), rect.width > 0 ? rect.width : 1,
-                                    rect.height > 0 ? rect.height : 1);
-        gtk_window_resize(GTK_WINDOW(b->window), rect.width > 0 ? rect.width : 1, rect.height > 0 ? rect.height : 1);
-        if (show) gtk_widget_show_all(b->window);
+        if (!show) return;
+        gtk_widget_show_all(b->window);
+        // The shown page takes the keyboard.
+        Focus(b);
     }
 
     void Hide(void* browser) override
     {
-        if (auto* b = Find(browser)) gtk_widget_hide(b->window);
+        auto* b = Find(browser);
+        if (!b) return;
+        const bool hadFocus = HasKeyboard(b);
+        gtk_widget_hide(b->window);
+        if (hadFocus) GiveKeyboardBack();
     }
 
     void CloseBrowser(void* browser) override
@@ -176,8 +235,10 @@ public:
         // Off the screen at once; the view hears of it at the next pump, as
         // the caller may still be using it.
         m_closed.push_back({b->view, false});
+        const bool hadFocus = HasKeyboard(b);
         gtk_widget_destroy(b->window);
         Forget(b);
+        if (hadFocus) GiveKeyboardBack();
     }
 
     void DoWork() override
@@ -329,6 +390,41 @@ private:
         return FALSE;
     }
 
+    static bool HasKeyboard(Browser* b)
+    {
+#ifdef GDK_WINDOWING_X11
+        return WindowOf(b->window) != 0 && FocusedWindow() == WindowOf(b->window);
+#else
+        return false;
+#endif
+    }
+
+    // A page that goes away while it has the keyboard gives it to the program's window.
+    static void GiveKeyboardBack()
+    {
+#ifdef GDK_WINDOWING_X11
+        FocusWindow(g_host->programWindow());
+#endif
+    }
+
+    // The page's window gets the keyboard and its view the focus within it.
+    static void Focus(Browser* b)
+    {
+        gtk_widget_grab_focus(GTK_WIDGET(b->web));
+        if (GdkWindow* window = gtk_widget_get_window(b->window)) gdk_window_show(window);
+#ifdef GDK_WINDOWING_X11
+        gdk_display_sync(gtk_widget_get_display(b->window));
+        FocusWindow(WindowOf(b->window));
+#endif
+    }
+
+    // A click on a page gives it the keyboard again.
+    static gboolean OnPressed(GtkWidget*, GdkEventButton*, gpointer data)
+    {
+        Focus(static_cast<Browser*>(data));
+        return FALSE;
+    }
+
     static void OnScriptMessage(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data)
     {
         auto* b = static_cast<Browser*>(data);
@@ -344,28 +440,41 @@ private:
         };
         const std::string function = item(0);
         if (function.empty()) return;
+        // A call of "exec" without an argument does nothing.
+        JSCValue* length = jsc_value_object_get_property(value, "length");
+        const bool hasText = length && jsc_value_to_int32(length) > 1;
+        if (length) g_object_unref(length);
+        if (function == "exec" && !hasText) return;
         g_host->scriptCall(b->view, function, item(1), b->page);
     }
 
     // Control+Shift+I, J or C opens the view's inspector and F5 reloads the
-    // page, both as the key comes up; every key also reaches the program.
+    // page, both as the key comes up; the program hears of every key. The
+    // browser's own inspector never sees the combination go down (it would
+    // open a window of its own), and the key may come up after the
+    // modifiers: the key that went down with them is remembered.
     static gboolean OnKey(GtkWidget*, GdkEventKey* event, gpointer data)
     {
         auto* b = static_cast<Browser*>(data);
         const bool down = event->type == GDK_KEY_PRESS;
-        g_host->forwardKey(event->keyval, down);
-        if (down) return FALSE;
+        g_host->forwardKey(down);
         const guint key = gdk_keyval_to_lower(event->keyval);
         const GdkModifierType both = GdkModifierType(GDK_SHIFT_MASK | GDK_CONTROL_MASK);
-        if ((event->state & both) == both && (key == 'i' || key == 'j' || key == 'c')) {
+        const bool inspectorKey = key == 'i' || key == 'j' || key == 'c';
+        if (down) {
+            if ((inspectorKey && (event->state & both) == both) || event->keyval == kKeyF5) {
+                b->pressedKey = key;
+                return TRUE;
+            }
+            return FALSE;
+        }
+        if (key != b->pressedKey) return FALSE;
+        b->pressedKey = 0;
+        if (inspectorKey)
             g_host->showInspector(b->view);
-            return TRUE;
-        }
-        if (event->keyval == kKeyF5) {
+        else
             webkit_web_view_reload(b->web);
-            return TRUE;
-        }
-        return FALSE;
+        return TRUE;
     }
 
     static gboolean OnContextMenu(WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitTestResult*, gpointer)

@@ -61,6 +61,18 @@ protected:
         return ::testing::AssertionFailure() << "no reachable text \"" << text << "\"\n" << program->Describe();
     }
 
+    // The page's window closed by its close button (the one named so in the
+    // page's scene): the menu is shown again.
+    void CloseThePage()
+    {
+        ASSERT_TRUE(Shows([](const ShownTree& tree) {
+            const ShownNode* close = tree.Named("close", true);
+            return close && tree.scenes[close->scene] == "Web";
+        }, "the page's close button"));
+        ASSERT_TRUE(program->Click(*program->LastTree().Named("close", true)));
+        ASSERT_TRUE(ShowsScene("MenuScene1"));
+    }
+
     // The first start: the profile scene over the main menu; a name typed
     // into its field and "Create" lead to the main menu.
     void MakeProfile(const std::string& name)
@@ -443,18 +455,65 @@ TEST_F(RealWindowTest, NewsOpenedAndClosedThenTheMenuAnswers)
     ASSERT_TRUE(ShowsScene("Web"));
     program->Picture("news");
     EXPECT_NE(std::string::npos, program->OpenedPages().find("https://127.0.0.1:9/indexZOV.php?"));
-    // The window's close button: the one named so in the page's scene.
-    ASSERT_TRUE(Shows([](const ShownTree& tree) {
-        const ShownNode* close = tree.Named("close", true);
-        return close && tree.scenes[close->scene] == "Web";
-    }, "the page's close button"));
-    ASSERT_TRUE(program->Click(*program->LastTree().Named("close", true)));
-    ASSERT_TRUE(ShowsScene("MenuScene1"));
+    ASSERT_NO_FATAL_FAILURE(CloseThePage());
     program->Picture("news-closed");
     ASSERT_TRUE(Clicked("local_game"));
     ASSERT_TRUE(Clicked("custom_game"));
     ASSERT_TRUE(ShowsScene("MenuGameSetting")) << "the menu answers after the news";
     program->Picture("setup");
+}
+
+// The rule book is a page of the program's own in a web view: shown, it has
+// the keyboard (its keys scroll it, Control+Shift+I opens its inspector once
+// a port is set); closed, the keyboard is the program's again.
+TEST_F(RealWindowTest, TheRulesPageHasTheKeyboardUntilItIsClosed)
+{
+    const std::string port = std::to_string(20000 + getpid() % 20000);
+    ASSERT_TRUE(program->Start({"--WebView:InspectElementPort=" + port}));
+    ASSERT_NO_FATAL_FAILURE(MakeProfile("Ann"));
+    const auto focused = [&] {
+        const std::string id = program->Run("xdotool getwindowfocus");
+        return id.substr(0, id.find('\n'));
+    };
+    // The program's windows on the screen: its own, its pages', their inspectors'.
+    const auto windows = [&] { return program->Run("xdotool search --onlyvisible --class civcards"); };
+    const auto countWindows = [&] {
+        const std::string list = windows();
+        return std::count(list.begin(), list.end(), '\n');
+    };
+    EXPECT_EQ(program->WindowId(), focused());
+    ASSERT_TRUE(Clicked("extras"));
+    ASSERT_TRUE(Clicked("rules"));
+    ASSERT_TRUE(ShowsScene("Web"));
+    std::string page;
+    ASSERT_TRUE(civtest::WaitUntil([&] {
+        page = focused();
+        return !page.empty() && page != program->WindowId();
+    }, 60)) << "the page never took the keyboard";
+    const auto pagePicture = [&] { return program->Run("xwd -id " + page + " -silent | md5sum"); };
+    std::string before;
+    ASSERT_TRUE(civtest::WaitUntil([&] {
+        const std::string now = pagePicture();
+        const bool still = !now.empty() && now == before;
+        before = now;
+        return still;
+    }, 60, 1000)) << "the page never stood still";
+    program->Picture("rules");
+    program->Run("xdotool key End");
+    EXPECT_TRUE(civtest::WaitUntil([&] { return pagePicture() != before; }, 20)) << "End did not scroll the page";
+
+    EXPECT_EQ(2, countWindows()) << windows();
+    program->Run("xdotool key ctrl+shift+i");
+    EXPECT_TRUE(civtest::WaitUntil([&] { return countWindows() == 3; }, 30)) << windows();
+    program->Picture("inspector");
+    program->Run("xdotool windowfocus --sync " + page + " key ctrl+shift+i");
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    EXPECT_EQ(3, countWindows()) << "one inspector only";
+
+    ASSERT_NO_FATAL_FAILURE(CloseThePage());
+    EXPECT_TRUE(civtest::WaitUntil([&] { return focused() == program->WindowId(); }, 20))
+        << "the keyboard stays with " << focused();
+    program->Picture("rules-closed");
 }
 
 }  // namespace

@@ -85,6 +85,10 @@ TEST_F(KeyboardTest, UnknownKeyNameIsReportedAndMapsToNothing) {
     uint32_t before = Asserts();
     StartKeyboard();
     EXPECT_GT(Asserts(), before);
+    // The report names the keyboard's own site, not a helper between.
+    const std::string report = s3eDebugGetLastReport();
+    EXPECT_EQ(0u, report.find("IwAssert failure:\nChannel: S3E\nFile: s3eKeyboard.cpp\nLine: ")) << report;
+    EXPECT_NE(std::string::npos, report.find("\nMessage: Unknown key name enter\n")) << report;
     char name[32] = {};
     EXPECT_EQ(1, s3eKeyboardGetDisplayName(name, s3eKeyAbsGameA, true));
     s3eKeyboardOnKey(18, true);

@@ -1,8 +1,10 @@
 #include "platform/s3eSound.h"
 
 #include <cstdlib>
+#include <string>
 
 #include "platform/linux/s3eSoundOutput.h"
+#include "platform/s3eTimer.h"
 #include "tests/platform/s3eMediaTestEnv.h"
 
 namespace {
@@ -135,6 +137,31 @@ TEST_F(SoundTest, CommandRingKeepsDrainingWithAndWithoutOutput) {
         s3eSoundTerminate();
         m_started = false;
     }
+}
+
+// A device that stops asking for samples: once the ring has been full for a
+// second the mixer says so by its number, once, and from then on drops what
+// does not fit at once.
+TEST_F(SoundTest, AHungDeviceIsReportedOnceByItsNumberThenCommandsAreDropped) {
+    Start();
+    ASSERT_TRUE(s3eSoundOutputIsStreaming());
+    s3eSoundOutputStallForTest(true);
+    const uint32_t before = Asserts();
+    // Each volume change queues two words; some 127 fill the ring (the
+    // start's own may still be in it).
+    int queued = 0;
+    while (Asserts() == before && queued < 200) s3eSoundSetInt(S3E_SOUND_VOLUME, 10 + queued++ % 2);
+    EXPECT_GE(queued, 127);
+    EXPECT_LE(queued, 128);
+    ASSERT_EQ(before + 1, Asserts());
+    EXPECT_EQ(std::string("IwAssert failure (SOUND, 1687).\nMessage: sound device is not responding\n"),
+              s3eDebugGetLastReport());
+    const uint64_t start = s3eTimerGetMs();
+    s3eSoundSetInt(S3E_SOUND_VOLUME, 60);
+    EXPECT_LT(s3eTimerGetMs() - start, 500u) << "dropped at once";
+    EXPECT_EQ(before + 1, Asserts());
+    EXPECT_EQ(60, s3eSoundGetInt(S3E_SOUND_VOLUME)) << "the volume itself is kept";
+    s3eSoundOutputStallForTest(false);
 }
 
 }  // namespace

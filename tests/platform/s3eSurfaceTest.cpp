@@ -245,6 +245,21 @@ TEST_F(SurfaceTest, PropertiesAndTheirErrors) {
     EXPECT_EQ(S3E_ERR_PARAM, s3eErrorGet(S3E_DEVICE_SURFACE));
 }
 
+// Beyond the quantising table a size stands for itself, with a report by
+// its number (the configuration reads the window's size so for its screen
+// conditions).
+TEST_F(SurfaceTest, ASizeBeyondTheQuantisingTableIsReportedByItsNumber) {
+    Set("WinWidth", "7681");
+    Set("WinHeight", "241");
+    s3eSurfaceReadSettings();
+    int32_t width = 0, height = 0, widthQ = 0, heightQ = 0;
+    s3eSurfaceGetConfigSize(&width, &height, &widthQ, &heightQ);
+    EXPECT_EQ(7681, widthQ);
+    EXPECT_EQ(288, heightQ);
+    EXPECT_EQ(std::string("IwAssert failure (S3E, 108).\nMessage: Surface size 7681 is too large to quantise\n"),
+              s3eDebugGetLastReport());
+}
+
 TEST_F(SurfaceTest, InvalidatedAreaIsClampedToTheSurface) {
     Start();
     s3eSurfaceInvalidate(-10, 5, 20, 20);

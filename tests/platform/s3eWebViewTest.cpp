@@ -3,9 +3,12 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/linux/s3eWebViewRuntime.h"
+#include "platform/s3eConfig.h"
 #include "platform/s3eFile.h"
 #include "tests/platform/s3eMediaTestEnv.h"
 #include "tests/support/TestSupport.h"
@@ -316,6 +319,62 @@ TEST_F(WebViewTest, TheRealRuntimeGivesEveryPageTheScriptObjectAndKeepsNewWindow
     EXPECT_EQ(std::this_thread::get_id(), m_got[1].thread);
     EXPECT_EQ(views, s3eWebViewCountForTest()) << "no window of the page's own";
     EXPECT_EQ(S3E_RESULT_SUCCESS, s3eWebViewDestroy(v));
+}
+
+// The real runtime's page bridge and settings: "exec" without an argument
+// says nothing; the page opens its inspector once however often it asks,
+// and a new one after closing it; another origin's frame is closed to the
+// page unless web security is switched off.
+TEST_F(WebViewTest, TheRealRuntimesPagesAskForTheirInspectorAndFollowTheSecuritySetting) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display";
+    civtest::WriteFile(m_rom / "page.html",
+                       "<html><body><iframe id='f' src='data:text/html,<p>inner</p>'></iframe><script>"
+                       "var later = function (ms, step) { setTimeout(step, ms); };"
+                       "window.addEventListener('load', function () {"
+                       "  s3e.exec();"
+                       "  var t;"
+                       "  try { t = document.getElementById('f').contentDocument.body.textContent; }"
+                       "  catch (e) { t = 'closed to the page'; }"
+                       "  s3e.exec('frame ' + t);"
+                       "  s3e.dev_tools_show(); s3e.dev_tools_show();"
+                       "  later(300, function () { s3e.exec('shown');"
+                       "    later(300, function () { s3e.dev_tools_close();"
+                       "      later(300, function () { s3e.dev_tools_show();"
+                       "        later(300, function () { s3e.exec('again'); }); }); }); });"
+                       "});</script></body></html>");
+    const std::string port = std::to_string(20000 + getpid() % 20000);
+    for (const char* noSecurity : {"0", "1"}) {
+        SCOPED_TRACE(std::string("WebSecurityDisabled=") + noSecurity);
+        s3eConfigTerminate();
+        s3eConfigInit();
+        Set("WebView", "Runtime", "webkit");
+        Set("WebView", "InspectElementPort", port.c_str());
+        Set("WebView", "WebSecurityDisabled", noSecurity);
+        ASSERT_EQ(0, s3eFileSetDrivePath("rom://", m_rom.Path().c_str()));
+        m_got.clear();
+        ASSERT_EQ(S3E_RESULT_SUCCESS, s3eWebViewInit());
+        s3eWebView* v = s3eWebViewCreate(false);
+        ASSERT_EQ(0, s3eWebViewRegister(4, OnEvent<4>, &m_got, v));
+        ASSERT_EQ(S3E_RESULT_SUCCESS, s3eWebViewNavigate(v, "rom://page.html"));
+        ASSERT_EQ(S3E_RESULT_SUCCESS, s3eWebViewShow(v, 0, 0, 320, 200, 0));
+        const size_t views = s3eWebViewCountForTest();
+        std::vector<size_t> counts;  // the views there as each text arrived
+        for (int i = 0; i < 3000 && m_got.size() < 3; ++i) {
+            s3eWebViewPump();
+            const size_t before = m_got.size();
+            s3eCallbacksProcess();
+            for (size_t n = before; n < m_got.size(); ++n) counts.push_back(s3eWebViewCountForTest());
+            usleep(10000);
+        }
+        ASSERT_EQ(3u, m_got.size());
+        const std::string frame = std::string("frame ") + (noSecurity[0] == '1' ? "inner" : "closed to the page");
+        EXPECT_EQ(frame, m_got[0].text) << "an exec without an argument says nothing";
+        EXPECT_EQ("shown", m_got[1].text);
+        EXPECT_EQ(views + 1, counts[1]) << "one inspector for two requests";
+        EXPECT_EQ("again", m_got[2].text);
+        EXPECT_EQ(views + 2, counts[2]) << "closed, then a new one";
+        s3eWebViewTerminate();
+    }
 }
 #endif
 

@@ -448,6 +448,7 @@ void LoopbackGameServer::Service()
             Vesk::Config* body = message->GetBody();
             const Vesk::String query = body->GetString("query", "");
             m_queries.push_back(Text(query));
+            m_receivedMessages.push_back({Text(body->GetString("messageID", "")), body->GetRef("data")});
             if (query == Vesk::String("echo")) {
                 Vesk::RefPtr<Vesk::NetMessageConfig> reply(new Vesk::NetMessageConfig(-1, 0));
                 reply->GetBody()->SetString("messageID", "TEST_Echo");
@@ -521,6 +522,7 @@ void LoopbackGameServer::ServiceEnvelope(Vesk::RudpPeer* peer, Vesk::RudpPacket*
         Vesk::Config* body = message->GetBody();
         m_queries.push_back(Text(body->GetString("query", "")));
         m_receivedData.push_back(body->GetRef("data"));
+        m_receivedMessages.push_back({Text(body->GetString("messageID", "")), body->GetRef("data")});
         const std::string messageId = Text(body->GetString("messageID", ""));
         const std::string query = Text(body->GetString("query", ""));
         Vesk::RefPtr<Vesk::Config> lobbyData = body->GetRef("data");

@@ -188,6 +188,13 @@ public:
     void SetLoadedInfo(int32_t eventId, int32_t order) { m_loadedInfo = {eventId, order}; }
     // The "data" of every configuration message received, in order.
     const std::vector<Vesk::RefPtr<Vesk::Config>>& GetReceivedData() const { return m_receivedData; }
+    // Every configuration message received, with either envelope: its
+    // "messageID" and its "data".
+    struct Received {
+        std::string messageId;
+        Vesk::RefPtr<Vesk::Config> data;
+    };
+    const std::vector<Received>& GetReceivedMessages() const { return m_receivedMessages; }
     // Events of a session in the order the server numbered them.
     size_t GetSessionEventCount(int32_t sessionId) const;
 
@@ -262,6 +269,7 @@ private:
     std::map<Vesk::RudpPeer*, uint16_t> m_receivedBy;
     std::pair<int32_t, int32_t> m_loadedInfo{-1, -1};
     std::vector<Vesk::RefPtr<Vesk::Config>> m_receivedData;
+    std::vector<Received> m_receivedMessages;
     std::map<int32_t, std::vector<Vesk::RudpPeer*>> m_members;
     std::map<int32_t, std::vector<Vesk::RefPtr<Vesk::NetMessage>>> m_sessionEvents;
 

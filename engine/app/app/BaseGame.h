@@ -83,7 +83,6 @@ public:
     void SetEventFactory(BaseEventFactory* factory);
     // Hands a session event to the current session; the base drops it.
     virtual void DispatchEvent(BaseEvent* event) {}
-    using GameHost::RecordEvent;
     virtual void RecordEvent(BaseEvent* event) {}
     virtual bool IsCurrentSession(int32_t sessionId) const;
     // With now the session becomes current at once; otherwise at the next

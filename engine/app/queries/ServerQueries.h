@@ -94,6 +94,7 @@ protected:
     virtual void OnUserReplacedWithAI(NetMessageConfig* message) {}
     virtual void OnServerDefinedMessage(NetMessageConfig* message) {}
     virtual void OnServerDefinedError(NetMessageConfig* message) {}
+    // The default: the file is written; no screen reloads anything for it.
     virtual void OnFileReceived(const String& fileName) {}
     // Tells every scene of the stack, bottom first; true when any answered true.
     virtual bool NotifyScenesDisconnected() { return false; }

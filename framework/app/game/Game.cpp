@@ -4,6 +4,8 @@
 
 #include "engine/app/debug/DebugInterface.h"
 #include "engine/app/input/GestureRouter.h"
+#include "engine/app/resources/ResourceManager.h"
+#include "engine/app/sound/MusicPlayer.h"
 #include "engine/core/File.h"
 #include "engine/core/SupportReport.h"
 #include "engine/session/EventManager.h"
@@ -105,9 +107,9 @@ void Game::AttachServerLink(Vesk::ServerLink* link)
     for (const auto& provider : GetDataProviders())
         if (provider.Get() != m_lobbyData.Get() && provider->IsKindOf(Vesk::kNetMessagesDataProviderTypeName))
             static_cast<Vesk::NetMessagesDataProvider*>(provider.Get())->RegisterNetMessages(link);
-    link->RegisterListener(kPuppetMasterMsgTypeName, this, 0);
-    link->RegisterListener(kDisconnectByOtherClientMsgTypeName, this, 0);
-    link->RegisterListener(Vesk::kNetMessageConfigTypeName, this, 0);
+    RegisterNetMessageListener(kPuppetMasterMsgTypeName, this, 0);
+    RegisterNetMessageListener(kDisconnectByOtherClientMsgTypeName, this, 0);
+    RegisterNetMessageListener(Vesk::kNetMessageConfigTypeName, this, 0);
     // Sign-ins and logouts arrive as the client's data events.
     if (Vesk::DataProvider* client = link->GetDataProvider()) client->AddListener(this);
     m_linkRegistered = true;
@@ -120,6 +122,10 @@ bool Game::Init()
 {
     BMLabel::CreateFontSizeTable();
     if (!BaseGame::Init()) return false;
+    if (Vesk::Options* options = GetOptions()) {
+        m_downloadList = std::make_unique<Vesk::OptionsDownloadList>(options);
+        SetDownloadList(m_downloadList.get());
+    }
     if (Vesk::Config* config = GetConfig(); config && config->HasMapping("crashReport")) {
         const Vesk::Config* report = config->Get("crashReport");
         m_reportSender = std::make_unique<Vesk::SupportReport>();
@@ -221,12 +227,18 @@ void Game::UpdateSession(float dtMs)
 
 void Game::DispatchEvent(Vesk::BaseEvent* event)
 {
+    // A live event from the network client: the session's own road for
+    // events of the server.
+    if (EventSession* session = CurrentEventSession(); session && event) session->ReceiveServerEvent(event);
+}
+
+void Game::DispatchEvent(Vesk::RefPtr<Vesk::BaseEvent> event)
+{
+    // An event of a reloaded list, straight to the manager.
     EventSession* session = CurrentEventSession();
     if (!session || !event) return;
     if (Vesk::BaseEventManager* manager = session->GetEventManager()) manager->ReceiveEvent(event);
 }
-
-void Game::DispatchEvent(Vesk::RefPtr<Vesk::BaseEvent> event) { DispatchEvent(event.Get()); }
 
 void Game::RecordEvent(Vesk::BaseEvent* event)
 {
@@ -280,6 +292,16 @@ bool Game::CanHideLoadingScene()
 void Game::ReleaseSceneInput()
 {
     if (Vesk::BaseScene* scene = GetRootScene()) scene->ReleaseInput();
+}
+
+void Game::SetResourceReplayFlag(bool replaying)
+{
+    if (Vesk::ResourceManager* resources = Vesk::GetResourceManager()) resources->textSwitch = replaying;
+}
+
+void Game::PlayHeldBackMusic()
+{
+    if (auto* music = dynamic_cast<Vesk::MusicPlayer*>(GetMusic())) music->PlayPendingPlaylist();
 }
 
 // --- keys and text -----------------------------------------------------------------------

@@ -54,7 +54,6 @@ class ReconnectScene;
 class Reconnector;
 
 // Type names of the net messages and data events the game object follows.
-inline constexpr char kPuppetMasterMsgTypeName[] = "DUV_PuppetMasterMsg";
 inline constexpr char kDisconnectByOtherClientMsgTypeName[] = "VESK_DisconnectByOtherClientMsg";
 
 // The framework's string table: one language file's texts.
@@ -336,14 +335,22 @@ public:
     Vesk::GameSession* GetCurrentSession() override { return BaseGame::GetCurrentSession(); }
     void ReleaseSceneInput() override;
     void HideLoadingScene() override { BaseGame::HideLoadingScene(); }
+    void SetResourceReplayFlag(bool replaying) override;
+    void PlayHeldBackMusic() override;
     bool IsServerReloading() override { return m_loadingFromServer; }
     std::vector<Vesk::RefPtr<Vesk::BaseEvent>> GetKeptEvents() override { return m_keptEvents; }
     void ClearUpdateFlag() override { SetNetworkUpdates(false); }
     void DispatchEvent(Vesk::RefPtr<Vesk::BaseEvent> event) override;
+    int GetProfileChatSetting() override;
     bool SendQuery(int32_t sessionId, Vesk::RefPtr<Vesk::Config> message, const char* queryName) override;
+    Vesk::ServerLink* GetNetworkClient() override { return GetLink(); }
     int32_t GetLastReceivedEventId() override;
     void SetLastReceivedEventId(int32_t id) override;
+    bool HasUnsentOwnEvents() override;
+    void FlushUnsentOwnEvents() override;
     int32_t GetPendingOutgoingCount() override;
+    void SendTurnMessage(const TurnMessage& message, int32_t eventCount) override;
+    Vesk::RefPtr<RelationEntry> FindRelation(int32_t userId) override;
 
     // --- SaverServices ---
     bool GetActiveProfileDirectory(Vesk::String& directory) override;
@@ -402,6 +409,8 @@ private:
     std::unique_ptr<WidgetTreeFile> m_widgetTree;
     Vesk::RefPtr<EventSession> m_pendingSession;
     std::unique_ptr<Vesk::SupportReport> m_reportSender;
+    // The files asked of the server and not yet received, kept in the options.
+    std::unique_ptr<Vesk::OptionsDownloadList> m_downloadList;
     bool m_accountsRequestPending = false;
     // What the widgets reach of the shell.
     class WidgetSide : public WidgetShell {

@@ -105,6 +105,8 @@ bool Game::OnDisconnected()
     m_sessionRequested = false;
     ForgetAskedFiles();
     if (Vesk::RefPtr<EventSession> session = CurrentEventSession(); session && session->IsOnline()) {
+        // Whether this client runs the stand-ins is the server's to say again.
+        session->ClearPuppetMasterFlags();
         session->RemoveAllAI();
         for (int i = 0; i < session->GetPlayerCount(); ++i)
             if (Vesk::RefPtr<Vesk::Player> player = session->GetPlayer(i))
@@ -254,10 +256,10 @@ void Game::ProcessPendingStart()
     Vesk::ServerLink* link = GetLink();
 
     if (session && session->GetSessionId() == config->GetInt("sessionID", -1)) {
+        // The game events held over the reconnect go on (the session's
+        // reload sends them behind the server's list) only into the session
+        // they were made in.
         const int answer = ResumeCurrentSession(session, config);
-        // The game events held over the reconnect go on only into the
-        // session they were made in.
-        if (answer == EventSession::kLoadApplied && link) link->ReleaseHeldMessages();
         if (answer != EventSession::kLoadApplied && link) link->ClearKeptMessages();
         if (answer == 2) {
             if (link) link->Disconnect();

@@ -2,7 +2,9 @@
 // engine's configuration message, with the game id, the version and the
 // application id added.
 #include "engine/net/NetMessage.h"
+#include "engine/net/NetMessages.h"
 #include "framework/app/game/Game.h"
+#include "framework/services/social/UserRelations.h"
 
 namespace Duv {
 
@@ -131,6 +133,46 @@ int32_t Game::GetPendingOutgoingCount()
 {
     Vesk::ServerLink* link = GetLink();
     return link && link->HasUndeliveredMessages() ? 1 : 0;
+}
+
+bool Game::HasUnsentOwnEvents()
+{
+    Vesk::ServerLink* link = GetLink();
+    return link && link->HasHeldMessages();
+}
+
+void Game::FlushUnsentOwnEvents()
+{
+    if (Vesk::ServerLink* link = GetLink()) link->ReleaseHeldMessages();
+}
+
+void Game::SendTurnMessage(const TurnMessage& turn, int32_t eventCount)
+{
+    Vesk::ServerLink* link = GetLink();
+    if (!link) return;
+    Vesk::RefPtr<Vesk::TurnMessage> message;
+    if (turn.kind == TurnMessage::kStartTurn) {
+        auto* start = new Vesk::StartTurnMessage(turn.sessionId, turn.inGameState, turn.time, turn.userIds);
+        start->resetReserve = turn.resetReserve != 0;
+        message = start;
+    } else {
+        message = new Vesk::EndTurnMessage(turn.sessionId, turn.inGameState, turn.userIds);
+    }
+    message->customData = turn.customData;
+    // The server learns how many events of the game the message follows.
+    link->SendInfoMessage(message.Get(), eventCount, nullptr, true);
+}
+
+int Game::GetProfileChatSetting()
+{
+    return m_services ? m_services->GetActiveProfileChatSetting() : -1;
+}
+
+Vesk::RefPtr<RelationEntry> Game::FindRelation(int32_t userId)
+{
+    auto* relations = dynamic_cast<UserRelations*>(FindDataProvider(kUserRelationsTypeName).Get());
+    UserRelation* relation = relations ? relations->FindRelation(userId) : nullptr;
+    return relation ? Vesk::RefPtr<RelationEntry>(new SessionRelationEntry(relation)) : nullptr;
 }
 
 }  // namespace Duv

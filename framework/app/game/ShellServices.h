@@ -61,6 +61,8 @@ public:
     // A new profile named after the account's login, holding it, made active.
     virtual void AddProfileForAccount(Vesk::OnlineAccount* account) = 0;
     virtual void SaveProfiles() = 0;
+    // The active profile's "chat_enabled" (0 or 1); -1 without one.
+    virtual int GetActiveProfileChatSetting() = 0;
 
     // --- store client and platform social services ---
     // The store client's signed-in user, when there is one.
@@ -101,6 +103,7 @@ public:
     void DropActiveProfileAccount() override {}
     void AddProfileForAccount(Vesk::OnlineAccount*) override {}
     void SaveProfiles() override {}
+    int GetActiveProfileChatSetting() override { return -1; }
 };
 
 // Scenes of other parts of the program that the game object hands lines to.

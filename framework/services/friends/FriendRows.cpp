@@ -399,33 +399,18 @@ int32_t FriendAdapter::FillFromSession(EventSession* session)
     m_requests.clear();
     m_friends.clear();
     m_selection = -1;
-    UserRelations* relations = m_owner ? m_owner->GetRelations() : nullptr;
-    const int32_t count = session ? session->GetPlayerCount() : 0;
-    for (int32_t i = 0; i < count; ++i) {
-        Vesk::RefPtr<Vesk::Player> seat = session->GetPlayer(i);
-        if (!seat || seat->m_userId <= 0) continue;
-        FriendEntry entry;
-        entry.relation = relations ? relations->FindRelation(seat->m_userId) : nullptr;
-        if (!entry.relation) {
-            // A player who is no relation: a row of its own, seen.
-            entry.relation = new UserRelation;
-            entry.relation->targetId = seat->m_userId;
-            entry.relation->type = RelationNone;
-            entry.relation->seen = true;
-            if (UsersData* users = UsersData::GetShared()) entry.relation->account = users->FindUser(seat->m_userId);
-            if (!entry.relation->account) {
-                entry.relation->account = new Vesk::OnlineAccount;
-                entry.relation->account->userId = seat->m_userId;
-                entry.relation->account->login = seat->GetName();
-                entry.relation->account->onlineStatus = Vesk::kOnlineInSession;
-                entry.relation->account->gameId = m_owner ? m_owner->GetGameId() : 0;
-            }
+    if (session) {
+        // The session says who plays (persons, and stand-ins for users who left).
+        const int32_t gameId = m_owner ? m_owner->GetGameId() : 0;
+        for (const PlayerStatusEntry& status : session->CollectPlayerStatus()) {
+            FriendEntry entry;
+            entry.relation = RelationOfEntry(*status.relation, gameId);
+            entry.playerColour = status.colourIndex;
+            entry.playerKind = status.kind;
+            entry.player = status.player;
+            entry.inactive = status.player && status.player->m_inactive != 0;
+            m_friends.push_back(entry);
         }
-        if (auto* framed = dynamic_cast<Player*>(seat.Get())) entry.playerColour = framed->GetColorIndex();
-        entry.playerKind = seat->HasAI() ? 2 : 1;
-        entry.player = seat.Get();
-        entry.inactive = seat->m_inactive != 0;
-        m_friends.push_back(entry);
     }
     if (GetCount() < 2) NotifyDataSetChanged();
     else Resort(true);

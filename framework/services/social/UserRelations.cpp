@@ -276,4 +276,42 @@ void UserRelations::OnUserUpdate(Vesk::NetMessage* message)
     RaiseRelationStatusChange(relation);
 }
 
+// --- the session's records -------------------------------------------------------------------
+
+SessionRelationEntry::SessionRelationEntry(UserRelation* held) : relation(held)
+{
+    relationKind = held->type;
+    userId = held->targetId;
+    createdMs = held->lastUpdate;
+    flag = held->seen;
+    if (const Vesk::OnlineAccount* a = held->account.Get()) {
+        account.userId = a->userId;
+        account.onlineState = uint8_t(a->onlineStatus);
+        account.currentSessionId = a->onlineSessionId;
+        account.login = a->login;
+        account.avatar = a->avatar;
+    }
+}
+
+Vesk::RefPtr<UserRelation> RelationOfEntry(const RelationEntry& entry, int32_t gameId)
+{
+    if (auto* held = dynamic_cast<const SessionRelationEntry*>(&entry); held && held->relation) return held->relation;
+    Vesk::RefPtr<UserRelation> made(new UserRelation);
+    made->targetId = entry.userId;
+    made->type = entry.relationKind;
+    made->lastUpdate = entry.createdMs;
+    made->seen = entry.flag;
+    if (UsersData* users = UsersData::GetShared()) made->account = users->FindUser(entry.account.userId);
+    if (!made->account) {
+        made->account = new Vesk::OnlineAccount;
+        made->account->userId = entry.account.userId;
+        made->account->login = entry.account.login;
+        made->account->avatar = entry.account.avatar;
+        made->account->onlineStatus = entry.account.onlineState;
+        made->account->onlineSessionId = entry.account.currentSessionId;
+        made->account->gameId = gameId;
+    }
+    return made;
+}
+
 }  // namespace Duv

@@ -11,6 +11,7 @@
 #include "framework/lobby/SocialMessages.h"
 #include "framework/services/social/NamedDataEvent.h"
 #include "framework/services/social/SocialService.h"
+#include "framework/session/SessionServices.h"
 
 namespace Duv {
 
@@ -115,5 +116,18 @@ private:
 
     RelationsMap m_relations;
 };
+
+// A relation as an online game's session sees it (its record of the
+// friends list's game tab), holding the relation itself.
+class SessionRelationEntry : public RelationEntry {
+public:
+    explicit SessionRelationEntry(UserRelation* relation);
+    Vesk::RefPtr<UserRelation> relation;
+};
+
+// The relation a session's record stands for: the one it holds, or one made
+// from its fields, with the users' shared account when one is known (else
+// an account of its own, playing the game of that id).
+Vesk::RefPtr<UserRelation> RelationOfEntry(const RelationEntry& entry, int32_t gameId);
 
 }  // namespace Duv

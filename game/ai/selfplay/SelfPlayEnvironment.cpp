@@ -15,7 +15,7 @@
 namespace Zov {
 namespace AI {
 
-struct SelfPlayEnvironment::Services : public Duv::SessionServices, public Duv::SaverServices {
+struct SelfPlayEnvironment::Services : public Duv::NullSessionServices, public Duv::SaverServices {
     // The opponents' own reports (branching, timings) would bury the games' lines.
     class QuietOpponentHost : public SessionOpponentHost {
     public:
@@ -32,10 +32,6 @@ struct SelfPlayEnvironment::Services : public Duv::SessionServices, public Duv::
     OpponentHost* previousOpponentHost = nullptr;
 
     Vesk::GameSession* GetCurrentSession() override { return session; }
-    void DispatchEvent(Vesk::RefPtr<Vesk::BaseEvent> event) override
-    {
-        if (session && session->GetEventManager()) session->GetEventManager()->ReceiveEvent(event);
-    }
     // Saved games go straight to the save folder: there is no profile.
     bool GetActiveProfileDirectory(Vesk::String&) override { return false; }
     bool PostToCurrentSession(Vesk::BaseEvent* event, int32_t senderPlayerId) override

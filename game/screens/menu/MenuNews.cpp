@@ -129,11 +129,19 @@ void MenuScene1::OnNewsCountReply(int status, const Vesk::String& body)
     RefreshNewsButton();
 }
 
+void MenuScene1::Activate()
+{
+    Duv::Scene::Activate();
+    // Back from a screen over the menu: news may have come, or been read, meanwhile.
+    StartNewsCountRequest();
+}
+
 void MenuScene1::RefreshNewsButton(bool fade)
 {
     m_newsPollCounter = 0;
     Duv::UITextButton* news = GetButton("news");
     if (!news) return;
+    if (ScreenHost* host = ScreenHost::Get()) news->SetText(host->CommonText("news").CStr());
     if (m_unreadNews <= 0) {
         HideNewsBadge();
         return;
@@ -145,7 +153,7 @@ void MenuScene1::RefreshNewsButton(bool fade)
     // A badge faded out comes back at once.
     const bool hidden = !m_newsBadge || m_newsBadgeShown <= 0;
     const bool grew = !hidden && m_unreadNews > m_newsBadgeShown;
-    PlaceBadge(m_newsBadge, "newsBadge", parent, parent->GetWidth() - 40, 20, m_unreadNews);
+    PlaceBadge(m_newsBadge, "newsBadge", parent, parent->GetWidth() - 140, parent->GetHeight() - 10, m_unreadNews);
     m_newsBadgeShown = m_unreadNews;
     if (hidden) {
         m_newsBadge->StopAnimations();
@@ -190,8 +198,12 @@ void MenuScene1::OpenNewsPage(bool open)
         m_newsPage.Reset();
         return;
     }
-    // No news service is set: there is no page to open.
-    if (!game || !Vesk::File::IsHttpsUrl(Vesk::GetServiceAddress(Vesk::kNewsServiceSetting))) return;
+    if (!game) return;
+    // No news service is set: there is no page to open, and the entry says why.
+    if (!Vesk::File::IsHttpsUrl(Vesk::GetServiceAddress(Vesk::kNewsServiceSetting))) {
+        ShowCommonMessage("web_link_no_service");
+        return;
+    }
     if (ScreenHost* host = ScreenHost::Get()) host->ReportUsage("NE");
     MarkNewsSeen();
     m_unreadNews = 0;

@@ -54,10 +54,15 @@ namespace Zov {
 namespace {
 
 constexpr float kPageWidth = 2048.0f;
-// The stack's sections, and the pictures of a folded and an open header.
+// The stack's sections, and the pictures of a folded and an open header; an
+// arrow at a header's left end shows whether it is open (a header that only
+// looked pressed was not seen to be one, and folding it looked like nothing).
 constexpr const char* kSections[] = {"local_game", "online_game", "extras"};
 constexpr char kHeaderImage[] = "common/ButtonAction1.png";
 constexpr char kOpenHeaderImage[] = "common/ButtonAction1Pressed.png";
+// Pointing right while folded, turned to point down while open.
+constexpr char kSectionArrowImage[] = "MenuScene/section_arrow.png";
+constexpr float kSectionArrowTurnSeconds = 0.25f;
 // The avatar's moves between the pages.
 constexpr float kAvatarMoveSeconds = 0.5f;
 constexpr int32_t kEaseInOut = 2;
@@ -280,12 +285,10 @@ void MenuScene1::RefreshButtons()
     enable("challenges", ScreenHost::HasSceneMaker(ScreenHost::kChallengesScene));
     enable("credits", true);
     enable("rules", host && !host->GetRulebookPath().IsEmpty());
-    // Pages of the online services: only those whose address is set.
-    const auto configured = [](const char* setting) {
-        return Vesk::File::IsHttpsUrl(Vesk::GetServiceAddress(setting));
-    };
-    enable("news", configured(Vesk::kNewsServiceSetting));
-    enable("privacypolicy_btn", configured(Vesk::kPrivacyPolicySetting));
+    // The pages of the online services stay enabled without an address:
+    // a tap then says why nothing opens.
+    enable("news", true);
+    enable("privacypolicy_btn", true);
 }
 
 Duv::UITextButton* MenuScene1::GetButton(const char* name) const
@@ -511,8 +514,40 @@ Duv::Component* MenuScene1::GetSectionOf(const Duv::Component* entry) const
 void MenuScene1::ShowSectionLooks()
 {
     for (const char* name : kSections)
-        if (Duv::UITextButton* header = GetButton(name))
-            header->SetNormalImage(m_mainMenu && m_mainMenu->IsOpenSection(header) ? kOpenHeaderImage : kHeaderImage);
+        if (Duv::UITextButton* header = GetButton(name)) {
+            const bool open = m_mainMenu && m_mainMenu->IsOpenSection(header);
+            header->SetNormalImage(open ? kOpenHeaderImage : kHeaderImage);
+            // Only a section with entries folds ("online_game" opens the lobby).
+            const bool folds = std::any_of(m_sectionOf.begin(), m_sectionOf.end(),
+                                           [&](const auto& entry) { return entry.second == header; });
+            if (folds) ShowSectionArrow(*header, open);
+        }
+}
+
+void MenuScene1::ShowSectionArrow(Duv::UITextButton& header, bool open)
+{
+    const Vesk::String name = header.GetName() + "_arrow";
+    Vesk::RefPtr<Duv::Area> arrow(dynamic_cast<Duv::Area*>(FindNamed(&header, name.CStr())));
+    const bool made = !arrow;
+    if (made) {
+        arrow = new Duv::Area(kSectionArrowImage, Duv::kBackgroundImage);
+        arrow->SetName(name.CStr());
+        arrow->SetByCenter(true);
+        header.AddChild(arrow);
+    }
+    // A square at the left end, clear of the centred caption.
+    const float side = header.GetHeight() * 0.5f;
+    arrow->SetSize(side, side);
+    arrow->SetPosition(header.GetHeight() * 0.6f, header.GetHeight() * 0.5f);
+    // A quarter turn clockwise on the screen.
+    const float turn = open ? -1.5707963f : 0.0f;
+    if (made || arrow->GetRotation() == turn) {
+        arrow->SetRotation(turn);
+        arrow->ApplyChanges();
+        return;
+    }
+    arrow->SetRotation(turn);
+    arrow->AnimateChanges(kSectionArrowTurnSeconds, 2, false);
 }
 
 bool MenuScene1::ToggleMenuSection(Duv::Component* source, Vesk::GestureEvent* event, Duv::Component* section)

@@ -78,6 +78,8 @@ public:
     const char* GetTypeName() const override { return kMenuSceneTypeName; }
     void Build() override;
     bool Update(float dtMs) override;
+    // Active again (a screen over it went): the news count is asked anew.
+    void Activate() override;
     bool OnUIEvent(Duv::Component* sender, Vesk::GestureEvent* event) override;
     // Back on another page returns to the main page; on the main page it
     // asks whether to leave the game.
@@ -288,8 +290,8 @@ public:
     void OpenNewsPage(bool open);
     Vesk::BaseScene* GetNewsPage() const { return m_newsPage.Get(); }
     // Fetches an https address and answers OnNewsCountReply on the main
-    // thread, holding a reference to the menu until then; the network
-    // client's HTTP manager puts itself in.
+    // thread, holding a reference to the menu until then. Tests put one in;
+    // without one the application's HTTP manager is asked.
     using NewsFetcher = void (*)(const Vesk::String& url, MenuScene1* menu);
     static void SetNewsFetcher(NewsFetcher fetcher) { s_newsFetcher = fetcher; }
 
@@ -322,6 +324,7 @@ private:
     // local games' section open.
     void BuildMainMenu();
     void ShowSectionLooks();
+    void ShowSectionArrow(Duv::UITextButton& header, bool open);
     void BuildProfileAvatar();
     // On the holder on the profile page, beside the stack on the others.
     void PlaceProfileAvatar(float duration);

@@ -55,7 +55,9 @@ void MenuScene1::OpenRules()
 
 void MenuScene1::OpenPrivacyPolicy()
 {
-    if (ScreenHost* host = ScreenHost::Get()) OpenWebPage(host->GetPrivacyPolicyUrl());
+    ScreenHost* host = ScreenHost::Get();
+    // Without an address the entry stays and says why nothing opens.
+    if (!host || !OpenWebPage(host->GetPrivacyPolicyUrl())) ShowCommonMessage("web_link_no_service");
 }
 
 void MenuScene1::OpenBugReportWindow()

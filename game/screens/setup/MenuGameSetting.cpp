@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/app/input/Gesture.h"
+#include "engine/app/render/Texture.h"
 #include "engine/app/screen/VirtualScreen.h"
 #include "engine/core/Random.h"
 #include "framework/services/profiles/Profiles.h"
@@ -83,6 +84,10 @@ void MenuGameSetting::Build()
     m_start->SetPressedImage("common/playBut_pressed.png");
     m_start->SetDisabledImage("common/playBut_disabled.png");
     m_start->SetSize(400 * m_k, 122 * m_k);
+    // A large dark caption a little below the middle, on the button's face.
+    m_start->GetLabel()->SetFontSize(80);
+    m_start->SetTextColorRGBA(65, 44, 33, 255);
+    m_start->SetPadding(40, 0, 0, 0);
     m_start->AddListener(Duv::kUIButtonEvent, this);
     m_window->AddChild(m_start);
     BindStartHotkey();
@@ -190,7 +195,19 @@ void MenuGameSetting::Deactivate()
 bool MenuGameSetting::Update(float dtMs)
 {
     const bool bigEnough = GetFilledSeats() > 1;
-    if (m_start && bigEnough != m_start->IsEnabled()) bigEnough ? m_start->Enable() : m_start->Disable();
+    if (m_startInMs > 0) {
+        // The update of the press's own frame only starts the count, so the
+        // pressed button is drawn before the game takes the window.
+        if (m_startCounting) m_startInMs -= dtMs;
+        m_startCounting = true;
+        if (m_startInMs <= 0) {
+            // This scene leaves the stack with the menu.
+            Vesk::RefPtr<MenuGameSetting> hold(this);
+            StartGame();
+            return true;
+        }
+    }
+    if (m_start && !m_starting && bigEnough != m_start->IsEnabled()) bigEnough ? m_start->Enable() : m_start->Disable();
     return Duv::Scene::Update(dtMs);
 }
 
@@ -247,6 +264,9 @@ void MenuGameSetting::SetMode(int mode)
         else if (m_mode == kModeCustom) host->ReportUsage("CGXC");
     }
     m_mode = mode;
+    m_starting = false;
+    m_startInMs = 0;
+    m_startCounting = false;
     for (auto& seat : m_seats) seat->SetEmpty(true);
     if (mode == kModeClosed) {
         m_window->SetVisible(false);
@@ -424,8 +444,6 @@ void MenuGameSetting::StartGame()
     config->ShuffleSeats(random);
     config->version = kNewestRulesVersion;
     config->rulesRevision = kNewestRulesRevision;
-    Vesk::RefPtr<MenuGameSetting> hold(this);
-    game->RemoveScene(this);
     Vesk::RefPtr<GameSession> session = host->StartGame(config.Get());
     if (StatisticsStore* statistics = host->GetStatisticsStore(); statistics && session)
         statistics->BeginGameRecord(*session);
@@ -433,6 +451,7 @@ void MenuGameSetting::StartGame()
 
 bool MenuGameSetting::OnEvent(Vesk::GestureAccepter* sender, Vesk::GestureEvent* event)
 {
+    if (m_starting) return true;
     // While the notice is open it alone answers.
     if (m_trainingNotice && m_trainingNotice->IsShown()) {
         auto* component = dynamic_cast<Duv::Component*>(sender);
@@ -451,6 +470,7 @@ bool MenuGameSetting::OnEvent(Vesk::GestureAccepter* sender, Vesk::GestureEvent*
 
 bool MenuGameSetting::OnUIEvent(Duv::Component* sender, Vesk::GestureEvent* event)
 {
+    if (m_starting) return true;
     const char* type = event->GetTypeName();
     if ((type == Duv::kUIOpenEvent || type == Duv::kUIOnSelectEvent) && sender == m_rulesList.Get()) PlayButtonSound();
     if (type == Duv::kUIOnSelectEvent) {
@@ -463,8 +483,14 @@ bool MenuGameSetting::OnUIEvent(Duv::Component* sender, Vesk::GestureEvent* even
     if (type != Duv::kUIButtonEvent) return Duv::Scene::OnUIEvent(sender, event);
     if (sender == m_start.Get()) {
         PlayButtonSound();
+        if (GetFilledSeats() < 2) return true;
         m_start->FlashPressed(1000);
-        StartGame();
+        // The button is seen pressed before the game takes the window: its
+        // picture is decoded now, and the game starts a moment later.
+        if (Vesk::Texture* pressed = m_start->GetPressedImage()) pressed->EnsureLoaded(true, pressed->GetPremultiply());
+        m_starting = true;
+        m_startInMs = kStartPressedMs;
+        m_startCounting = false;
         return true;
     }
     if (sender == m_close.Get()) {
@@ -479,6 +505,7 @@ bool MenuGameSetting::OnUIEvent(Duv::Component* sender, Vesk::GestureEvent* even
 bool MenuGameSetting::OnBackPressed()
 {
     if (m_mode == kModeClosed) return false;
+    if (m_starting) return true;
     for (Duv::UIDropdown* list : {m_rulesList.Get(), m_hotSeatList.Get(), m_cardSetList.Get()})
         if (list && list->IsOpen()) {
             list->CloseList();

@@ -98,6 +98,13 @@ private:
     void ShowTrainingNotice();
 
     int m_mode = kModeClosed;
+    // A game is starting from this setup: the table is about to replace the
+    // menu, and the setup takes no more input.
+    bool m_starting = false;
+    // Time until the game starts: the pressed start button is seen first.
+    static constexpr float kStartPressedMs = 120.0f;
+    float m_startInMs = 0;
+    bool m_startCounting = false;
     Vesk::RefPtr<Duv::Area> m_window;
     Vesk::RefPtr<Duv::UITextArea> m_title;
     Vesk::RefPtr<Duv::UITextButton> m_start;

@@ -156,6 +156,7 @@ void GameSession::CreateOnlinePlayers(const Vesk::NetPlayerList& users)
             requests.push_back(user.colour);
         }
         player->m_userId = user.userId;
+        player->SetUserId(user.userId);
         player->SetGender(user.isMale ? 0 : 1);
         player->SetName(user.login);
         AddPlayer(player);

@@ -124,12 +124,6 @@ protected:
         m_https = std::make_unique<civtest::LoopbackHttpsServer>(
             m_certificate, [](const civtest::LoopbackHttpsServer::Request& request) {
                 if (request.path.find("/api/userinfo/666/") == 0) return civtest::LoopbackHttpsServer::Reply{200, "unknown server"};
-                if (request.path == "/layout/uptodate")
-                    return civtest::LoopbackHttpsServer::Reply{200, "{\"uptodate\": true, \"timestamp\": 5}"};
-                if (request.path == "/layout")
-                    return civtest::LoopbackHttpsServer::Reply{
-                        200, "{\"timestamp\": 1700000000, \"window\": {\"title\": \"Profile\"}, "
-                             "\"files_list\": [\"a.png\", \"../../escape.png\", \"b.png\"]}"};
                 const std::string user = request.path.substr(14, request.path.find('/', 14) - 14);
                 return civtest::LoopbackHttpsServer::Reply{200, "{\"userID\": " + user + ", \"onlineRank\": 9}"};
             });
@@ -198,53 +192,6 @@ TEST_F(ProfileDetailsDataTest, FetchesCachesForAMinuteAndIgnoresUnknownServer)
     EXPECT_EQ(requests[0].form.size(), 1u);
     EXPECT_EQ(requests[0].form.at("timestamp"), "1536318765");
     EXPECT_EQ(requests[1].form.at("server"), "test");
-}
-
-TEST_F(ProfileDetailsDataTest, ALayoutReplyLandsWithTheServerFilesAndAsksForWhatIsMissing)
-{
-    long long saved = 0;
-    std::vector<String> asked;
-    m_data->onLayoutTimestamp = [&](long long stamp) { saved = stamp; };
-    m_data->askFiles = [&](const std::vector<String>& names) { asked = names; };
-    auto request = [this](const char* path) {
-        auto made = std::make_unique<HttpRequest>();
-        made->method = HttpRequest::kPost;
-        made->url = String(m_https->BaseUrl().c_str()) + String(path);
-        made->AddFormField("timestamp", String(m_data->GetLayoutTimestamp()));
-        return made;
-    };
-    auto pump = [this] {
-        for (int i = 0; i < 3000 && m_data->IsLayoutRequestPending(); ++i) {
-            m_http->Update();
-            usleep(1000);
-        }
-        return !m_data->IsLayoutRequestPending();
-    };
-
-    m_data->StartLayoutRequest(request("/layout/uptodate"));
-    ASSERT_TRUE(pump());
-    EXPECT_EQ(saved, 0);
-    EXPECT_EQ(m_data->GetLayoutTimestamp(), OnlineProfileDetailsData::kDefaultLayoutTimestamp);
-
-    // b.png is here already; the escaping name is never asked for.
-    const String kept = GetReceivedFilePath("b.png");
-    CreateRamDirectories(kept.CStr());
-    File file;
-    ASSERT_TRUE(file.Open(kept.CStr(), "wb", false));
-    file.Write("x", 1);
-    file.Close();
-    m_data->StartLayoutRequest(request("/layout"));
-    ASSERT_TRUE(pump());
-    EXPECT_EQ(saved, 1700000000);
-    EXPECT_EQ(m_data->GetLayoutTimestamp(), 1700000000);
-    ASSERT_EQ(asked.size(), 1u);
-    EXPECT_EQ(asked[0], String("a.png"));
-    const String path = OnlineProfileDetailsData::GetLayoutPath();
-    EXPECT_EQ(std::string(path.CStr()).rfind(kReceivedFilesFolder, 0), 0u);
-    RefPtr<Config> layout = Config::Load(path.CStr());
-    ASSERT_TRUE(layout);
-    EXPECT_EQ(layout->GetString("title", ""), String("Profile"));
-    EXPECT_EQ(m_events.users.size(), 0u);  // not a profile reply
 }
 
 }  // namespace

@@ -282,7 +282,8 @@ TEST_F(NetworkTest, TheCurrentSessionResumesFromTheServerAsTheAnswerSays)
         Log hooks;
     };
     const Case cases[] = {
-        {true, "{sessionID: 12, seed: 5}", 0, {true}, {"release held"}, {}},
+        {true, "{sessionID: 12, seed: 5, loadTimeStamp: 7}", ShellSession::kFrameworkLoad, {true}, {"release held"},
+         {}},
         {false, "{sessionID: 12, seed: 5}", 0, {}, {"clear kept", "disconnect"}, {}},
         {true, "{sessionID: 12, seed: 5, error: stale}", 0, {}, {"clear kept"}, {"load error"}},
         {true, "{sessionID: 12, seed: 5}", 3, {true}, {"clear kept"}, {"create session 12", "config applied"}},
@@ -309,6 +310,50 @@ TEST_F(NetworkTest, TheCurrentSessionResumesFromTheServerAsTheAnswerSays)
         if (c.loadAnswer == 3) {
             EXPECT_EQ(-1, link.lastMessage) << "the rebuilt session starts from the first message";
         }
+        game->SetEventSession(nullptr, true);
+        game->CloseReconnectScene();
+    }
+}
+
+// Own moves the client still holds from before a reconnect: a reloaded list
+// that also moves a seat this client plays is refused, and the session is
+// built anew from it with those moves dropped; a list that does not mix with
+// them is applied and the moves go out behind it.
+TEST_F(NetworkTest, OwnMovesHeldOverAReconnectGoOutBehindTheReloadedListOrItIsBuiltAnew)
+{
+    struct Case {
+        int32_t sender;  // the seat that sent the list's event
+        Log links;
+        Log hooks;
+    };
+    const Case cases[] = {
+        {0, {"clear kept"}, {"create session 12", "config applied"}},
+        {1, {"release held"}, {}},
+    };
+    for (const Case& c : cases) {
+        RefPtr<ShellSession> session = StartSession(12);
+        session->loadAnswer = ShellSession::kFrameworkLoad;
+        session->AddSeat(0, 7, "ann")->m_localControl = 1;
+        session->AddSeat(1, 8, "bob")->m_localControl = 0;
+        link.Connect();
+        link.lastMessage = 40;
+        link.held = true;
+        game->OnSessionLoadRequested(12);
+        link.log.clear();
+        log.clear();
+        RefPtr<Vesk::EventChatMessage> move(new Vesk::EventChatMessage);
+        move->text = "hi";
+        move->senderPlayerId = c.sender;
+        RefPtr<Vesk::Config> data = civtest::ServerList(41, {move.Get()});
+        data->Set("sessionID", new Vesk::ConfigScalar(12));
+        data->Set("seed", new Vesk::ConfigScalar(5));
+        data->Set("loadTimeStamp", new Vesk::ConfigScalar(7));
+        RefPtr<Vesk::Config> message(new Vesk::ConfigMapping);
+        message->Set("data", data);
+        game->OnServerConfig(message);
+        Frame(0);
+        EXPECT_EQ(c.links, link.log) << "sender " << c.sender;
+        EXPECT_EQ(c.hooks, log) << "sender " << c.sender;
         game->SetEventSession(nullptr, true);
         game->CloseReconnectScene();
     }

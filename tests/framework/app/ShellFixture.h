@@ -14,6 +14,7 @@
 
 #include "engine/app/input/Gesture.h"
 #include "engine/net/NetMessage.h"
+#include "engine/net/NetMessages.h"
 #include "engine/net/OnlineAccount.h"
 #include "framework/app/game/Game.h"
 #include "framework/app/hotkeys/HotkeyManager.h"
@@ -76,8 +77,25 @@ public:
     void LoadSession(int32_t sessionId) override { log.push_back("load " + std::to_string(sessionId)); }
     bool HasUndeliveredMessages() const override { return undelivered; }
     void ClearKeptMessages() override { log.push_back("clear kept"); }
-    void ReleaseHeldMessages() override { log.push_back("release held"); }
-    void ClearHeldMessages() override { log.push_back("clear held"); }
+    void ReleaseHeldMessages() override
+    {
+        log.push_back("release held");
+        held = false;
+    }
+    void ClearHeldMessages() override
+    {
+        log.push_back("clear held");
+        held = false;
+    }
+    bool HasHeldMessages() const override { return held; }
+    bool SendInfoMessage(Vesk::InfoMessage* message, int32_t eventId, int32_t*, bool copy) override
+    {
+        if (!connected) return false;
+        infoMessages.push_back(RefPtr<Vesk::InfoMessage>(message));
+        infoEventIds.push_back(eventId);
+        infoCopied.push_back(copy);
+        return true;
+    }
     int32_t GetLastMessageNumber() const override { return lastMessage; }
     void SetLastMessageNumber(int32_t number) override { lastMessage = number; }
 
@@ -101,7 +119,11 @@ public:
     bool connected = true;
     Vesk::String serverName = "production";
     bool undelivered = false;
+    bool held = false;
     int32_t lastMessage = -1;
+    std::vector<RefPtr<Vesk::InfoMessage>> infoMessages;
+    std::vector<int32_t> infoEventIds;
+    std::vector<bool> infoCopied;
     Log log;
     std::vector<std::string> queries;
     std::vector<RefPtr<Vesk::NetMessageConfig>> sent;
@@ -138,6 +160,7 @@ public:
         log.push_back("new profile");
     }
     void SaveProfiles() override { log.push_back("save"); }
+    int GetActiveProfileChatSetting() override { return hasProfile ? chat : -1; }
     bool GetStoreUserId(uint64_t& id) override
     {
         id = storeUser;
@@ -160,6 +183,7 @@ public:
     void CancelAccountForm() override { log.push_back("cancel post"); }
 
     bool hasProfile = true;
+    int chat = 1;
     Vesk::String profileDir = "profiles/Ann/";
     bool linked = true;
     std::vector<std::pair<Vesk::String, Vesk::String>> formFields;
@@ -174,10 +198,12 @@ public:
 class ShellSession : public civtest::FakeSession {
 public:
     explicit ShellSession(civtest::SessionLog& log, int32_t id) : civtest::FakeSession(log) { SetSessionId(id); }
-    int LoadFromServer(const Vesk::Config*, bool resume) override
+    // This answer lets the framework's own reload run.
+    static constexpr int kFrameworkLoad = -1;
+    int LoadFromServer(const Vesk::Config* data, bool resume) override
     {
         loads.push_back(resume);
-        return loadAnswer;
+        return loadAnswer == kFrameworkLoad ? Duv::EventSession::LoadFromServer(data, resume) : loadAnswer;
     }
     void SetReplayMode(int32_t mode) { m_replayMode = mode; }
     std::vector<bool> loads;

@@ -68,7 +68,7 @@ protected:
     shelltest::FakeLink link;
     socialtest::SentMessages sent{link};
     RefPtr<Vesk::OnlineAccount> me{new Vesk::OnlineAccount};
-    LinkLobbyHost host{&link};
+    lobbytest::LinkTestHost host{&link};
     RefPtr<ChatCommunicationData> chat{new ChatCommunicationData};
     bool chatMade = false;
     lobbytest::EventLog events;

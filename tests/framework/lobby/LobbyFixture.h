@@ -6,13 +6,14 @@
 #include <vector>
 
 #include "engine/core/Config.h"
+#include "framework/lobby/LinkLobbyHost.h"
 #include "framework/lobby/LobbyData.h"
 
 namespace lobbytest {
 
 inline Vesk::RefPtr<Vesk::Config> Yaml(const std::string& text) { return Vesk::ParseYaml(Vesk::String(text.c_str())); }
 
-struct RecordingHost : Duv::LobbyHost {
+struct RecordingHost : Duv::NullLobbyHost {
     struct Sent {
         std::string name;  // the message's type name, or the query name
         Vesk::RefPtr<Vesk::Config> data;
@@ -42,6 +43,23 @@ struct RecordingHost : Duv::LobbyHost {
     Vesk::RefPtr<Vesk::OnlineAccount> active;
     bool debug = false;
     std::function<void()> onSend;
+};
+
+// The lobby over a link with no game above it: the active account and the
+// chat data are the test's (else the link's account and none).
+struct LinkTestHost : Duv::LinkLobbyHost {
+    using LinkLobbyHost::LinkLobbyHost;
+    Vesk::OnlineAccount* GetActiveAccount() override
+    {
+        if (activeAccount) return activeAccount();
+        return GetLink() ? GetLink()->GetCurrentAccount() : nullptr;
+    }
+    bool IsDebugMode() override { return false; }
+    void OnUserJoinedCurrentSession(int32_t, Duv::LobbyOnlineAccount*) override {}
+    void OnUserStatusEvent(Duv::LobbyUserEvent*) override {}
+    Vesk::DataProvider* GetChatData() override { return chatData ? chatData() : nullptr; }
+    std::function<Vesk::OnlineAccount*()> activeAccount;
+    std::function<Vesk::DataProvider*()> chatData;
 };
 
 // Records every lobby event with the list positions it saw.

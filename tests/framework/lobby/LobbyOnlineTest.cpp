@@ -49,7 +49,7 @@ public:
 struct Client : Vesk::NetClientHost {
     RefPtr<Vesk::NetClient> net;
     std::unique_ptr<Vesk::MessageEnvelope> envelope;
-    std::unique_ptr<LinkLobbyHost> host;
+    std::unique_ptr<lobbytest::LinkTestHost> host;
     RefPtr<LobbyData> lobby;
     lobbytest::EventLog events;
     int32_t board[9] = {};
@@ -98,7 +98,7 @@ protected:
             c.net = new Vesk::NetClient(&c, m_http.get(), settings);
             c.net->SetCodec(c.envelope.get());
             c.net->SetEventFactory(m_events.Get());
-            c.host = std::make_unique<LinkLobbyHost>(c.net.Get());
+            c.host = std::make_unique<lobbytest::LinkTestHost>(c.net.Get());
             c.lobby = new LobbyData(c.host.get(), true, true);
             c.lobby->RegisterNetMessages(c.net.Get());
             c.lobby->AddListener(&c.events);
@@ -251,8 +251,11 @@ TEST_F(LobbyOnlineTest, TwoPlayersMeetStartAndPlayWhileAThirdWatches)
     ASSERT_TRUE(AllSee({1, 2}, quick, [](MultiplayerSession* s) { return s && !s->HasUser(3); }));
     ExpectListsInOrder("kicked");
 
-    // Bob moves to the third seat, then cid's session is cancelled.
-    bob.lobby->RequestMoveToSlot(quick, 2, 2);
+    // Bob moves to the third seat (the game object's request, sent by hand:
+    // no game object stands above these clients), then cid's session is cancelled.
+    RefPtr<Vesk::NetMessageConfig> move(new Vesk::NetMessageConfig(-1, 0));
+    move->GetBody()->Set("data", lobbytest::Yaml("{sessionID: " + std::to_string(quick) + ", userID: 2, slotID: 2}").Get());
+    ASSERT_TRUE(bob.host->SendLobbyQuery(move.Get(), "move_to_slot"));
     ASSERT_TRUE(Pump([&] { return SeatOf(0, quick, 2) == 2 && SeatOf(2, quick, 2) == 2 && SeatOf(1, quick, 2) == 2; }))
         << SeatOf(0, quick, 2) << SeatOf(1, quick, 2) << SeatOf(2, quick, 2);
     bob.lobby->RequestJoin(slow, -1);

@@ -29,9 +29,9 @@ private:
     std::vector<std::string>& m_log;
 };
 
-class TestLobby : public MultiplayerLobbyV2 {
+class TestLobby : public NullMultiplayerLobby {
 public:
-    TestLobby(LobbyData* lobby, LobbyScreenServices* services) : MultiplayerLobbyV2(lobby, services) {}
+    TestLobby(LobbyData* lobby, LobbyScreenServices* services) : NullMultiplayerLobby(lobby, services) {}
     void GoBack() override { log.push_back("back"); }
     void OnPopupOpened() override { log.push_back("popup opened"); }
     void OnPopupClosed() override { log.push_back("popup closed"); }
@@ -415,16 +415,18 @@ TEST_F(LobbySceneTest, ASeatIsTakenWithOneMoveAtATimeAndTheWaitingUsersStandAsid
     EXPECT_FALSE(detail->GetRowJoin(0)->IsEnabled()) << "bob's seat";
     ASSERT_TRUE(detail->GetRowJoin(2)->IsVisible());
     ASSERT_TRUE(detail->GetRowJoin(2)->IsEnabled());
+    // The move is the game object's request (the online lobby test reads it
+    // at the server); the panel asks for one move at a time.
     host.sent.clear();
     Click(*detail->GetRowJoin(2));
-    ASSERT_EQ((std::vector<std::string>{"move_to_slot"}), Sent());
+    EXPECT_EQ(7, detail->GetPendingMove());
     Click(*detail->GetRowJoin(3));
-    EXPECT_TRUE(Sent().empty()) << "one move at a time";
+    EXPECT_EQ(7, detail->GetPendingMove()) << "one move at a time";
     detail->OnLobbySessionEvent(LobbySessionEvent(kLobbyUserChangedSlot, detail->GetSession()));
+    EXPECT_EQ(-1, detail->GetPendingMove()) << "the server's answer ends it";
     Click(*detail->GetRowJoin(3));
-    ASSERT_EQ(1u, host.sent.size());
-    EXPECT_EQ(3, host.sent[0].data->GetInt("slotID", -1));
-    EXPECT_EQ(7, host.sent[0].data->GetInt("userID", -1));
+    EXPECT_EQ(7, detail->GetPendingMove());
+    EXPECT_TRUE(Sent().empty()) << "nothing of the model's own";
     Click(*detail->GetCloseButton());
     EXPECT_EQ(nullptr, Detail()) << "the panel's own close button";
     EXPECT_EQ(0, scene->GetChatHolder()->GetCurrentTab());

@@ -34,9 +34,9 @@ using Vesk::RefPtr;
 struct Player : Vesk::NetClientHost {
     RefPtr<Vesk::NetClient> net;
     std::unique_ptr<Vesk::MessageEnvelope> envelope;
-    std::unique_ptr<LinkLobbyHost> host;
+    std::unique_ptr<lobbytest::LinkTestHost> host;
     RefPtr<LobbyData> lobby;
-    RefPtr<MultiplayerLobbyV2> scene;
+    RefPtr<NullMultiplayerLobby> scene;
     int32_t SignInClientVersion() override { return 360; }
 };
 
@@ -76,7 +76,7 @@ protected:
             p.net = new Vesk::NetClient(&p, m_http.get(), settings);
             p.net->SetCodec(p.envelope.get());
             p.net->SetEventFactory(m_events.Get());
-            p.host = std::make_unique<LinkLobbyHost>(p.net.Get());
+            p.host = std::make_unique<lobbytest::LinkTestHost>(p.net.Get());
             p.lobby = new LobbyData(p.host.get(), false, true);
             p.lobby->RegisterNetMessages(p.net.Get());
         }
@@ -133,7 +133,7 @@ protected:
     void ShowLobby(int i)
     {
         Player& p = m_players[i];
-        if (!p.scene) p.scene = new MultiplayerLobbyV2(p.lobby);
+        if (!p.scene) p.scene = new NullMultiplayerLobby(p.lobby);
         game->SetRootScene(p.scene);
         Frames(30, 16);
     }
@@ -236,6 +236,34 @@ TEST_F(LobbyScreensOnlineTest, ASessionMadeByTapsIsJoinedByAnotherPlayerAndChatS
     EXPECT_TRUE(annSeesBob);
     EXPECT_TRUE(bobSeesBob);
 
+    // Ann leaves her seat for the waiting area with the panel's button: the
+    // game object's request reaches the server with the game's id, version
+    // and application, and both see her stand aside.
+    ShowLobby(0);
+    ann.scene->OpenSessionDetail(id);
+    annPanel = ann.scene->GetSessionDetail();
+    ASSERT_NE(nullptr, annPanel);
+    auto seatOfAnn = [&](Player& p) {
+        const LobbySlot* seat = SlotOf(p.lobby->FindSession(id).Get(), 1);
+        return seat ? seat->number : -2;
+    };
+    ASSERT_EQ(0, seatOfAnn(ann));
+    ASSERT_TRUE(annPanel->GetSeatLeaveButton()->IsVisible());
+    const size_t before = m_server.GetReceivedQueries().size();
+    Click(*annPanel->GetSeatLeaveButton());
+    ASSERT_TRUE(Pump([&] { return seatOfAnn(ann) == -1 && seatOfAnn(bob) == -1; }))
+        << seatOfAnn(ann) << " " << seatOfAnn(bob) << ", " << m_server.GetRefusedLobbyRequests() << " refused";
+    Vesk::RefPtr<Vesk::Config> move;
+    for (size_t i = before; i < m_server.GetReceivedQueries().size(); ++i)
+        if (m_server.GetReceivedQueries()[i] == "move_to_slot") move = m_server.GetReceivedData()[i];
+    ASSERT_TRUE(move);
+    EXPECT_EQ(id, move->GetInt("sessionID", -1));
+    EXPECT_EQ(1, move->GetInt("userID", -1));
+    EXPECT_EQ(-1, move->GetInt("slotID", -2));
+    EXPECT_EQ(game->GetGameId(), move->GetInt("gameID", -99));
+    ASSERT_TRUE(move->Has("version"));
+    EXPECT_EQ(Vesk::String(game->GetAppID()), move->GetString("appID", ""));
+
     // Ann's lobby chat: sent as typed, shown literally when it comes back.
     ShowLobby(0);
     ChatHolder* chat = ann.scene->GetChatHolder();
@@ -310,7 +338,7 @@ using LobbySceneShellTest = shelltest::ShellTest;
 TEST_F(LobbySceneShellTest, ALobbyMadeWithoutAModelShowsTheGameObjects)
 {
     ASSERT_NE(nullptr, game->GetLobbyData());
-    RefPtr<MultiplayerLobbyV2> scene = ShowScene(new MultiplayerLobbyV2);
+    RefPtr<MultiplayerLobbyV2> scene = ShowScene(new NullMultiplayerLobby);
     EXPECT_EQ(game->GetLobbyData(), scene->GetLobby());
     game->GetLobbyData()->OnNetMessage(lobbytest::Read<LobbyGetListResponse>(
                                            "{timestamp: \"5\", session_list: {open_sessions: [" +

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "framework/services/friends/FriendList.h"
 #include "framework/services/social/UserRelations.h"
 #include "framework/services/social/UsersData.h"
+#include "tests/framework/lobby/LobbyFixture.h"
 #include "tests/framework/services/SocialServicesFixture.h"
 #include "tests/framework/session/SessionFixture.h"
 
@@ -112,6 +114,18 @@ protected:
         ShellTest::TearDown();
     }
     void Relations(const char* type, const char* data) { relations->OnNetMessage(Reply(type, data).Get()); }
+    // The lobby lists the running game with these users, as the server tells it.
+    void LobbyRuns(int32_t sessionId, const std::vector<int32_t>& users)
+    {
+        Duv::LobbyData* lobby = game->GetLobbyData();
+        ASSERT_TRUE(lobby);
+        lobby->OnLogin(link.account.Get());
+        lobby->OnNetMessage(lobbytest::Read<Duv::LobbyGetListResponse>(
+                                "{timestamp: \"777\", session_list: {running_sessions: [" +
+                                lobbytest::SessionYaml(sessionId, users.front(), users) + "]}}")
+                                .Get());
+        ASSERT_TRUE(lobby->FindSession(sessionId));
+    }
     void Chat(const char* type, const std::string& data) { chat->OnNetMessage(Reply(type, data.c_str()).Get()); }
     std::string Account(int32_t id, const char* login, const char* state) const
     {
@@ -266,6 +280,7 @@ TEST_F(FriendPanelTest, GameChatNoticesFollowTheLastLineAndALongGameNameIsCut)
     session->SetOnline(true);
     session->AddSeat(0, 1, "me");
     session->AddSeat(1, 9, "zed");
+    ASSERT_NO_FATAL_FAILURE(LobbyRuns(77, {1, 9}));
     panel->SetSize(2048, 1536);
     ASSERT_TRUE(panel->EnterGameChat(session.Get()));
     Duv::FriendChatAdapter* lines = panel->GetGameChat();
@@ -303,6 +318,49 @@ TEST_F(FriendPanelTest, GameChatNoticesFollowTheLastLineAndALongGameNameIsCut)
     panel->LeaveGameChat();
 }
 
+// The game tab lists what the session says of its seats: the people who
+// play (with the friend relation of a friend), and a computer player only
+// where it stands in for a user who left; the lobby must know the game.
+TEST_F(FriendPanelTest, TheGameTabListsThePeopleAndTheStandInsTheSessionNames)
+{
+    const std::string list = "{\"1\": {\"9\": {targetID: 9, type: 1, seen: true, onlineAccount: " +
+                             Account(9, "zed", "in_lobby") + "}}}";
+    Relations(Duv::kRelationsListMsgTypeName, list.c_str());
+    civtest::SessionLog log;
+    Vesk::RefPtr<civtest::FakeSession> session(new civtest::FakeSession(log));
+    session->SetSessionId(77);
+    session->SetOnline(true);
+    session->AddSeat(0, 1, "me")->SetColorIndex(2);
+    session->AddSeat(1, 9, "zed")->SetColorIndex(3);
+    civtest::FakePlayer* standIn = session->AddSeat(2, 0, "computer for uma");
+    standIn->ai = true;
+    standIn->m_replacedUserId = 5;
+    standIn->m_inactive = 1;
+    session->AddSeat(3, 0, "computer")->ai = true;
+    Duv::FriendAdapter* rows = panel->GetGameChatAdapter();
+
+    EXPECT_FALSE(panel->EnterGameChat(session.Get())) << "the lobby does not know the game yet";
+    ASSERT_NO_FATAL_FAILURE(LobbyRuns(77, {1, 9, 5}));
+    ASSERT_TRUE(panel->EnterGameChat(session.Get()));
+    ASSERT_EQ(3u, rows->GetFriends().size());
+    std::map<int32_t, const Duv::FriendEntry*> byUser;
+    for (const Duv::FriendEntry& e : rows->GetFriends()) byUser[e.GetUserId()] = &e;
+    ASSERT_EQ(1u, byUser.count(9));
+    EXPECT_EQ(relations->FindRelation(9), byUser[9]->relation.Get()) << "the friend's own relation";
+    EXPECT_EQ(1, byUser[9]->playerKind);
+    EXPECT_EQ(3, byUser[9]->playerColour);
+    ASSERT_EQ(1u, byUser.count(1));
+    EXPECT_EQ(Duv::RelationNone, byUser[1]->relation->type);
+    EXPECT_TRUE(byUser[1]->relation->seen);
+    EXPECT_EQ(Vesk::String("u1"), byUser[1]->GetAccount()->login) << "the account the lobby lists";
+    // The stand-in's row stands for its seat (user 0), with the account of the user who left.
+    ASSERT_EQ(1u, byUser.count(0));
+    EXPECT_EQ(2, byUser[0]->playerKind);
+    EXPECT_EQ(standIn, byUser[0]->player);
+    EXPECT_EQ(5, byUser[0]->GetAccount()->userId);
+    panel->LeaveGameChat();
+}
+
 TEST_F(FriendPanelTest, AnOnlineGameHasItsChatTabUntilTheGameIsLeft)
 {
     civtest::SessionLog log;
@@ -311,6 +369,7 @@ TEST_F(FriendPanelTest, AnOnlineGameHasItsChatTabUntilTheGameIsLeft)
     session->SetOnline(true);
     session->AddSeat(0, 1, "me");
     session->AddSeat(1, 9, "zed");
+    ASSERT_NO_FATAL_FAILURE(LobbyRuns(77, {1, 9}));
     panel->SetSize(2048, 1536);
     SentMessages sent(link);
     const size_t asked = sent.Count(Vesk::kAskChatMessagesMsgTypeName);

@@ -206,6 +206,11 @@ using FakeHost = FakeHostOf<FakeFactory>;
 
 class FakeLobby : public Duv::SessionLobby {
 public:
+    Vesk::DataProvider* GetProvider() override { return nullptr; }
+    void UpdateSessionSetting(int32_t sessionId, const char* key, const Vesk::String& value) override
+    {
+        settings.push_back({key, value.CStr()});
+    }
     bool HasSession(int32_t sessionId) override { return sessionId == knownSession; }
     bool FindUser(int32_t sessionId, int32_t userId, Duv::LobbyUserEntry& out) override
     {
@@ -231,10 +236,11 @@ public:
     std::vector<int32_t> onTurn;
     bool outOfTimeNotice = false;
     Duv::LobbyEventInfo next;
+    std::vector<std::pair<std::string, std::string>> settings;
 };
 
 // The game object, its network client and its lobby, as the session sees them.
-class FakeServices : public Duv::SessionServices, public Duv::SaverServices {
+class FakeServices : public Duv::NullSessionServices, public Duv::SaverServices {
 public:
     FakeServices()
     {
@@ -260,6 +266,7 @@ public:
     void ClearUpdateFlag() override { updateFlag = false; }
     void DispatchEvent(Vesk::RefPtr<Vesk::BaseEvent> event) override
     {
+        dispatched.push_back(event);
         if (session && session->GetEventManager()) session->GetEventManager()->ReceiveEvent(event);
     }
     int GetProfileChatSetting() override { return profileChat; }
@@ -311,6 +318,7 @@ public:
     int32_t pendingOutgoing = 0;
     std::vector<Duv::TurnMessage> turnMessages;
     std::vector<int32_t> turnEventCounts;
+    std::vector<Vesk::RefPtr<Vesk::BaseEvent>> dispatched;
 };
 
 // Server data with "firstEventId" and one blob per event (null: an entry

@@ -115,7 +115,7 @@ inline Duv::Component* FindByName(Duv::Component& c, const char* name)
 
 // Makes an event session the game's current one while it lives; Replay and
 // Live switch it between the fast replay of a loaded game and live play.
-class CurrentSession : public Duv::SessionServices {
+class CurrentSession : public Duv::NullSessionServices {
 public:
     CurrentSession()
     {
@@ -128,7 +128,6 @@ public:
         Duv::SetSessionServices(nullptr);
     }
     Vesk::GameSession* GetCurrentSession() override { return session; }
-    void DispatchEvent(Vesk::RefPtr<Vesk::BaseEvent>) override {}
     void Replay() { session->SetCatchUpMode(false); }
     // A state with the given speed factor becomes current.
     void SetSpeed(float factor)

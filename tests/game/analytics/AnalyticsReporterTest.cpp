@@ -38,8 +38,7 @@ TEST_F(AnalyticsReporterTest, WithoutASinkNothingIsReported)
 {
     AnalyticsReporter unset;
     unset.Report("MM", {{"X", "1"}});
-    unset.LogAchievementSyncOffered(true);
-    unset.LogSettingsFromPanel(0);
+    unset.Report("SYF");
     EXPECT_TRUE(sink.lines.empty());
 }
 
@@ -61,15 +60,14 @@ TEST_F(AnalyticsReporterTest, NoParameterNamesAPerson)
 
 TEST_F(AnalyticsReporterTest, TheEventsOfTheMenuAndTheProfile)
 {
-    for (int panel : {0, 1, 2, 3, -1}) reporter.LogSettingsFromPanel(panel);
-    reporter.LogAchievementSyncOffered(true);
-    reporter.LogAchievementSyncOffered(false);
+    reporter.Report("SYF");
+    reporter.Report("SYR");
     reporter.LogProfile("PRCRE", 1, 4);
     reporter.LogProfile("UPXO", 7, 9);
     reporter.LogWebPageClosed("https://news.example/rulebook/score.php", "news.example");
     reporter.LogWebPageClosed("https://other.example/", "");
     reporter.LogAccountCreated();
-    EXPECT_EQ((std::vector<std::string>{"MLO", "MMO", "MRO", "SYF", "SYNCED", "SYR", "SYNCED", "PRCRE Color=Y Sex=F",
+    EXPECT_EQ((std::vector<std::string>{"SYF", "SYNCED", "SYR", "SYNCED", "PRCRE Color=Y Sex=F",
                                         "UPXO Color=X Sex=X", "LEX", "NEX", "RBX", "OACRE"}),
               sink.lines);
 }

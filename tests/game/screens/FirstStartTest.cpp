@@ -138,6 +138,8 @@ TEST_F(FirstStartTest, AProfileIsMadeThenTheSetupStartsTheSeatsChosen)
     static const uint32_t seed = SeedSeatingThePersonSecond();
     Zov::MenuGameSetting::SetSeedSource([] { return seed; });
     ASSERT_TRUE(Click(setup->GetStartButton()));
+    // The game starts a moment after the press, the button seen pressed first.
+    for (int i = 0; i < 10 && !game->GetSession(); ++i) Frame();
 
     Vesk::RefPtr<Zov::GameSession> session = game->GetSession();
     ASSERT_TRUE(session);

@@ -113,6 +113,10 @@ TEST_F(MenuNewsTest, TheUnreadCountShowsOnTheNewsButtonAndATapOpensThePage)
     Duv::UITextButton* news = MenuEntry("news");
     EXPECT_EQ(news, badge->GetParent()) << "on the news entry once it shows";
     EXPECT_TRUE(badge->IsVisible());
+    // Towards the lower right of the entry, clear of its caption's middle.
+    EXPECT_FLOAT_EQ(news->GetWidth() - 140, badge->GetX());
+    EXPECT_FLOAT_EQ(news->GetHeight() - 10, badge->GetY());
+    EXPECT_EQ(game->CommonText("news"), news->GetText());
 
     ASSERT_TRUE(Click(news));
     ASSERT_TRUE(menu->GetNewsPage());
@@ -183,6 +187,26 @@ TEST_F(MenuNewsTest, TheMenuAnswersAgainOnceThePageIsClosedByItsButtonTheBackdro
         game->RemoveScene(setup);
         Frame();
     }
+}
+
+// Back from a screen that stood over it, the menu asks for the count again at
+// once, without waiting for its next poll.
+TEST_F(MenuNewsTest, TheCountIsAskedAgainWhenTheMenuIsActiveAgain)
+{
+    ASSERT_NO_FATAL_FAILURE(Serve(1));
+    menu->StartNewsCountRequest();
+    ASSERT_TRUE(AwaitReply());
+    const size_t asked = server->GetRequests().size();
+    ASSERT_TRUE(Click(menu->Find("settingsButton")));
+    Frame();
+    ASSERT_TRUE(menu->IsSuspended()) << "asleep under the settings";
+    EXPECT_FALSE(menu->IsNewsRequestPending());
+    Key(s3eKeyEsc);
+    Frame();
+    ASSERT_FALSE(menu->IsSuspended());
+    ASSERT_TRUE(menu->IsNewsRequestPending()) << "asked on activation";
+    ASSERT_TRUE(AwaitReply());
+    EXPECT_EQ(asked + 1, server->GetRequests().size());
 }
 
 TEST_F(MenuNewsTest, AMenuThatGoesWhileItsRequestIsInFlightHearsNothing)

@@ -5,6 +5,7 @@
 
 #include "framework/app/scenes/SceneNames.h"
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -222,6 +223,29 @@ TEST_F(MenuTest, TheMainButtonsAndTheQuitQuestionAnswerTheirHotkeys)
     ASSERT_TRUE(menu->GetExitDialog());
     Key(s3eKeyEnter);
     EXPECT_TRUE(game->IsQuitRequested());
+}
+
+// A section's header shows whether it is open: its arrow points down while
+// its entries show and turns to the right when a tap folds them (folding
+// looked like nothing happening); "online_game", which opens the lobby, has none.
+TEST_F(MenuTest, ASectionsArrowShowsWhetherItIsOpen)
+{
+    enum Turn { kNone, kRight, kDown };
+    const auto arrowOf = [this](const char* header) {
+        const Duv::Component* arrow = menu->Find((std::string(header) + "_arrow").c_str());
+        if (!arrow || !arrow->IsVisible()) return kNone;
+        return std::abs(arrow->GetDisplayed().angle) < 0.01f ? kRight : kDown;
+    };
+    EXPECT_EQ(kDown, arrowOf("local_game"));
+    EXPECT_EQ(kRight, arrowOf("extras"));
+    EXPECT_EQ(kNone, arrowOf("online_game"));
+    ASSERT_TRUE(Click("local_game"));
+    Frames(40);
+    EXPECT_EQ(kRight, arrowOf("local_game")) << "folded by the tap";
+    ASSERT_TRUE(Click("extras"));
+    Frames(40);
+    EXPECT_EQ(kDown, arrowOf("extras"));
+    EXPECT_EQ(kRight, arrowOf("local_game"));
 }
 
 TEST_F(MenuTest, ButtonsOfScreensTheProgramDoesNotHaveAreDisabled)
@@ -597,11 +621,15 @@ TEST_F(MenuTest, WithoutConfiguredAddressesNothingIsAskedOrOpened)
         return 0;
     });
     menu->StartNewsCountRequest();
-    menu->OpenNewsPage(true);
+    // The news and the privacy policy stay enabled, and a tap says why nothing opens.
+    for (const char* entry : {"news", "privacypolicy_btn"}) {
+        menu->ShowCommonMessage("ok");
+        ASSERT_TRUE(menu->GetButton(entry)) << entry;
+        EXPECT_TRUE(menu->GetButton(entry)->IsEnabled()) << entry;
+        ASSERT_TRUE(Click(Entry(entry))) << entry;
+        EXPECT_EQ(Vesk::String("web_link_no_service"), menu->GetMessageKey()) << entry;
+    }
     EXPECT_FALSE(menu->GetNewsPage());
-    ASSERT_TRUE(menu->GetButton("news"));
-    EXPECT_FALSE(menu->GetButton("news")->IsEnabled());
-    Click(Entry("news"));
     ASSERT_TRUE(Click("arrowExtra"));
     for (const char* button : {"facebookButton", "twitterButton", "makerSiteButton", "accountLogo"}) {
         menu->ShowCommonMessage("ok");

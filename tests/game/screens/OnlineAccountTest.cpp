@@ -315,38 +315,6 @@ TEST_F(OnlineAccountTest, TheOnlineButtonOfAnOfflineProfileSignsItInOnce)
     }
 }
 
-// A new layout of the profile window keeps its time stamp in the options,
-// for the next details request, and asks the game's server for the files it
-// names that this machine lacks; an up-to-date answer changes nothing.
-TEST_F(OnlineAccountTest, ANewProfileWindowLayoutKeepsItsStampAndAsksForTheMissingFiles)
-{
-    Vesk::RefPtr<Vesk::DataProvider> found = game->FindDataProvider(Vesk::kOnlineProfileDetailsDataTypeName);
-    auto* details = dynamic_cast<Vesk::OnlineProfileDetailsData*>(found.Get());
-    ASSERT_TRUE(details);
-    EXPECT_EQ(Vesk::OnlineProfileDetailsData::kDefaultLayoutTimestamp, details->GetLayoutTimestamp());
-    const std::string kept = Vesk::GetReceivedFilePath("frame_kept.png").CStr();
-    Vesk::CreateRamDirectories(kept.c_str());
-    {
-        Vesk::File file;
-        ASSERT_TRUE(file.Open(kept.c_str(), "wb", false));
-        file.Write("png", 3);
-    }
-    Vesk::RefPtr<Vesk::Config> upToDate = Vesk::ParseYaml("{uptodate: true, timestamp: 5, files_list: [a.png]}");
-    details->ApplyLayout(upToDate.Get());
-    EXPECT_TRUE(link.sent.empty());
-    Vesk::RefPtr<Vesk::Config> layout =
-        Vesk::ParseYaml("{timestamp: 1700000000, files_list: [frame_kept.png, frame_new.png, ../escape.png]}");
-    details->ApplyLayout(layout.Get());
-    EXPECT_EQ(1700000000, game->GetOptions()->GetInt64("profile_win_timestamp", 0));
-    EXPECT_EQ(1700000000, details->GetLayoutTimestamp());
-    ASSERT_EQ(1u, link.sent.size());
-    Vesk::String asked;
-    link.sent[0]->GetBody()->ToYaml(asked);
-    EXPECT_NE(std::string::npos, std::string(asked.CStr()).find("frame_new.png")) << asked.CStr();
-    EXPECT_EQ(std::string::npos, std::string(asked.CStr()).find("frame_kept.png")) << asked.CStr();
-    EXPECT_EQ(std::string::npos, std::string(asked.CStr()).find("escape")) << asked.CStr();
-}
-
 // The way to the privacy terms reads as a link beside the agreement's box, in the new-account form
 // and in the privacy window: no box of its own (a plain white one stood on the paper), its text
 // starting where the check box starts (it was centred in a wider box).
@@ -435,6 +403,77 @@ TEST_F(OnlineAccountTest, AnotherProfileSignsInWithItsOwnAccountAndNeverWithTheP
     link.log.clear();
     ASSERT_EQ(Duv::kProfileOk, profiles.SetActiveProfileByName("Cy"));
     EXPECT_TRUE(link.log.empty());
+}
+
+// A menu built anew (as after a game) tells the server that the player is in
+// the menu when the profile has an online account and is not offline;
+// without an account it runs the check of the machine's other accounts.
+TEST_F(OnlineAccountTest, TheMenuBuiltAnewTellsTheServerOrChecksTheOtherAccounts)
+{
+    Duv::Profiles& profiles = *game->GetProfiles();
+    Vesk::RefPtr<Duv::Profile> cy = profiles.CreateProfile("Cy");
+    Vesk::RefPtr<Vesk::OnlineAccount> account(new Vesk::OnlineAccount());
+    account->SetLogin("cy");
+    cy->SetOnlineAccount(account.Get());
+    ASSERT_EQ(Duv::kProfileOk, profiles.AddProfile(cy.Get()));
+    const auto statesSent = [this] {
+        std::vector<int> states;
+        for (const auto& message : link.sent) {
+            const Vesk::Config* body = message->GetBody();
+            if (body->HasMapping("data") && body->Get("data")->Has("client_online_state"))
+                states.push_back(body->Get("data")->GetInt("client_online_state", -1));
+        }
+        return states;
+    };
+    const auto newMenu = [this] {
+        link.sent.clear();
+        menu = new Zov::MenuScene1();
+        game->SetRootScene(menu);
+        Frames(3);
+    };
+    struct Row {
+        const char* profile;
+        bool offline;
+        std::vector<int> states;
+        bool checkEnded;
+    };
+    Vesk::Options& options = *game->GetOptions();
+    for (const Row& row : {Row{"Cy", false, {2}, false}, Row{"Cy", true, {}, false}, Row{"Dee", false, {}, true}}) {
+        SCOPED_TRACE(std::string(row.profile) + (row.offline ? " offline" : ""));
+        if (!profiles.FindProfile(row.profile))
+            ASSERT_EQ(Duv::kProfileOk, profiles.AddProfile(profiles.CreateProfile(row.profile).Get()));
+        ASSERT_EQ(Duv::kProfileOk, profiles.SetActiveProfileByName(row.profile));
+        game->GetCurrentProfile()->SetOfflineMode(row.offline);
+        options.SetBool("connectedAccountCheck", true);
+        newMenu();
+        EXPECT_EQ(row.states, statesSent());
+        // Another profile of this machine has an account: the check ends there.
+        EXPECT_EQ(row.checkEnded, !options.GetBool("connectedAccountCheck", true));
+    }
+}
+
+// The files asked of the server are kept in the options until they arrive,
+// so the next sign-in asks again for those still missing.
+TEST_F(OnlineAccountTest, FilesAskedOfTheServerAreAskedAgainAtTheNextSignIn)
+{
+    const auto asked = [this] {
+        std::vector<std::string> names;
+        for (const auto& message : link.sent) {
+            const Vesk::Config* body = message->GetBody();
+            if (!body->HasMapping("data") || !body->Get("data")->HasSequence("fileNames")) continue;
+            for (const Vesk::Config* name : body->Get("data")->GetItemsOf("fileNames")) names.push_back(name->AsString().CStr());
+        }
+        return names;
+    };
+    link.sent.clear();
+    ASSERT_TRUE(game->AskFiles({"lang/de.yaml"}));
+    EXPECT_EQ(std::vector<std::string>{"lang/de.yaml"}, asked());
+    EXPECT_EQ(1u, game->GetOptions()->GetDownloadedFiles().count("lang/de.yaml")) << "kept in the options";
+    // As after a restart: the game forgot what it asked, the options did not.
+    game->ForgetAskedFiles();
+    link.sent.clear();
+    SignedIn(0);
+    EXPECT_EQ(std::vector<std::string>{"lang/de.yaml"}, asked());
 }
 
 TEST_F(OnlineAccountTest, TheGameObjectsAccountHooks)

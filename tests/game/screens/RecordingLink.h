@@ -23,6 +23,11 @@ public:
         sent.emplace_back(message);
         return true;
     }
+    bool SendInfoMessage(Vesk::InfoMessage* message, int32_t, int32_t*, bool) override
+    {
+        info.emplace_back(message);
+        return true;
+    }
     void RegisterListener(const char*, Vesk::NetMessageListener*, int) override {}
     int32_t GetState() const override { return state; }
     bool IsConnected() const override { return state == Vesk::kNetConnected; }
@@ -44,6 +49,7 @@ public:
     int32_t state = Vesk::kNetOffline;
     std::vector<std::string> log;
     std::vector<Vesk::RefPtr<Vesk::NetMessageConfig>> sent;
+    std::vector<Vesk::RefPtr<Vesk::InfoMessage>> info;
 };
 
 }  // namespace screentest

@@ -520,8 +520,42 @@ TEST_F(SetupFeedbackTest, TapsClickTheSetupDimsUnderTheEditorAndEnterConfirmsThe
     sounds.played = 0;
     Key(s3eKeyEnter);
     EXPECT_EQ(1u, sounds.played) << "the start button";
-    for (int i = 0; i < 5; ++i) Frame();
+    for (int i = 0; i < 10 && !game->GetSession(); ++i) Frame();
     EXPECT_TRUE(game->GetSession()) << "Enter started the game";
+}
+
+// Start shows the pressed button in the frame before the game takes the
+// window; the setup takes nothing more meanwhile (a second start, Back).
+TEST_F(SetupFeedbackTest, TheStartButtonIsDrawnPressedBeforeTheGameStarts)
+{
+    Zov::MenuGameSetting* setup = Open("hotseat");
+    ASSERT_TRUE(setup);
+    Vesk::RefPtr<Zov::MenuGameSetting> held(setup);
+    Duv::UITextButton* start = setup->GetStartButton();
+    EXPECT_EQ(80, start->GetLabel()->GetRequestedFontSize()) << "the large caption";
+    EXPECT_EQ((Duv::Color4{65, 44, 33, 255}), start->GetTextColor());
+    const Duv::Vec2f middle = start->LocalToWorld(start->GetWidth() * 0.5f, start->GetHeight() * 0.5f);
+    const Vesk::ScreenPixel p = game->GetVirtualScreen()->DesignToDevicePixel(middle.x, middle.y);
+    const auto press = [&] {
+        router.HandleButton(0, true, p.x, p.y);
+        Frame();
+        s_clock += 60;
+        router.HandleButton(0, false, p.x, p.y);
+    };
+    press();
+    EXPECT_FALSE(game->GetSession()) << "not yet";
+    EXPECT_TRUE(start->IsPressed());
+    EXPECT_EQ(start->GetPressedImage(), start->GetTexture()) << "drawn pressed";
+    s_clock += 400;
+    press();
+    EXPECT_TRUE(setup->OnBackPressed());
+    EXPECT_NE(Zov::MenuGameSetting::kModeClosed, setup->GetMode()) << "Back waits too";
+    for (int i = 0; i < 10 && !game->GetSession(); ++i) Frame();
+    auto session = game->GetSession();
+    ASSERT_TRUE(session) << "started";
+    for (int i = 0; i < 10; ++i) Frame();
+    EXPECT_EQ(session.Get(), game->GetSession().Get()) << "one game";
+    EXPECT_EQ(Vesk::kNoSceneIndex, game->GetSceneIndex(setup)) << "gone with the menu";
 }
 
 // The start button's three pictures, its state following the seats.

@@ -227,6 +227,8 @@ TEST_F(ShippedNamesTest, TheMenusAndSeededTurnsOnTheTableAskOnlyForShippedNames)
     }
     Zov::MenuGameSetting::SetSeedSource([] { return 7u; });
     ASSERT_TRUE(Click(setup->GetStartButton()));
+    // The game starts a moment after the press, the button seen pressed first.
+    for (int i = 0; i < 10 && !game->GetSession(); ++i) Frame();
     Vesk::RefPtr<Zov::GameSession> session = game->GetSession();
     ASSERT_TRUE(session);
     auto* scene = dynamic_cast<Zov::GameScene*>(&session->GetPresenter());

@@ -13,20 +13,15 @@ public:
     void AddRemoved(Vesk::RefPtr<Vesk::Player> player) { m_removedPlayers.push_back(player); }
 };
 
-class CurrentSession : public Duv::SessionServices {
+class CurrentSession : public Duv::NullSessionServices {
 public:
-    explicit CurrentSession(Vesk::GameSession* session) : m_current(session) { Duv::SetSessionServices(this); }
+    explicit CurrentSession(Vesk::GameSession* session) : NullSessionServices(session) { Duv::SetSessionServices(this); }
     ~CurrentSession() override { Duv::SetSessionServices(nullptr); }
     CurrentSession(const CurrentSession&) = delete;
     CurrentSession& operator=(const CurrentSession&) = delete;
 
-    Vesk::GameSession* GetCurrentSession() override { return m_current; }
-    void DispatchEvent(Vesk::RefPtr<Vesk::BaseEvent>) override {}
     // None: no game is running.
-    void Set(Vesk::GameSession* session) { m_current = session; }
-
-private:
-    Vesk::GameSession* m_current;
+    void Set(Vesk::GameSession* session) { SetCurrentSession(session); }
 };
 
 }  // namespace sessiontest

@@ -39,6 +39,7 @@ struct FakeLink : ServerLink {
     {
         listeners.push_back(std::string(typeName) + ":" + std::to_string(priority));
     }
+    bool SendInfoMessage(InfoMessage*, int32_t, int32_t*, bool) override { return false; }
     // The names asked in the last "ask_files".
     std::vector<std::string> AskedNames() const
     {
