@@ -147,8 +147,8 @@ public:
     }
     // The default does nothing: the game's session needs nothing more once made.
     virtual void OnEventSessionCreated(EventSession* session) {}
-    // True when the game takes a start configuration itself. The default
-    // (false) is the game's: the framework handles every start configuration.
+    // True when the game takes a start configuration itself; the game keeps
+    // the default (false): the framework handles every start configuration.
     virtual bool InterceptSessionConfig(Vesk::Config* config) { return false; }
     virtual void OnSessionLoadError(Vesk::Config* error) {}
     virtual void OnSessionConfigApplied() {}

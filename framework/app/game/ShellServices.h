@@ -67,8 +67,8 @@ public:
     // --- store client and platform social services ---
     // The store client's signed-in user, when there is one.
     virtual bool GetStoreUserId(uint64_t& userId) { return false; }
-    // A signed-in "GameCenter" service's account id. The default is right:
-    // no platform this program is built for has that service.
+    // A signed-in "GameCenter" service's account id: no platform this
+    // program is built for has that service, so the default is right.
     virtual bool GetGameCenterAccount(Vesk::String& accountId) { return false; }
 
     // --- chat ---

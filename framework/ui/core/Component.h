@@ -263,6 +263,7 @@ public:
     virtual void SetDragIgnored(bool ignored) { AcceptGesture(Vesk::kDragGestureEvent, ignored); }
     // default: the same for a swipe
     virtual void SetSwipeIgnored(bool ignored) { AcceptGesture(Vesk::kSwipeGestureEvent, ignored); }
+    // default: the same for a touch
     virtual void SetTouchIgnored(bool ignored) { AcceptGesture(Vesk::kTouchGestureEvent, ignored); }
     // default: the same for mouse-over
     virtual void SetMouseoverIgnored(bool ignored) { AcceptGesture(Vesk::kMouseoverGestureEvent, ignored); }

@@ -30,6 +30,7 @@ public:
     virtual void SetUser(const LobbyUser* user, int32_t localUserId);
     virtual void HideStatus();
     virtual void SetNameText(const char* text);
+    // An extension point no avatar of this program uses: the default does nothing.
     virtual void ReservedHook() {}
 
     void SetSize(float width, float height) override;

@@ -145,8 +145,8 @@ public:
     virtual PathAttachment* NewPathAttachment(Skin& skin, const std::string& name) = 0;
     virtual PointAttachment* NewPointAttachment(Skin& skin, const std::string& name) = 0;
     virtual ClippingAttachment* NewClippingAttachment(Skin& skin, const std::string& name) = 0;
-    // After the file's values are set. The default adds nothing: the file's
-    // values are all an attachment of this program needs.
+    // After the file's values are set: the file's values are all an
+    // attachment of this program needs, so the default adds nothing.
     virtual void ConfigureAttachment(Attachment* attachment) {}
 };
 

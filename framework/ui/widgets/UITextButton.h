@@ -35,8 +35,8 @@ public:
     // Also the normal text colour.
     void SetTextColorRGBA(uint8_t r, uint8_t g, uint8_t b, uint8_t a) override;
     void SetTextColor(uint32_t packed) override;
-    // Run just before a click is announced; the default does nothing (no
-    // button of this program needs it).
+    // Run just before a click is announced (no button of this program
+    // needs it: the default does nothing).
     virtual void OnPressed() {}
 
     void SetNormalImage(const char* imageName);
