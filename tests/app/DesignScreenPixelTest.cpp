@@ -94,7 +94,7 @@ protected:
 
 TEST_F(DesignScreenPixelTest, TheDesignAreaFillsTheWindowAtStartAndAfterEveryResize)
 {
-    game = new Vesk::BaseGame;
+    game = new Vesk::NullGame;
     game->SetRenderer(renderer);
     game->UseDesignScreen(2048, 1536);
     Vesk::VirtualScreen* screen = game->GetVirtualScreen();
