@@ -174,6 +174,8 @@ public:
     void SetRenderer(AppRenderer* renderer);
     AppRenderer* GetRenderer() const { return m_renderer; }
     void SkipNextDelta() { m_skipNextDelta = 1.0f; }
+    // Multiplies every delta Update passes on; no screen of the game slows
+    // or speeds its frames (the framework scales the session's own delta).
     void SetTimeScale(float scale) { m_timeScale = scale; }
     float GetTimeScale() const { return m_timeScale; }
     void ApplyFullscreenMode();
@@ -185,6 +187,8 @@ public:
     bool IsQuitRequested() const { return m_quit; }
     // Back to the low rate of 30 frames per second.
     void RequestLowFrameRate() { m_lowRateRequest = true; }
+    // A rate of its own for the frames from the next one on; the game keeps
+    // the low rate and asks for none.
     void RequestFrameRate(uint32_t framesPerSecond)
     {
         m_requestedRate = framesPerSecond;

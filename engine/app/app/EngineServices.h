@@ -48,8 +48,8 @@ public:
 class HttpService {
 public:
     virtual ~HttpService();
-    // The default is right: the request manager moves its transfers on in
-    // Update and has no worker to start.
+    // The request manager moves its transfers on in Update:
+    // the default is right, there is no worker to start.
     virtual void Start() {}
     virtual void Update() {}
     // Drops pending requests.
