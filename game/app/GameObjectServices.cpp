@@ -10,6 +10,7 @@
 #include "framework/services/achievements/Achievements.h"
 #include "game/app/Game.h"
 #include "game/challenges/ChallengesStore.h"
+#include "game/screens/profile/GameProfile.h"
 #include "game/session/session/GameSession.h"
 
 namespace Zov {
@@ -78,6 +79,19 @@ void GameObjectServices::RecordFinishedGame(GameSession& session, const std::vec
     Game* game = Game::Get();
     if (StatisticsStore* store = game ? game->GetStatisticsStore() : nullptr)
         store->StoreFinishedGame(session, finalOrder, traceText);
+}
+
+void GameObjectServices::RecordGameResult(bool won)
+{
+    Game* game = Game::Get();
+    if (auto* profile = dynamic_cast<Profile*>(game ? game->GetCurrentProfile() : nullptr)) profile->RecordGameResult(won);
+}
+
+bool GameObjectServices::ShouldAskForRating()
+{
+    Game* game = Game::Get();
+    auto* profile = dynamic_cast<Profile*>(game ? game->GetCurrentProfile() : nullptr);
+    return profile && profile->ShouldAskForRating();
 }
 
 int GameObjectServices::GetChallengeMargin(int cardSet, const Vesk::String& scenario) const

@@ -42,6 +42,10 @@ public:
     // Asked while the running session handles an event: the load waits for
     // the next frame, when nothing of the session is on the stack any more.
     void LoadSavedGame(const Vesk::String& name) override;
+    // The current profile counts the games won and lost, and asks for a
+    // rating after a won game when its limits say it is due.
+    void RecordGameResult(bool won) override;
+    bool ShouldAskForRating() override;
     void ReportGameEnd(GameSession& session, const std::vector<Player*>& finalOrder, int challengeMargin) override;
     void DeletePassAndPlayReload() override;
     // The challenge finished for the first time by the last game (the

@@ -867,6 +867,24 @@ bool PointerPlayer::Act()
         }
     }
 
+    // A question answered on the table: the frames marked on the landscape's pictures.
+    std::vector<Duv::Component*> marks;
+    Walk(root, [&](Duv::Component* c) {
+        if (std::string(c->GetName().CStr()).rfind("answerMark", 0) == 0 && Shown(c) && TakesTaps(c))
+            marks.push_back(c);
+        return true;
+    });
+    {
+        std::vector<Duv::Component*> reachable;
+        float x, y;
+        for (Duv::Component* m : marks)
+            if (FindReachablePoint(m, x, y)) reachable.push_back(m);
+        if (Duv::Component* mark = PickFresh(reachable)) {
+            m_dialogs.insert("question marks");
+            return Tap(mark);
+        }
+    }
+
     // An open action menu: one of its enabled buttons, else the card closes it.
     Zov::ActionMenu* menu = nullptr;
     Walk(root, [&](Duv::Component* c) {

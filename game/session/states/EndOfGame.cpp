@@ -363,11 +363,13 @@ bool GameSession::EndOfGame::OnButton(int button)
         Leave();
         return true;
     case RankButton:
-        if (subStep != kRankShown) return false;
+        // The rank page at any step; the experience gained once the rank is in.
         m_dialog->page = EndOfGameDialog::RankPage;
-        m_dialog->rankPanelBuilt = true;
-        SetStep(kRankDetails);
-        AddDelay(kStepMs);
+        if (subStep == kRankShown) {
+            m_dialog->rankPanelBuilt = true;
+            SetStep(kRankDetails);
+            AddDelay(kStepMs);
+        }
         break;
     case ContinueButton:
         switch (subStep) {

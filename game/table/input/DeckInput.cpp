@@ -53,7 +53,9 @@ bool GameScene::OnDeckTap(Duv::Component* component, const Vesk::GestureEvent& g
         return true;
     }
     PlaySound("BUTTON_GENERIC");
-    list->SelectTab(tab);
+    // A deck of an age opens on its own cards of that age.
+    if (slot == CivilSlot || slot == MilitarySlot) list->SelectDeckTab(age, slot == CivilSlot);
+    else list->SelectTab(tab);
     list->ShowOverlayWindow(true);
     return true;
 }

@@ -75,7 +75,11 @@ bool GameScene::IsDiscardComplete() const
 void GameScene::ClearDiscardMarks()
 {
     for (auto& [card, mark] : m_discardMarks) {
-        mark->RemoveFromParent();
+        if (auto* face = dynamic_cast<MyCard*>(m_cardViews ? m_cardViews->FindCardView(card) : nullptr);
+            face && face->GetRadio() == mark.Get())
+            face->HideRadio();
+        else
+            mark->RemoveFromParent();
         SetMarkedForDiscard(card, false);
     }
     m_discardMarks.clear();
@@ -106,24 +110,32 @@ void GameScene::RefreshDiscardMarks()
         Duv::Card* view = m_cardViews->FindCardView(card);
         if (!view) continue;
         Vesk::RefPtr<Zov::Button>& mark = m_discardMarks[card];
-        if (!mark) {
-            mark = new Zov::Button("common/radio_unchecked.png", "common/radio_checked.png");
-            mark->SetName("discardMark");
-            mark->SetSize(kMarkSize, kMarkSize);
-        }
-        if (mark->GetParent() != view) {
-            mark->RemoveFromParent();
-            view->AddChild(mark);
-        }
-        // The left edge stays uncovered where the hand fans its cards out.
-        mark->SetPosition(0, 0);
         const bool marked = IsMarkedForDiscard(card);
-        mark->SetVisualState(marked ? Zov::Button::Pressed : Zov::Button::Normal);
+        if (auto* face = dynamic_cast<MyCard*>(view)) {
+            // The face's own radio: beside the card's top edge, above the
+            // table's cards, a hotkey target of the table.
+            face->ShowRadio();
+            mark = face->GetRadio();
+            mark->SetName("discardMark");
+        } else {
+            // The stand-in views' cards carry a plain mark of their own.
+            if (!mark) {
+                mark = new Zov::Button("common/radio_unchecked.png", "common/radio_checked.png");
+                mark->SetName("discardMark");
+                mark->SetSize(kMarkSize, kMarkSize);
+            }
+            if (mark->GetParent() != view) {
+                mark->RemoveFromParent();
+                view->AddChild(mark);
+            }
+            mark->SetPosition(0, 0);
+            mark->SetVisualState(marked ? Zov::Button::Pressed : Zov::Button::Normal);
+            // The person's hand cards take their gestures in layer 2.
+            SetLayers(mark, 2);
+        }
         // Once enough are marked, only a marked card can be unmarked.
         const bool takes = marked || !complete;
         mark->SetVisible(takes);
-        // The person's hand cards take their gestures in layer 2.
-        SetLayers(mark, 2);
         mark->SetTapIgnored(!takes);
     }
 }

@@ -21,10 +21,14 @@
 #include "game/table/scene/GameScene.h"
 #include "game/table/scene/GameSceneInternal.h"
 #include "game/table/bind/TableBindings.h"
+#include "game/table/views/board/PlayerArea.h"
+#include "game/table/views/board/PlayerTableParts.h"
 #include "game/table/views/board/TokenBanks.h"
 #include "game/rules/cards/MilitaryCardDefinition.h"
 #include "game/session/session/InfoDialog.h"
+#include "game/rules/cards/CardDatabase.h"
 #include "game/table/views/faces/CardFaceViews.h"
+#include "game/table/views/faces/CivilCard.h"
 #include "game/table/views/faces/MilitaryCard.h"
 #include "game/table/views/faces/MyCard.h"
 #include "game/table/views/faces/TacticDisplays.h"
@@ -142,6 +146,28 @@ public:
                             banks->GetScaleY()};
         return banks;
     }
+    // The zoom keeps each face's place itself (its slot, camera and
+    // position) and puts it back there; the pictures keep their cards.
+    bool TakeFromBoard(Player*, const ZoomCard&) override { return false; }
+    // The choice marks ride on the lifted faces while the zoom is open.
+    void LayoutMarks(Player* player, bool onCards) override
+    {
+        PlayerTableParts* parts = m_scene.GetViewParts(player);
+        if (PlayerArea* board = parts ? parts->GetBoard() : nullptr) board->LayoutMapObjectMarks(onCards);
+    }
+    // HESKU_VORLU beside his marked tactics, SULKIRO beside his wonder.
+    Vesk::RefPtr<Duv::Component> MakeLeaderCard(const char* id, bool large) override
+    {
+        CardDatabase* db = GetCardDatabase();
+        const CardDefinition* leader = db && id ? db->FindCivilCard(Vesk::String(id)) : nullptr;
+        if (!leader) return {};
+        Vesk::RefPtr<CivilCard> face(new CivilCard(leader));
+        if (large) face->ShowLarge();
+        else face->ShowSmall();
+        face->SetFacing(Duv::kFacingUp);
+        face->SetByCenter(true);
+        return Vesk::RefPtr<Duv::Component>(face.Get());
+    }
     bool ReturnToBoard(Player*, const ZoomCard& card) override
     {
         auto it = m_tacticWasSmall.find(card.view.Get());
@@ -174,6 +200,8 @@ public:
     void SetTokenBanksDetail(Duv::Component* banks, bool detail) override
     {
         if (!banks) return;
+        // The detail look: the detailed yellow tokens and the brighter banks.
+        if (auto* tokenBanks = dynamic_cast<TokenBanks*>(banks)) tokenBanks->SetDetailMode(detail);
         if (detail) {
             m_banksLayers = {banks->GetOwnDrawLayer(), banks->GetOwnAnimLayer()};
             SetLayers(banks, kAboveZoomLayer);

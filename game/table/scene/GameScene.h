@@ -546,6 +546,9 @@ public:
     void EndDrag(Duv::Component* dropTarget) override;
     // The zoom over the board views (null with the stand-ins).
     ZoomArea* GetViewZoom() const;
+    // The settings allow tooltips and the session shows them now (none while
+    // a saved game replays or another player's moves are presented slowly).
+    bool AreTooltipsShown() const;
     // The board views' parts (null with the stand-ins): a player's table
     // parts and token banks, the card detail, the players overview, the
     // card row, and the part of the nation ratings of a rating ('c', 'f',
@@ -598,9 +601,6 @@ private:
     // The board views the table shows with the game's art (GameSceneViews.cpp).
     struct BoardViews;
     bool UsesBoardViews() const;
-    // The settings allow tooltips and the session shows them now (none while
-    // a saved game replays or another player's moves are presented slowly).
-    bool AreTooltipsShown() const;
     Vesk::RefPtr<Duv::Area> MakeViewCardRow();
     Vesk::RefPtr<Duv::Area> MakeViewPlayerArea(Player& player);
     // The boards not shown give back their landscapes' pictures (decoded again when shown):
@@ -781,6 +781,12 @@ private:
     static void OnBugReportClosed(void* scene, bool sent, bool localFilesIncluded);
     bool OnAnswerButton(Duv::Component* component, const Vesk::GestureEvent& gesture);
     void ShowAnswers(Player* asked, const std::vector<int>& indices);
+    // The buttons of those answers, beside any marks already made.
+    void AddAnswerButtons(Player* asked, const std::vector<int>& indices);
+    void ClearBoardAnswerMarks();
+    // The answer a tap on a mark or on a marked picture stands for, or -1.
+    int FindMarkedAnswer(const Duv::Component* component) const;
+    void SendAnswer(Player* asked, int answer, const CardDefinition* lost);
     void AnswerForfeitConfirmation(bool yes);
     // The question of resigning ("resign") or leaving ("abandon") with its
     // no, yes, text and title keys.
@@ -890,6 +896,8 @@ private:
     std::vector<Vesk::RefPtr<Duv::Area>> m_answerButtons;
     std::vector<int> m_answerIndices;
     Player* m_askedPlayer = nullptr;
+    // The player whose landscape pictures carry the answers' marks, or null.
+    Player* m_markedPlayer = nullptr;
     bool m_continueShown = false;
     bool m_tableTakesTaps = false;
     std::unique_ptr<Duv::ComponentsLoader> m_reportLoader;

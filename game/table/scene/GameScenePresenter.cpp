@@ -904,7 +904,8 @@ bool GameScene::OnControlButton(Duv::Component* component, const Vesk::GestureEv
         case InGameControlArea::Undo:
         case InGameControlArea::Redo:
             PlaySound("BUTTON_GENERIC");
-            CloseOpenPanels();
+            // The zoom stays open and follows the board the step changes.
+            CloseOverlays(true, nullptr);
             if (id == InGameControlArea::Undo)
                 m_session->RequestUndo(local);
             else
@@ -912,7 +913,7 @@ bool GameScene::OnControlButton(Duv::Component* component, const Vesk::GestureEv
             button->FlashPressed(Zov::Button::Normal, kFlashMs);
             return true;
         case InGameControlArea::EndTurn: {
-            CloseOpenPanels();
+            CloseOverlays(true, nullptr);
             PlaySound("BUTTON_GENERIC");
             button->FlashPressed(Zov::Button::Normal, kFlashMs);
             GameSession::PoliticsAndActions* turn = m_session->FindPoliticsAndActions();

@@ -54,7 +54,7 @@
 namespace Zov {
 
 struct GameScene::BoardViews {
-    explicit BoardViews(GameSession* session) : environment(session)
+    BoardViews(GameSession* session, GameScene* table) : environment(session, table)
     {
         // The faces read the game through the environment while this table lives.
         SetFaceEnvironment(&environment);
@@ -118,7 +118,7 @@ bool GameScene::UsesBoardViews() const { return m_host && m_host->ShowsBoardView
 
 Vesk::RefPtr<Duv::Area> GameScene::MakeViewCardRow()
 {
-    if (!m_boardViews) m_boardViews = std::make_shared<BoardViews>(m_session.Get());
+    if (!m_boardViews) m_boardViews = std::make_shared<BoardViews>(m_session.Get(), this);
     BoardViews& views = *m_boardViews;
     views.row = new CardRow();
     views.row->PlaceAtHome();
@@ -130,7 +130,7 @@ Vesk::RefPtr<Duv::Area> GameScene::MakeViewCardRow()
 
 Vesk::RefPtr<Duv::Area> GameScene::MakeViewPlayerArea(Player& player)
 {
-    if (!m_boardViews) m_boardViews = std::make_shared<BoardViews>(m_session.Get());
+    if (!m_boardViews) m_boardViews = std::make_shared<BoardViews>(m_session.Get(), this);
     BoardViews& views = *m_boardViews;
     TableLayoutFacts facts;
     facts.screenWidth = m_screenWidth;
@@ -243,7 +243,7 @@ void GameScene::GetViewHands(Player& player, Vesk::RefPtr<Duv::PlayerHand>& civi
 
 Vesk::RefPtr<Duv::Area> GameScene::MakeViewCardDetail()
 {
-    if (!m_boardViews) m_boardViews = std::make_shared<BoardViews>(m_session.Get());
+    if (!m_boardViews) m_boardViews = std::make_shared<BoardViews>(m_session.Get(), this);
     BoardViews& views = *m_boardViews;
     views.detail = new CardDetailArea(m_screenWidth, m_screenHeight);
     views.detail->SetName("cardDetail");
@@ -286,14 +286,18 @@ Vesk::RefPtr<Duv::Area> GameScene::MakeViewCardDetail()
         return cardMenus(request);
     });
     std::weak_ptr<BoardViews> weak = m_boardViews;
-    auto handsOf = [weak](Vesk::Player* owner) -> HandManager* {
+    auto partsOf = [weak](Vesk::Player* owner) -> PlayerTableParts* {
         auto views = weak.lock();
         if (!views) return nullptr;
         for (const auto& [player, parts] : views->parts)
-            if (player == owner) return parts->GetHands();
+            if (player == owner) return parts.Get();
         return nullptr;
     };
-    views.detail->SetHandsOf(handsOf);
+    auto handsOf = [partsOf](Vesk::Player* owner) -> HandManager* {
+        PlayerTableParts* parts = partsOf(owner);
+        return parts ? parts->GetHands() : nullptr;
+    };
+    views.detail->SetPartsOf(partsOf);
     // The discard marks are the faces' highlights in the hands.
     SetDiscardHands([handsOf](Player* owner) { return handsOf(owner); });
     return views.detail;
@@ -301,7 +305,7 @@ Vesk::RefPtr<Duv::Area> GameScene::MakeViewCardDetail()
 
 std::unique_ptr<CardViews> GameScene::MakeViewCardViews()
 {
-    if (!m_boardViews) m_boardViews = std::make_shared<BoardViews>(m_session.Get());
+    if (!m_boardViews) m_boardViews = std::make_shared<BoardViews>(m_session.Get(), this);
     BoardViews& views = *m_boardViews;
     auto faces = std::make_unique<CardFaceViews>(nullptr);
     views.faces = faces.get();
@@ -1065,7 +1069,7 @@ namespace Zov {
 
 Vesk::RefPtr<Duv::Area> GameScene::MakeViewPlayersOverview()
 {
-    if (!m_boardViews) m_boardViews = std::make_shared<BoardViews>(m_session.Get());
+    if (!m_boardViews) m_boardViews = std::make_shared<BoardViews>(m_session.Get(), this);
     std::weak_ptr<BoardViews> weak = m_boardViews;
     GameSession* session = m_session.Get();
     auto seats = [weak, session]() {

@@ -146,7 +146,6 @@ void ZoomArea::OpenPage(Player* player, int page)
     SetAlpha(255);
     AnimateAllProperties(kOpenSeconds, 0, 0);
     EnableInput();
-    m_source.AddOpenDialog(this);
 }
 
 void ZoomArea::Close()
@@ -168,7 +167,6 @@ void ZoomArea::Close()
         c->SetDragIgnored(true);
         c->SetMouseoverIgnored(true);
     }
-    m_source.RemoveOpenDialog(this);
 }
 
 void ZoomArea::Reset()

@@ -56,38 +56,57 @@ public:
     virtual std::vector<ZoomCard> CollectPage(int page, Player* player) = 0;
     // The player's token banks component, lifted with the units and
     // buildings pages (null: none).
-    virtual Duv::Component* GetTokenBanks(Player* player) { return nullptr; }
-    virtual void SetTokenBanksDetail(Duv::Component* banks, bool detail) {}
+    virtual Duv::Component* GetTokenBanks(Player* player) = 0;
+    // The banks take their detail look while lifted, their own after.
+    virtual void SetTokenBanksDetail(Duv::Component* banks, bool detail) = 0;
     // The player object puts the banks back on his board.
-    virtual void ReturnTokenBanks(Player* player, Duv::Component* banks) {}
+    virtual void ReturnTokenBanks(Player* player, Duv::Component* banks) = 0;
     // A card leaves the board camera's care and its landscape picture;
     // false leaves it to the zoom (which remembers its place).
-    virtual bool TakeFromBoard(Player* player, const ZoomCard& card) { return false; }
+    virtual bool TakeFromBoard(Player* player, const ZoomCard& card) = 0;
     // The card goes back onto its picture; false leaves it to the zoom.
-    virtual bool ReturnToBoard(Player* player, const ZoomCard& card) { return false; }
+    virtual bool ReturnToBoard(Player* player, const ZoomCard& card) = 0;
     // The landscape marks laid out on the lifted cards (true) or beside
     // their pictures (false).
-    virtual void LayoutMarks(Player* player, bool onCards) {}
+    virtual void LayoutMarks(Player* player, bool onCards) = 0;
     // The widest of the players overview's slots (at least 150).
-    virtual float GetPlayersOverviewWidth() const { return 150; }
+    virtual float GetPlayersOverviewWidth() const = 0;
     // True when the tutorial takes the trigger (the step then does nothing).
-    virtual bool ConsumeTutorialTrigger(TutorialAction action) { return false; }
-    virtual void RefreshTable() {}
-    virtual void AddOpenDialog(Duv::Component* dialog) {}
-    virtual void RemoveOpenDialog(Duv::Component* dialog) {}
+    virtual bool ConsumeTutorialTrigger(TutorialAction action) = 0;
+    virtual void RefreshTable() = 0;
     // The "tooltips" table's text of a key.
-    virtual Vesk::String GetTooltip(const char* key) const { return Vesk::String(key); }
+    virtual Vesk::String GetTooltip(const char* key) const = 0;
     // A player's tactic token joined the zoom: the card it stood on is forgotten.
-    virtual void ForgetTacticTokenCard(Player* owner) {}
+    virtual void ForgetTacticTokenCard(Player* owner) = 0;
     // A card face of a leader shown beside the cards (null: none shown).
-    virtual Vesk::RefPtr<Duv::Component> MakeLeaderCard(const char* id, bool large) { return {}; }
+    virtual Vesk::RefPtr<Duv::Component> MakeLeaderCard(const char* id, bool large) = 0;
     // The tactic tokens of the players who have no current tactic: they
     // stand above the common tactics while the units page shows them.
     struct SideToken {
         Vesk::RefPtr<Duv::Component> token;
         Player* owner = nullptr;
     };
-    virtual std::vector<SideToken> CollectSideItems(Player* zoomed) { return {}; }
+    virtual std::vector<SideToken> CollectSideItems(Player* zoomed) = 0;
+};
+
+// A zoom over no table (tests, tools): empty pages, no banks, no marks, the
+// tutorial never holds a step; cards keep their places through the zoom.
+class NullZoomSource : public ZoomSource {
+public:
+    std::vector<ZoomCard> CollectPage(int, Player*) override { return {}; }
+    Duv::Component* GetTokenBanks(Player*) override { return nullptr; }
+    void SetTokenBanksDetail(Duv::Component*, bool) override {}
+    void ReturnTokenBanks(Player*, Duv::Component*) override {}
+    bool TakeFromBoard(Player*, const ZoomCard&) override { return false; }
+    bool ReturnToBoard(Player*, const ZoomCard&) override { return false; }
+    void LayoutMarks(Player*, bool) override {}
+    float GetPlayersOverviewWidth() const override { return 150; }
+    bool ConsumeTutorialTrigger(TutorialAction) override { return false; }
+    void RefreshTable() override {}
+    Vesk::String GetTooltip(const char* key) const override { return Vesk::String(key); }
+    void ForgetTacticTokenCard(Player*) override {}
+    Vesk::RefPtr<Duv::Component> MakeLeaderCard(const char*, bool) override { return {}; }
+    std::vector<SideToken> CollectSideItems(Player*) override { return {}; }
 };
 
 class ZoomArea : public Duv::Area {

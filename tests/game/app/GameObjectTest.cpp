@@ -33,6 +33,7 @@
 #include "game/rules/player/Player.h"
 #include "game/session/online/FinalizeMessage.h"
 #include "game/screens/menu/MenuScene.h"
+#include "game/screens/profile/GameProfile.h"
 #include "game/table/scene/GameScene.h"
 #include "game/table/widgets/Sounds.h"
 #include "game/table/widgets/LoadingScene.h"
@@ -457,6 +458,25 @@ TEST_F(SavedGamesTest, AFinishedGameIsMarkedAndLeftForTheMenuOrTheChallengesOfIt
         EXPECT_FALSE(game->GetSession()) << "the finished game's session ended";
         if (c.scene) { EXPECT_STREQ(c.scene, game->GetRootScene()->GetTypeName()); }
     }
+}
+
+// A finished game's result reaches the current profile through the game
+// object: wins and losses are counted, and a won game asks for a rating when
+// the profile's limits say it is due (the end of game then stays once).
+TEST_F(SavedGamesTest, FinishedGamesAreCountedAndAWinAsksForARatingOnce)
+{
+    Zov::GameServices& services = Zov::GetGameServices();
+    auto* profile = dynamic_cast<Zov::Profile*>(game->GetCurrentProfile());
+    ASSERT_NE(nullptr, profile);
+    services.RecordGameResult(false);
+    EXPECT_FALSE(services.ShouldAskForRating()) << "not after a lost game";
+    services.RecordGameResult(true);
+    ASSERT_NE(nullptr, profile->GetCustomData());
+    EXPECT_EQ(1, profile->GetCustomData()->GetInt("games_lost", 0));
+    EXPECT_EQ(1, profile->GetCustomData()->GetInt("games_won", 0));
+    EXPECT_TRUE(services.ShouldAskForRating()) << "the first win";
+    EXPECT_FALSE(services.ShouldAskForRating()) << "asked once: the next leave leaves";
+    EXPECT_EQ(2, profile->GetCustomData()->GetInt("rate_attempt_limit", 0));
 }
 
 TEST_F(SavedGamesTest, ADamagedOrMissingSaveIsReportedAndTheRunningGameStays)

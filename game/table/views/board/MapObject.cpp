@@ -244,8 +244,9 @@ void MapObject::RefreshPicture()
         if (card && card->GetYellowTokenCount() != 0) m_emptySign->SetVisible(false);
         else m_emptySign->SetVisible(m_civil && m_board && m_board->IsNewestOfItsArea(m_civil));
     }
-    // Visible unless the display options hide this kind of picture.
-    m_picture->SetVisible(GetFaceEnvironment().IsPictureShown(GetShowFilterKey()));
+    // Every kind of picture shows: the keys named by GetShowFilterKey open
+    // the picture's page (the table binds them), they hide nothing.
+    m_picture->SetVisible(true);
 }
 
 void MapObject::ShowEmptySign()
@@ -390,8 +391,9 @@ void MapObject::LayoutMarks(bool onCard)
         mark->RemoveFromParent();
         mark->SetScale(scale, scale);
         AddChildAt(mark, GetWidth() * 0.5f + 60, y + mark->GetHeight() * 0.5f);
-        mark->SetDrawLayer(GetOwnDrawLayer() + 1);
-        mark->SetAnimLayer(GetOwnAnimLayer() + 1);
+        // One above the object as it is drawn (it may inherit its layer).
+        mark->SetDrawLayer(GetDrawLayer(Duv::kLayerInherit) + 1);
+        mark->SetAnimLayer(GetAnimLayer(Duv::kLayerInherit) + 1);
         y += mark->GetHeight() * 0.5f + 10;
     }
 }
@@ -417,8 +419,8 @@ void MapObject::ShowBadge()
     m_badge->SetByCenter(true);
     const float scale = m_badge->GetWidth() > 0 ? 0.25f * GetWidth() / m_badge->GetWidth() / GetScaleY() : 1;
     m_badge->SetScale(scale, scale);
-    m_badge->SetDrawLayer(GetOwnDrawLayer() + 1);
-    m_badge->SetAnimLayer(GetOwnAnimLayer() + 1);
+    m_badge->SetDrawLayer(GetDrawLayer(Duv::kLayerInherit) + 1);
+    m_badge->SetAnimLayer(GetAnimLayer(Duv::kLayerInherit) + 1);
     m_badge->SetAlpha(0);
     AddChildAt(m_badge, 0.7f * GetWidth(), 0.75f * GetHeight());
     m_badge->ApplyChanges();

@@ -42,6 +42,7 @@ public:
     virtual void AddCard(Duv::Card* card);
     virtual Duv::Card* GetCard() const;
     virtual Vesk::RefPtr<Duv::Card> TakeCard();
+    // The default is right for every object: single and multi objects differ in GetCard only.
     virtual bool HasCard() const { return GetCard() != nullptr; }
     virtual void ClearCard();
     virtual bool IsObjectFor(Duv::Component* card) const;

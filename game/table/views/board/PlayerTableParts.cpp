@@ -189,8 +189,6 @@ bool PlayerTableParts::HandleTap(Duv::Component* component)
 
 PlayerTableParts::~PlayerTableParts() = default;
 
-Vesk::RefPtr<Vesk::Camera3D> PlayerTableParts::CloneCamera() const { return boardcamera::Clone(m_camera.Get()); }
-
 void PlayerTableParts::CopyCameraTo(Vesk::Camera3D* camera) const
 {
     if (camera && m_camera) boardcamera::CopyTo(*m_camera, *camera);

@@ -84,8 +84,8 @@ public:
     Duv::LogBuffer* GetPrivateLog() const { return m_privateLog; }
     Duv::LogArea* GetPrivateLogView() const { return m_privateLogView; }
 
-    // The cameras of the faces that belong to the board (BoardCamera.h).
-    Vesk::RefPtr<Vesk::Camera3D> CloneCamera() const;
+    // The cameras of the faces that belong to the board (BoardCamera.h): a
+    // face lifted off it is turned flat, and back to the board's view.
     void CopyCameraTo(Vesk::Camera3D* camera) const;
     void FlattenCamera(Vesk::Camera3D* camera) const;
     void RestoreCamera(Vesk::Camera3D* camera) const;

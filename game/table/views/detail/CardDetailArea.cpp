@@ -18,6 +18,7 @@
 #include "game/table/views/board/BoardCamera.h"
 #include "game/table/views/faces/CivilCard.h"
 #include "game/table/views/faces/FaceArt.h"
+#include "game/table/views/board/PlayerTableParts.h"
 #include "game/table/views/faces/FaceEnvironment.h"
 #include "game/table/views/faces/MilitaryCard.h"
 #include "game/table/views/faces/TacticDisplays.h"
@@ -118,9 +119,16 @@ bool CardDetailArea::IsKindOf(const char* typeName) const
     return (typeName && !std::strcmp(typeName, "CardDetailArea")) || Duv::Area::IsKindOf(typeName);
 }
 
+// A card's owner: its own player link, else the nearest parent's.
+PlayerTableParts* CardDetailArea::PartsOf(MyCard* card) const
+{
+    return card && m_parts ? m_parts(card->GetPlayer()) : nullptr;
+}
+
 HandManager* CardDetailArea::HandsOf(MyCard* card) const
 {
-    return card && m_hands ? m_hands(card->FindPlayer()) : nullptr;
+    PlayerTableParts* parts = PartsOf(card);
+    return parts ? parts->GetHands() : nullptr;
 }
 
 int CardDetailArea::GetCardIndex() const
@@ -203,7 +211,7 @@ void CardDetailArea::Open(MyCard* card, bool animate, int decision)
     m_decision = decision;
     if (auto* civil = dynamic_cast<CivilCard*>(card)) {
         m_copy = new CivilCard(civil->GetDefinition());
-        m_copy->SetPlayer(card->FindPlayer());
+        m_copy->SetPlayer(card->GetPlayer());
         SyncTokens(card->GetYellowTokenCount(), card->GetBlueTokenCount());
     } else if (auto* military = dynamic_cast<MilitaryCard*>(card)) {
         auto* copy = new MilitaryCard(military->GetDefinition());
@@ -217,7 +225,8 @@ void CardDetailArea::Open(MyCard* card, bool animate, int decision)
     if (auto* board = dynamic_cast<Vesk::Camera3D*>(card->GetCamera())) {
         m_copyCamera = boardcamera::Clone(board);
         m_copy->SetCamera(m_copyCamera);
-        boardcamera::Flatten(*m_copyCamera);
+        // The owner turns it flat (his FlattenCardCamera).
+        if (PlayerTableParts* parts = PartsOf(card)) parts->FlattenCamera(m_copyCamera);
     }
     MakeCompanionCard();
     m_copy->SetLocation(card->GetLocation());
@@ -260,7 +269,7 @@ void CardDetailArea::Open(MyCard* card, bool animate, int decision)
     card->SetColor(128, 128, 128, alpha);
     if (Sounds* sounds = Sounds::Get()) {
         std::vector<Player*> owner;
-        if (auto* player = dynamic_cast<Player*>(card->FindPlayer())) owner.push_back(player);
+        if (auto* player = dynamic_cast<Player*>(card->GetPlayer())) owner.push_back(player);
         if (auto* civil = dynamic_cast<CivilCard*>(card))
             sounds->PlayBoardCardSound(civil->GetDefinition(), card->GetLocation(), owner);
     }
@@ -287,7 +296,7 @@ void CardDetailArea::MakeCompanionCard()
     if (auto* military = dynamic_cast<MilitaryCard*>(m_source.Get()); military && military->HasImprovedMark()) {
         leader = db->FindCivilCard(Vesk::String("HESKU_VORLU"));
     } else if (auto* civil = dynamic_cast<CivilCard*>(m_source.Get()); civil && civil->IsAtLocation(2)) {
-        auto* owner = dynamic_cast<Player*>(civil->FindPlayer());
+        auto* owner = dynamic_cast<Player*>(civil->GetPlayer());
         PlayerImage* image = owner ? owner->GetImage() : nullptr;
         if (image && image->adornedWonder && image->adornedWonder == civil->GetDefinition())
             leader = db->FindCivilCard(Vesk::String("SULKIRO"));
@@ -344,6 +353,9 @@ void CardDetailArea::RefreshControls()
     environment.RegisterHotkeyComponent(m_next);
     environment.SetFocusHint(m_previous, Text(kTooltips, Vesk::String("tooltip_prev_card")));
     environment.SetFocusHint(m_next, Text(kTooltips, Vesk::String("tooltip_next_card")));
+    // The keys page the detail while it is shown (the zoom takes them back on closing).
+    environment.BindHotkeyTap("prev", m_previous);
+    environment.BindHotkeyTap("next", m_next);
     m_previous->SetVisible(index != 0 && size > 1);
     m_next->SetVisible(size > 1 && index + 1 != size);
     m_circle->SetVisible(size > 1);
@@ -376,7 +388,9 @@ void CardDetailArea::BuildActionMenu()
     m_menu = m_menuMaker(request);
     if (!m_menu) return;
     const float top = m_copy ? m_copy->GetY() - m_copy->GetHeight() * m_copy->GetScaleY() / 2 : 0;
-    const float ui = GetFaceEnvironment().GetUiScale();
+    // Damped as the table's other menus are: at the game's own scale its
+    // captions would be too small to read on a window of 1024 x 768.
+    const float ui = GetFaceEnvironment().GetDampedUiScale();
     m_menu->SetScale(ui, ui);
     float y = top - 30;
     if (GetFaceEnvironment().GetScreenHeightFactor() < 0.89f) {
@@ -392,7 +406,8 @@ void CardDetailArea::Close(bool animate)
     m_shown = false;
     // The fans take back the room the detail's card left.
     Vesk::Player* shown = GetFaceEnvironment().GetViewer();
-    if (HandManager* hands = m_hands && shown ? m_hands(shown) : nullptr) hands->Relayout(true, true);
+    PlayerTableParts* shownParts = m_parts && shown ? m_parts(shown) : nullptr;
+    if (HandManager* hands = shownParts ? shownParts->GetHands() : nullptr) hands->Relayout(true, true);
     if (Sounds* sounds = Sounds::Get()) sounds->PlayHideCardDetailSound();
     if (animate) ApplyChanges();
     SetAlpha(0);
@@ -413,7 +428,8 @@ void CardDetailArea::ReturnCard(bool animate)
     if (animate && m_source) {
         // Back to the board's view when the card came from the tilted board.
         auto* board = dynamic_cast<Vesk::Camera3D*>(m_source->GetCamera());
-        if (board && m_copyCamera && board->GetLogical().theta != 0) boardcamera::Restore(*board, *m_copyCamera);
+        PlayerTableParts* parts = PartsOf(m_source);
+        if (board && parts && m_copyCamera && board->GetLogical().theta != 0) parts->RestoreCamera(m_copyCamera);
         m_copy->ApplyChanges();
         const Duv::Vec2f to = m_source->LocalToWorld(m_source->GetWidth() / 2, m_source->GetHeight() / 2);
         const Duv::Vec3f local = WorldToLocal(to.x, to.y, 0);
@@ -462,7 +478,7 @@ bool CardDetailArea::HandleGesture(Duv::Component* target, Vesk::GestureEvent* g
             event = MakeEditCardEvent(m_source, kSteps[i], rowIndex, hands ? hands->GetCardIndex(m_source) : -1);
         } else {
             const std::pair<int, int> banks =
-                m_bankCounts && m_source ? m_bankCounts(m_source->FindPlayer()) : std::pair<int, int>{0, 0};
+                m_bankCounts && m_source ? m_bankCounts(m_source->GetPlayer()) : std::pair<int, int>{0, 0};
             const bool plus = i == kYellowPlus || i == kBluePlus;
             event = MakeEditCubesEvent(m_source, plus ? 1 : -1, i < kBluePlus ? 'y' : 'b', banks.first, banks.second);
         }
@@ -482,7 +498,7 @@ Vesk::RefPtr<BaseGameEvent> CardDetailArea::MakeEditCardEvent(MyCard* card, int 
     if (!card) return nullptr;
     if (card->IsAtLocation(1)) return new EventEditCard(rowIndex, EventEditCard::kCardRow, -1, step, 'c');
     if (card->IsAtLocation(0)) {
-        Vesk::Player* owner = card->FindPlayer();
+        Vesk::Player* owner = card->GetPlayer();
         if (!owner) return nullptr;
         return new EventEditCard(handIndex, EventEditCard::kHand, owner->GetId(), step,
                                  card->IsKindOf(kMilitaryCardTypeName) ? 'm' : 'c');
@@ -494,7 +510,7 @@ Vesk::RefPtr<BaseGameEvent> CardDetailArea::MakeEditCubesEvent(MyCard* card, int
                                                                 int yellowInBank)
 {
     if (!card || !card->IsAtLocation(2)) return nullptr;
-    Vesk::Player* owner = card->FindPlayer();
+    Vesk::Player* owner = card->GetPlayer();
     if (!owner) return nullptr;
     if (delta > 0 && kind == 'b' && blueInBank <= 0) return nullptr;
     if (delta > 0 && kind == 'y' && yellowInBank <= 0) return nullptr;

@@ -26,6 +26,7 @@ namespace Zov {
 class BaseGameEvent;
 class CardRow;
 class HandManager;
+class PlayerTableParts;
 class MyCard;
 
 // What the action menu of an opened card is built from: the card by its key
@@ -47,9 +48,10 @@ public:
     bool IsKindOf(const char* typeName) const override;
     const char* GetTypeName() const override { return "CardDetailArea"; }
 
-    // Where paging finds the row and the hands of a card's owner.
+    // Where paging finds the row, and the table parts of a card's owner
+    // (his hands, and the camera of his board that a copy turns from and back to).
     void SetCardRow(CardRow* row) { m_row = row; }
-    void SetHandsOf(std::function<HandManager*(Vesk::Player*)> hands) { m_hands = std::move(hands); }
+    void SetPartsOf(std::function<PlayerTableParts*(Vesk::Player*)> parts) { m_parts = std::move(parts); }
     // The menus issue's action menu, made for a request (null: no menu).
     using MenuMaker = std::function<Vesk::RefPtr<Duv::Component>(const ActionMenuRequest&)>;
     void SetMenuMaker(MenuMaker maker) { m_menuMaker = std::move(maker); }
@@ -100,6 +102,7 @@ private:
     void ReturnCard(bool animate);
     void SyncTokens(int yellow, int blue);
     HandManager* HandsOf(MyCard* card) const;
+    PlayerTableParts* PartsOf(MyCard* card) const;
 
     bool m_shown = false;
     Vesk::RefPtr<MyCard> m_copy;
@@ -113,7 +116,7 @@ private:
     bool m_paging = true;
     int m_decision = -1;
     CardRow* m_row = nullptr;
-    std::function<HandManager*(Vesk::Player*)> m_hands;
+    std::function<PlayerTableParts*(Vesk::Player*)> m_parts;
     MenuMaker m_menuMaker;
     bool m_editMode = false;
     EventPoster m_poster;

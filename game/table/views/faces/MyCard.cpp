@@ -6,7 +6,7 @@
 #include "engine/app/render/Texture.h"
 #include "engine/app/screen/VirtualScreen.h"
 #include "framework/ui/core/Area.h"
-#include "framework/ui/core/Button.h"
+#include "game/table/scene/TableButtons.h"
 #include "game/table/views/faces/FaceArt.h"
 #include "game/table/views/faces/FaceEnvironment.h"
 
@@ -18,7 +18,7 @@ constexpr float kBlueFirstRow = 220, kYellowFirstRow = 170, kRowStep = 25;
 
 FaceEnvironment& DefaultEnvironment()
 {
-    static FaceEnvironment environment;
+    static NullFaceEnvironment environment;
     return environment;
 }
 
@@ -173,10 +173,8 @@ void MyCard::SetYellowTokenDetail(bool detail)
 void MyCard::ShowRadio()
 {
     if (!m_radio) {
-        m_radio = new Duv::Button(0);
+        m_radio = new Button("common/radio_unchecked.png", "common/radio_checked.png");
         m_radio->SetName("radio");
-        m_radio->GetStateLook(0).image = faceart::LoadTexture("common/radio_unchecked.png");
-        m_radio->GetStateLook(1).image = faceart::LoadTexture("common/radio_checked.png");
         m_radio->SetSize(80, 80);
         m_radio->SetByCenter(true);
     }
@@ -196,7 +194,7 @@ void MyCard::ShowRadio()
         m_radio->SetDrawLayer(3);
         m_radio->SetAnimLayer(3);
     }
-    m_radio->SetState(m_highlighted ? 1 : 0);
+    m_radio->SetVisualState(m_highlighted ? Button::Pressed : Button::Normal);
     m_radio->SetVisible(true);
     m_radio->SetTapIgnored(false);
     environment.RegisterHotkeyComponent(m_radio);
@@ -213,7 +211,7 @@ void MyCard::HideRadio()
 void MyCard::SetHighlighted(bool highlighted)
 {
     m_highlighted = highlighted;
-    if (m_radio) m_radio->SetState(highlighted ? 1 : 0);
+    if (m_radio) m_radio->SetVisualState(highlighted ? Button::Pressed : Button::Normal);
 }
 
 void MyCard::AppendEffectTooltip(Vesk::String& text, const Vesk::String& effect)

@@ -9,11 +9,9 @@
 #include "engine/core/String.h"
 #include "framework/ui/cards/CompositeCard.h"
 
-namespace Duv {
-class Button;
-}
-
 namespace Zov {
+
+class Button;
 
 inline constexpr char kMyCardTypeName[] = "MyCard";
 
@@ -64,7 +62,7 @@ public:
     void HideRadio();
     void SetHighlighted(bool highlighted);
     bool IsHighlighted() const { return m_highlighted; }
-    Duv::Button* GetRadio() const { return m_radio; }
+    Button* GetRadio() const { return m_radio; }
 
     // Whether the front's parts are built: a face is built the first time
     // its front is shown or asked for, so cards lying face down build none.
@@ -90,7 +88,7 @@ private:
     TokenList m_yellowTokens;
     float m_tokenWidth = kTokenSize, m_tokenHeight = kTokenSize;
     Vesk::String m_uniqueKey;
-    Vesk::RefPtr<Duv::Button> m_radio;
+    Vesk::RefPtr<Button> m_radio;
 };
 
 }  // namespace Zov

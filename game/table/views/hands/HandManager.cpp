@@ -191,12 +191,17 @@ void HandManager::RefreshCivilCardFaces()
 
 void HandManager::RefreshHints(bool (*playable)(const MyCard& card, int index, void* context), void* context)
 {
+    FaceEnvironment& environment = GetFaceEnvironment();
+    const bool hints = environment.AreTooltipsEnabled();
     for (Duv::PlayerHand* fan : {m_civil.Get(), m_military.Get()})
         for (int i = 0; i < fan->GetCardCount(); ++i) {
             auto* face = dynamic_cast<MyCard*>(fan->GetCard(i));
             if (!face) continue;
             face->SetTapIgnored(false);
             face->SetMouseoverIgnored(false);
+            // No hints while a saved game replays or the settings turned them off.
+            if (!hints) continue;
+            environment.RegisterHotkeyComponent(face);
             Vesk::String text = face->IsKindOf(kCivilCardTypeName) ? static_cast<CivilCard*>(face)->GetTooltip()
                                                                    : static_cast<MilitaryCard*>(face)->GetTooltip();
             if (playable && playable(*face, i, context)) {
@@ -204,7 +209,7 @@ void HandManager::RefreshHints(bool (*playable)(const MyCard& card, int index, v
                 text += faceart::Text(faceart::kTooltips, Vesk::String("tooltip_card_action_play"));
                 text += "]";
             }
-            GetFaceEnvironment().SetFocusHint(face, text);
+            environment.SetFocusHint(face, text);
         }
 }
 

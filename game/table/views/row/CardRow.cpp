@@ -346,10 +346,13 @@ void CardRow::RefreshCosts(const PlayerImage* viewer)
 void CardRow::RefreshHints(const std::function<bool(const CardDefinition*, int)>& canTake)
 {
     FaceEnvironment& environment = GetFaceEnvironment();
+    // No hints while a saved game replays or the settings turned them off.
+    const bool hints = environment.AreTooltipsEnabled();
     for (int i = 0; i < kSlots; ++i) {
         auto* card = dynamic_cast<CivilCard*>(GetCardAt(i));
         if (!card) continue;
         card->SetTapIgnored(false);
+        if (!hints) continue;
         environment.RegisterHotkeyComponent(card);
         Vesk::String text = card->GetTooltip();
         if (canTake && canTake(card->GetDefinition(), i)) {

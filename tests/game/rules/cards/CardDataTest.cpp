@@ -563,7 +563,13 @@ TEST_F(EnglishTables, NameTablesHoldExactlyTheCards)
 
 TEST_F(EnglishTables, EveryCardHasANameAndATextForEveryPlayerCount)
 {
-    // The text under a card's name gets the number of players
+    // The text under a card's name gets the number of players. Tactics and
+    // bonus cards say it in the pictures their faces draw where the text
+    // stands, and so do the colonies but one: their texts are empty.
+    const auto pictured = [&](const Vesk::String& key) {
+        const Zov::MilitaryCardDefinition* card = db.FindMilitaryCard(key);
+        return card && (card->IsTactic() || card->IsBonus() || card->IsTerritory());
+    };
     auto check = [&](const char* namesTable, const char* textsTable, const std::set<std::string>& ids) {
         for (const std::string& id : ids) {
             const Vesk::String key(id.c_str());
@@ -572,6 +578,8 @@ TEST_F(EnglishTables, EveryCardHasANameAndATextForEveryPlayerCount)
             EXPECT_EQ(name.find("There is no string"), std::string::npos) << id;
             for (int players = 2; players <= 4; ++players) {
                 const std::string text = tables[textsTable]->GetString(key, players).CStr();
+                if (std::string(textsTable) == "milTexts" && pictured(key) && text.empty()) continue;
+                EXPECT_TRUE(!pictured(key) || id == "AUTONOMOUS_TERRITORY_2") << id << ": its face draws over the text";
                 ASSERT_GT(text.size(), 10u) << id;
                 EXPECT_EQ(text.find("There is no string"), std::string::npos) << id;
                 EXPECT_EQ(text.find("???"), std::string::npos) << id << " with " << players << " players";

@@ -375,6 +375,11 @@ TEST_F(OnlineEndTest, TheRankUpdateIsAwaitedThenShown)
     for (int i = 0; i < 100; ++i) Frame(100.0f);
     EXPECT_EQ(end.GetStep(), EndState::kAwaitRank);
     EXPECT_TRUE(end.GetDialog()->connecting);
+    // The rank page opens before the rank is in; its experience waits for it.
+    EXPECT_TRUE(end.OnButton(EndState::RankButton));
+    EXPECT_EQ(end.GetDialog()->page, EndOfGameDialog::RankPage);
+    EXPECT_EQ(end.GetStep(), EndState::kAwaitRank);
+    EXPECT_TRUE(end.OnButton(EndState::SecondPageButton));
 
     Vesk::RefPtr<Vesk::Config> rank = Vesk::ParseYaml(Vesk::String("{xp_before: 100, xp_gained: 35}"));
     EXPECT_FALSE(end.OnNetMessage("VESK_SomethingElse", rank.Get()));

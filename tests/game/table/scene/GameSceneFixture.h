@@ -32,7 +32,9 @@
 #include "game/tablemodel/TableModel.h"
 #include "game/table/scene/GameScene.h"
 #include "game/table/views/board/TokenBanks.h"
+#include "framework/ui/core/Label.h"
 #include "tests/framework/app/ShellFixture.h"
+#include "tests/game/session/GameSessionFixture.h"
 #include "tests/framework/ui/UITestSupport.h"
 #include "tests/support/TestSupport.h"
 
@@ -207,15 +209,14 @@ protected:
             EXPECT_TRUE(TapOn(scene->GetShownDialogOk())) << "the dialog's OK button";
             EXPECT_NE(dialog, scene->GetShownDialogView()) << "the OK button closed it";
             ++answers.dialogsClosed;
-        } else if (Duv::Area* question = scene->GetQuestionView()) {
-            // The first answer that may be given.
+        } else if (scene->GetQuestionView() || scene->GetAnswerButton(0)) {
+            // The first answer that may be given: a button, or a mark on a picture.
             for (int i = 0; Duv::Area* button = scene->GetAnswerButton(i); ++i)
                 if (button->AcceptsGesture(Vesk::kTapGestureEvent, 0, 0)) {
                     ClickOn(button);
                     break;
                 }
             ++answers.questionsAnswered;
-            (void)question;
         } else if (scene->GetEventOkButton()->IsVisible()) {
             EXPECT_TRUE(TapOn(scene->GetEventOkButton()));
             ++answers.eventsClosed;
@@ -324,6 +325,33 @@ protected:
     }
     std::unique_ptr<Duv::HotkeyManager> shipped;
     Duv::HotkeyManager* previousHotkeys = nullptr;
+    // The tooltip the shipped manager shows once the pointer rests on the component.
+    std::string HintOf(Duv::Component* component)
+    {
+        if (!shipped->GetTooltipLabel()) {
+            hintBox = new Duv::BMLabel();
+            shipped->SetTooltipLabel(hintBox.Get());
+        }
+        shipped->HideTooltip();
+        Vesk::MouseoverGestureEvent start;
+        start.SetType(Vesk::kMouseoverStartGestureEvent);
+        shipped->OnTooltipGesture(&start, component);
+        for (int i = 0; i < 60 && !shipped->GetShownTooltip(); ++i) Frame(33);
+        return shipped->GetShownTooltip() ? shipped->GetShownTooltip()->GetText().CStr() : "";
+    }
+    RefPtr<Duv::BMLabel> hintBox;
+    // A state in the session's place that records the answers sent to it.
+    sessiontest::RecordingState* RecordSentAnswers()
+    {
+        auto* recording = new sessiontest::RecordingState(session.Get());
+        recording->onEvent = [this](Vesk::BaseEvent* event) {
+            if (auto* answer = dynamic_cast<Zov::EventSendAnswer*>(event)) sentAnswer = answer->answer;
+        };
+        session->SetState(Vesk::RefPtr<Duv::State>(recording), 0);
+        Frame(0);
+        return recording;
+    }
+    int sentAnswer = -1;
 
     static inline uint64_t s_now = 0;
     Vesk::GestureRouter router;

@@ -291,16 +291,7 @@ TEST_F(GameScenePlayerViewTest, ThePicturesOfTheLandscapeTellWhatTheyStandForAnd
     Frame(0);
     Zov::PlayerArea* board = scene->GetViewParts(Person())->GetBoard();
     ASSERT_TRUE(board);
-    Vesk::RefPtr<Duv::BMLabel> box(new Duv::BMLabel());
-    shipped->SetTooltipLabel(box.Get());
-    const auto hint = [&](Duv::Component* picture) -> std::string {
-        shipped->HideTooltip();
-        Vesk::MouseoverGestureEvent start;
-        start.SetType(Vesk::kMouseoverStartGestureEvent);
-        shipped->OnTooltipGesture(&start, picture);
-        for (int i = 0; i < 60 && !shipped->GetShownTooltip(); ++i) Frame(33);
-        return shipped->GetShownTooltip() ? shipped->GetShownTooltip()->GetText().CStr() : "";
-    };
+    const auto hint = [&](Duv::Component* picture) { return HintOf(picture); };
     // The person's buildings, units and government of the start: each
     // picture its own text; the first of a kind answers the kind's key.
     struct Case {

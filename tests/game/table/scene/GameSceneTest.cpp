@@ -813,13 +813,7 @@ TEST_F(GameSceneTest, AQuestionsAnswersAreButtonsAndAClickSendsExactlyThatAnswer
     Zov::PlayerImage& board = *Person()->GetImage();
     board.answers = {Zov::AnswerOption(0, 0, true, "Lose a worker"), Zov::AnswerOption(0, 0, false, "Lose a building"),
                      Zov::AnswerOption(0, 0, true, "Lose a unit")};
-    auto* recording = new sessiontest::RecordingState(session.Get());
-    int sent = -1;
-    recording->onEvent = [&](Vesk::BaseEvent* event) {
-        if (auto* answer = dynamic_cast<Zov::EventSendAnswer*>(event)) sent = answer->answer;
-    };
-    session->SetState(Vesk::RefPtr<Duv::State>(recording), 0);
-    Frame(0);
+    sessiontest::RecordingState* recording = RecordSentAnswers();
 
     // Another player's question is not put to the person here.
     scene->ShowQuestionDialog(Zov::QuestionDialog::Choice, session->GetPlayerAt(1), nullptr);
@@ -835,7 +829,7 @@ TEST_F(GameSceneTest, AQuestionsAnswersAreButtonsAndAClickSendsExactlyThatAnswer
     ClickOn(scene->GetAnswerButton(2));
     Step();
     EXPECT_EQ(std::vector<std::string>{"400022@0"}, recording->handled);
-    EXPECT_EQ(2, sent) << "exactly the answer clicked";
+    EXPECT_EQ(2, sentAnswer) << "exactly the answer clicked";
     EXPECT_EQ(nullptr, scene->GetQuestionView());
     board.answers.clear();
 }

@@ -13,6 +13,7 @@
 #include "game/rules/image/PlayerImage.h"
 #include "game/rules/image/UnresolvedAction.h"
 #include "game/session/events/ActionEvents.h"
+#include "game/session/events/PoliticsEvents.h"
 #include "game/table/dialogs/DialogPresenter.h"
 #include "game/table/dialogs/EventChoiceDialog.h"
 #include "game/table/input/Reminders.h"
@@ -23,6 +24,7 @@
 #include "game/table/views/faces/CardFaceViews.h"
 #include "game/table/views/faces/MyCard.h"
 #include "game/table/views/row/CardRow.h"
+#include "game/table/views/board/MapObject.h"
 #include "game/table/views/board/PlayerArea.h"
 #include "game/table/views/board/PlayerTableParts.h"
 #include "tests/game/session/GameSessionFixture.h"
@@ -109,12 +111,11 @@ protected:
         Vesk::Texture* texture = ground ? ground->GetTexture() : nullptr;
         return texture && texture->GetNative() && s3eRender::IsValid(texture->GetNative()->GetHandle());
     }
-    // A four-player table once the person is to act, the pictures of the
-    // board in sight in.
-    void StartFourPlayerTable()
+    // A table once the person is to act, the pictures of the board in sight in.
+    void StartTableOf(int players = 4)
     {
         host.boardViews = true;
-        StartGame(4);
+        StartGame(players);
         Answers answers;
         ASSERT_TRUE(RunUntilPersonActs(answers));
         ASSERT_TRUE(workers.WaitForAll());
@@ -157,7 +158,7 @@ TEST_F(GameSceneLandscapesTest, ABoardWhosePicturesAreOnTheirWayComesIntoSightOn
 // other boards' landscapes and grounds wait until they are shown.
 TEST_F(GameSceneLandscapesTest, TheBoardsOutOfSightDecodeNoPictures)
 {
-    ASSERT_NO_FATAL_FAILURE(StartFourPlayerTable());
+    ASSERT_NO_FATAL_FAILURE(StartTableOf(4));
     for (int seat = 0; seat < 4; ++seat) {
         const std::string name = "playerArea" + std::to_string(seat);
         Duv::Component* table = Find(name.c_str());
@@ -219,7 +220,7 @@ TEST_F(GameSceneLandscapesTest, OnlyThePersonsOwnBoardKeepsItsPicturesOutOfSight
 // wider ones are decoded, then takes them.
 TEST_F(GameSceneLandscapesTest, ABoardInSightKeepsItsCutsUntilTheWiderOnesAreIn)
 {
-    ASSERT_NO_FATAL_FAILURE(StartFourPlayerTable());
+    ASSERT_NO_FATAL_FAILURE(StartTableOf(4));
     Frames(1, 33);
     Zov::PlayerTableParts* parts = scene->GetViewParts(Person());
     ASSERT_TRUE(parts && parts->GetBoard());
@@ -261,6 +262,57 @@ TEST_F(GameSceneLandscapesTest, ABoardInSightKeepsItsCutsUntilTheWiderOnesAreIn)
 
 // The decks' cards lie face down: their faces are made (the bindings move
 // them) but not built, while every card shown face up has its face.
+// A question answered on the table: a frame on the landscape picture of each
+// answer's card (an answer no picture stands for keeps a button); a click on
+// a frame sends exactly that answer, and the building falls on the board.
+TEST_F(GameSceneLandscapesTest, AnAnswerOnTheTableIsAFrameOnItsPictureAndAClickOnItSendsIt)
+{
+    ASSERT_NO_FATAL_FAILURE(StartTableOf(3));
+    Zov::PlayerImage& board = *Person()->GetImage();
+    const Zov::CardDefinition* farm = database.FindCivilCard(Vesk::String("AGRICULTURE"));
+    const Zov::CardDefinition* lab = database.FindCivilCard(Vesk::String("PHILOSOPHY"));
+    ASSERT_TRUE(farm && lab);
+    board.answers = {Zov::AnswerOption(farm, Vesk::String("Lose a farm"), true),
+                     Zov::AnswerOption(lab, Vesk::String("Lose a lab"), false)};
+    RecordSentAnswers();
+    scene->MarkAnswerCards(Person(), {0, 1});
+    Frame(0);
+    Zov::PlayerArea* area = scene->GetViewParts(Person())->GetBoard();
+    Zov::MapObject* farmObject = area->FindMapObjectFor(farm);
+    Zov::MapObject* labObject = area->FindMapObjectFor(lab);
+    ASSERT_TRUE(farmObject && labObject);
+    ASSERT_EQ(1u, farmObject->GetMarks().size());
+    ASSERT_EQ(1u, labObject->GetMarks().size());
+    auto* mark = dynamic_cast<Duv::Area*>(farmObject->GetMarks()[0].Get());
+    ASSERT_TRUE(mark);
+    EXPECT_EQ(Duv::kBackgroundImage, mark->GetKind());
+    EXPECT_EQ(60, mark->GetWidth());
+    EXPECT_EQ(farmObject, mark->GetParent()) << "beside the picture while the zoom is closed";
+    EXPECT_EQ(nullptr, scene->GetQuestionView()) << "no buttons over the table";
+
+    ClickOn(labObject->GetMarks()[0].Get());
+    Step();
+    EXPECT_EQ(-1, sentAnswer) << "an answer not allowed takes no click";
+    ClickOn(mark);
+    Step();
+    EXPECT_EQ(0, sentAnswer) << "exactly the answer of the picture clicked";
+    EXPECT_TRUE(farmObject->GetMarks().empty()) << "the marks leave with the answer";
+    EXPECT_EQ(nullptr, scene->GetQuestionView());
+    EXPECT_NE(nullptr, farmObject->GetFrontParticle()) << "the building falls";
+
+    // An answer no picture stands for keeps a button: no question is lost.
+    board.answers = {Zov::AnswerOption(farm, Vesk::String("Lose a farm"), true),
+                     Zov::AnswerOption(0, 0, true, Vesk::String("Lose nothing"))};
+    scene->MarkAnswerCards(Person(), {0, 1});
+    Frame(0);
+    EXPECT_EQ(1u, farmObject->GetMarks().size());
+    ASSERT_NE(nullptr, scene->GetQuestionView());
+    scene->ClearAnswerMarks(Person());
+    EXPECT_TRUE(farmObject->GetMarks().empty());
+    EXPECT_EQ(nullptr, scene->GetQuestionView());
+    board.answers.clear();
+}
+
 TEST_F(GameSceneViewsTest, OnlyTheFacesOfCardsShownFaceUpAreBuilt)
 {
     host.boardViews = true;

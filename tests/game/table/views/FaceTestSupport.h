@@ -25,7 +25,7 @@
 namespace viewtest {
 
 // Every environment fact in a plain field.
-class FakeEnvironment : public Zov::FaceEnvironment {
+class FakeEnvironment : public Zov::NullFaceEnvironment {
 public:
     int players = 4;
     bool digital = false;

@@ -15,7 +15,7 @@ using Vesk::RefPtr;
 using Zov::ZoomArea;
 using Zov::ZoomCard;
 
-class FakeZoomSource : public Zov::ZoomSource {
+class FakeZoomSource : public Zov::NullZoomSource {
 public:
     std::vector<ZoomCard> CollectPage(int page, Zov::Player*) override
     {
@@ -28,8 +28,7 @@ public:
     }
     void RefreshTable() override { ++refreshes; }
     Vesk::String GetTooltip(const char* key) const override { return Vesk::String(key); }
-    void AddOpenDialog(Duv::Component*) override { ++open; }
-    void RemoveOpenDialog(Duv::Component*) override { --open; }
+    void LayoutMarks(Zov::Player*, bool onCards) override { marksOnCards.push_back(onCards); }
     void ForgetTacticTokenCard(Zov::Player* owner) override { forgotten.push_back(owner); }
 
     std::vector<ZoomCard> pages[7];
@@ -37,7 +36,7 @@ public:
     std::vector<Zov::Player*> forgotten;
     bool consume = false;
     int refreshes = 0;
-    int open = 0;
+    std::vector<bool> marksOnCards;
 };
 
 // A scene whose taps in the zoom go to its arrows.
@@ -110,7 +109,7 @@ TEST_F(ZoomAreaTest, PagingSkipsPagesWithNothingToShow)
     source.pages[2] = {Card(government)};
     RefPtr<ZoomArea> zoom(new ZoomArea(source));
     zoom->OpenPage(player, 0);
-    EXPECT_EQ(1, source.open);
+    EXPECT_EQ(std::vector<bool>{true}, source.marksOnCards) << "the marks go onto the lifted cards";
     EXPECT_EQ(Vesk::String("tooltip_spec_techs"), zoom->GetNeighbourTooltip(0, true));
     zoom->ShowNeighbourPage(0, true);
     EXPECT_EQ(2, zoom->GetPage()) << "no pact, colony or wonder";
@@ -124,7 +123,7 @@ TEST_F(ZoomAreaTest, PagingSkipsPagesWithNothingToShow)
     zoom->ShowNeighbourPage(2, false);
     EXPECT_EQ(4, zoom->GetPage());
     zoom->Close();
-    EXPECT_EQ(0, source.open);
+    EXPECT_EQ((std::vector<bool>{true, false}), source.marksOnCards) << "and back beside the pictures";
 }
 
 TEST_F(ZoomAreaTest, SpecialTechsAndTheGovernmentInSlotOrder)

@@ -26,6 +26,7 @@
 #include "game/tablemodel/PlayerBoardModel.h"
 #include "game/tablemodel/TableNotice.h"
 #include "game/table/views/board/BoardBinding.h"
+#include "game/table/views/board/BoardCamera.h"
 #include "game/table/views/board/MapObject.h"
 #include "engine/app/text/TextMarkup.h"
 #include "game/rules/image/PlayerImage.h"
@@ -325,14 +326,6 @@ TEST_F(PlayerBoard, PicturesShowUnlessTheDisplayOptionsHideThem)
     EXPECT_FALSE(farm->GetEmptySign()->IsVisible() && false);
     Zov::MapObject* leader = board->GetLeaderMapObject();
     EXPECT_TRUE(!leader->GetPicture() || !leader->GetPicture()->IsVisible()) << "a leader shows no picture";
-
-    struct HideBuildings : FakeEnvironment {
-        bool IsPictureShown(const Vesk::String& key) const override { return !(key == "show_buildings"); }
-    } hide;
-    Zov::SetFaceEnvironment(&hide);
-    farm->RefreshPicture();
-    EXPECT_FALSE(farm->GetPicture()->IsVisible());
-    Zov::SetFaceEnvironment(&environment);
 }
 
 TEST_F(PlayerBoard, BuildingsSmokeAndCrumbleButNeverInAReplay)
@@ -659,7 +652,7 @@ TEST_F(TableParts, FacesCameraCopiesFlattenAndTiltBack)
     board->Logical().center = {10, 20, 30};
     board->Logical().fov = 40;
     board->Logical().dist = 900;
-    RefPtr<Vesk::Camera3D> face = parts->CloneCamera();
+    RefPtr<Vesk::Camera3D> face = Zov::boardcamera::Clone(board);
     ASSERT_TRUE(face);
     EXPECT_EQ(60, face->GetLogical().theta);
     EXPECT_EQ(20, face->GetLogical().center.y);

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "framework/ui/core/Area.h"
-#include "framework/ui/core/Button.h"
+#include "game/table/scene/TableButtons.h"
 #include "framework/ui/core/Label.h"
 #include "game/rules/image/PlayerImage.h"
 #include "game/rules/player/Player.h"
@@ -292,10 +292,10 @@ TEST_F(CardFaces, TokensStackSevenARowAndTheRadioMarkRemembersItsState)
     EXPECT_EQ(nullptr, farm->GetRadio()) << "only stored before the first show";
     farm->ShowRadio();
     ASSERT_NE(nullptr, farm->GetRadio());
-    EXPECT_EQ(1, farm->GetRadio()->GetState());
+    EXPECT_EQ(1, farm->GetRadio()->GetVisualState());
     EXPECT_FLOAT_EQ(farm->GetWidth() + 5, farm->GetRadio()->GetX());
     farm->SetHighlighted(false);
-    EXPECT_EQ(0, farm->GetRadio()->GetState());
+    EXPECT_EQ(0, farm->GetRadio()->GetVisualState());
     farm->HideRadio();
     EXPECT_EQ(nullptr, farm->GetRadio()->GetParent());
 }
@@ -867,7 +867,7 @@ namespace {
 
 TEST(SessionFaces, WithoutASessionTheDefaultsHold)
 {
-    Zov::SessionFaceEnvironment environment(nullptr);
+    Zov::SessionFaceEnvironment environment(nullptr, nullptr);
     EXPECT_EQ(4, environment.GetPlayerCount());
     EXPECT_FALSE(environment.UsesDigitalRules());
     EXPECT_EQ(nullptr, environment.GetViewer());
@@ -875,6 +875,10 @@ TEST(SessionFaces, WithoutASessionTheDefaultsHold)
     EXPECT_EQ(0, environment.GetDictatorStrength());
     EXPECT_FALSE(environment.IsReplaying());
     EXPECT_EQ(0, environment.GetTableAge());
+    // Without a table nothing is registered and no zoom is open.
+    EXPECT_FALSE(environment.AreTooltipsEnabled());
+    EXPECT_FALSE(environment.IsZoomAreaOpen());
+    EXPECT_EQ(nullptr, environment.GetOverlayRoot());
 }
 
 }  // namespace

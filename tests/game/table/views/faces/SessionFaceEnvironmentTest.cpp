@@ -13,7 +13,7 @@ class SessionFaceEnvironmentTest : public sessiontest::SessionTest {};
 TEST_F(SessionFaceEnvironmentTest, AnswersFromTheRunningSession)
 {
     SetUpGame(3);
-    Zov::SessionFaceEnvironment environment(session.Get());
+    Zov::SessionFaceEnvironment environment(session.Get(), nullptr);
     EXPECT_EQ(3, environment.GetPlayerCount());
     EXPECT_EQ(&P(0), environment.GetViewer()) << "the local player by default";
     environment.SetViewer(&P(1));

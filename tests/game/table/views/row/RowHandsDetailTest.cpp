@@ -20,6 +20,7 @@
 #include "game/tablemodel/HandModel.h"
 #include "engine/app/anim/TimelineCameraAnimator.h"
 #include "engine/app/camera/Camera.h"
+#include "game/table/views/board/PlayerTableParts.h"
 #include "game/table/views/detail/CardDetailArea.h"
 #include "game/table/widgets/Sounds.h"
 #include "game/table/views/faces/CardFaceViews.h"
@@ -131,13 +132,18 @@ TEST_F(RowAndHands, RowCardsHintWhatATapDoes)
 {
     struct Hints : FakeEnvironment {
         std::map<Duv::Component*, std::string> hints;
+        bool AreTooltipsEnabled() const override { return on; }
         void SetFocusHint(Duv::Component* c, const Vesk::String& text) override { hints[c] = text.CStr(); }
+        bool on = false;
     } hints;
     Zov::SetFaceEnvironment(&hints);
     RefPtr<CardRow> row(new CardRow);
     RefPtr<CivilCard> drama = Face("DRAMA"), iron = Face("IRON");
     row->PlaceCardAt(drama, 0);
     row->PlaceCardAt(iron, 7);
+    row->RefreshHints([&](const Zov::CardDefinition* d, int index) { return index == 0; });
+    EXPECT_TRUE(hints.hints.empty()) << "no hints while the session allows none";
+    hints.on = true;
     row->RefreshHints([&](const Zov::CardDefinition* d, int index) { return index == 0; });
     const std::string take = "[" + std::string(tables["tooltips"]->GetString(Vesk::String("tooltip_card_action_take")).CStr()) + "]";
     EXPECT_NE(std::string::npos, hints.hints[drama.Get()].find(take));
@@ -348,7 +354,12 @@ TEST_F(CardDetail, ABoardCardFlattensOnTheWayInAndTiltsBackOnTheWayOut)
     struct Still {
         ~Still() { Vesk::SetCameraAnimatorFactory(nullptr); }
     } still;
-    RefPtr<Vesk::Camera3D> tilted(new Vesk::Camera3D);
+    // The card's owner turns the copy (his table parts hold the board's camera).
+    Zov::TableLayoutFacts facts;
+    RefPtr<Zov::Player> owner(new Zov::Player(nullptr));
+    RefPtr<Zov::PlayerTableParts> parts(new Zov::PlayerTableParts(owner, 3, facts));
+    detail->SetPartsOf([&](Vesk::Player* p) { return p == owner.Get() ? parts.Get() : nullptr; });
+    Vesk::Camera3D* tilted = parts->GetCamera();
     tilted->Logical().theta = 60;
     tilted->Logical().phi = 5;
     tilted->Logical().center = {300, 400, 0};
@@ -358,6 +369,7 @@ TEST_F(CardDetail, ABoardCardFlattensOnTheWayInAndTiltsBackOnTheWayOut)
     scene->root->AddChild(plane);
     RefPtr<CivilCard> farm(new CivilCard(Civil("IRRIGATION")));
     farm->SetLocation(2);
+    farm->SetPlayer(owner);
     plane->AddChildAt(farm, 100, 100);
     game->Update(0);
 
@@ -365,7 +377,7 @@ TEST_F(CardDetail, ABoardCardFlattensOnTheWayInAndTiltsBackOnTheWayOut)
     ASSERT_TRUE(detail->IsShown());
     auto* camera = dynamic_cast<Vesk::Camera3D*>(detail->GetCopy()->GetCamera());
     ASSERT_TRUE(camera) << "the copy has a camera of its own";
-    ASSERT_NE(tilted.Get(), camera);
+    ASSERT_NE(tilted, camera);
     EXPECT_EQ(0, camera->GetLogical().theta);
     EXPECT_EQ(0, camera->GetLogical().phi);
     EXPECT_FLOAT_EQ(400, camera->GetLogical().center.y) << "the centre is the board's";
