@@ -28,7 +28,7 @@ struct Screen {
         device.SetSurfaceSize(2048, 1536);
         device.SetDeviceSize(2048, 1536);
         Vesk::SetRenderDevice(&device);
-        game = new Vesk::BaseGame;
+        game = new Vesk::NullGame;
         root = new Duv::Area;
         root->SetSize(2048, 1536);
         root->SetCamera(new Vesk::Camera2D);

@@ -206,7 +206,7 @@ void Game::PlayMusic(int track, bool force)
     if (!file) return;
     Vesk::Options* options = GetOptions();
     player->SetVolume(options ? options->GetMusicVolume() : 0.5f);
-    player->PlayTrack(file, 0);
+    player->PlayTrackNow(file, 0);
 }
 
 void Game::SetMusicVolume(float volume, bool save)

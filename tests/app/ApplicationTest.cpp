@@ -28,7 +28,7 @@ namespace {
 
 using civtest::ReadPng;
 
-class CountingGame : public Vesk::BaseGame {
+class CountingGame : public Vesk::NullGame {
 public:
     explicit CountingGame(int stopAt) : m_stopAt(stopAt) {}
     bool Init() override {

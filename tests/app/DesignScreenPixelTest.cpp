@@ -94,7 +94,7 @@ protected:
 
 TEST_F(DesignScreenPixelTest, TheDesignAreaFillsTheWindowAtStartAndAfterEveryResize)
 {
-    game = new Vesk::BaseGame;
+    game = new Vesk::NullGame;
     game->SetRenderer(renderer);
     // A design screen 2048 wide stretched over the window, laid out again
     // after every change of the window's size.

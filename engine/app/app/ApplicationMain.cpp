@@ -12,7 +12,7 @@ int ApplicationMain()
     try {
         Vesk::RefPtr<Vesk::BaseApp> app(new Vesk::BaseApp);
         auto makeGame = Vesk::GetEngineServiceFactories().game;
-        Vesk::RefPtr<Vesk::BaseGame> game(makeGame ? makeGame() : new Vesk::BaseGame);
+        Vesk::RefPtr<Vesk::BaseGame> game(makeGame ? makeGame() : new Vesk::NullGame);
         result = game && app->Run(game.Get()) == Vesk::BaseApp::kRunOk ? 0 : 1;
         game.Reset();
         app.Reset();

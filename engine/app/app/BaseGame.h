@@ -68,22 +68,27 @@ public:
     // The last call of the frame loop: saves and releases the options.
     virtual void Shutdown();
     // The first frame after a resume, with the time by which it was late.
+    // The default is right: no game needs the lateness (the frame gets one frame time).
     virtual void OnResumedFrame(float lateMs) {}
-    virtual void UpdateSession(float dtMs) {}
+    // The current session's tick.
+    virtual void UpdateSession(float dtMs) = 0;
     virtual void OnPause();
     virtual void OnResume();
-    virtual void OnExit() {}
+    // The platform asks the program to end.
+    virtual void OnExit() = 0;
     // Releases the sessions, the music player, every scene (the slots stay,
     // emptied) and the wanted root.
     virtual void ReleaseAll();
-    virtual void RenderDebugUI() {}
+    // Builds the developer windows when Render is asked for them.
+    virtual void RenderDebugUI() = 0;
 
     // --- sessions and events ---
     virtual void CreateEventFactory();
     void SetEventFactory(BaseEventFactory* factory);
-    // Hands a session event to the current session; the base drops it.
-    virtual void DispatchEvent(BaseEvent* event) {}
-    virtual void RecordEvent(BaseEvent* event) {}
+    // Hands a session event to the current session.
+    virtual void DispatchEvent(BaseEvent* event) = 0;
+    // A session event produced here.
+    virtual void RecordEvent(BaseEvent* event) = 0;
     virtual bool IsCurrentSession(int32_t sessionId) const;
     // With now the session becomes current at once; otherwise at the next
     // root switch.
@@ -96,7 +101,8 @@ public:
     // The scene becomes the wanted root; the switch happens in the next Update.
     virtual void SetRootScene(BaseScene* scene);
     // The root is about to change: called before the loading scene and the
-    // new root are built.
+    // new root are built. The default is right for a game that lays nothing
+    // out per root.
     virtual void OnRootSwitch() {}
     // Makes the wanted root the root at once (the switch of the next Update).
     void SwitchRootNow()
@@ -106,7 +112,9 @@ public:
     virtual BaseScene* GetScene(uint32_t index) const;
     // The first scene from the bottom whose IsKindOf accepts the type name.
     virtual BaseScene* FindScene(const char* typeName) const;
-    virtual bool CanHideLoadingScene() { return true; }
+    // Whether the loading scene may go once the new root is pushed.
+    virtual bool CanHideLoadingScene() = 0;
+    // The default is right: every root switch shows the loading scene when there is one.
     virtual bool CanShowLoadingScene() { return true; }
     void PushScene(BaseScene* scene);
     // The scene goes above the others on the stack (persistent top scenes
@@ -130,8 +138,10 @@ public:
 
     // --- keyboard and text ---
     virtual int32_t OnKeyEvent(const KeyEvent& event);
-    virtual void OnTextInput(int32_t code, const char* text, int32_t length) {}
-    virtual void OnVirtualKeyboardHeight(float designY) {}
+    // Text and editing codes for the game itself, after the bottom scene.
+    virtual void OnTextInput(int32_t code, const char* text, int32_t length) = 0;
+    // The on-screen keyboard's top edge in design units.
+    virtual void OnVirtualKeyboardHeight(float designY) = 0;
     // Tells the platform the kind of text expected and switches its text
     // input on the first time.
     void SetTextInputMode(int32_t inputType);
@@ -164,6 +174,8 @@ public:
     void SetRenderer(AppRenderer* renderer);
     AppRenderer* GetRenderer() const { return m_renderer; }
     void SkipNextDelta() { m_skipNextDelta = 1.0f; }
+    // Multiplies every delta Update passes on; no screen of the game slows
+    // or speeds its frames (the framework scales the session's own delta).
     void SetTimeScale(float scale) { m_timeScale = scale; }
     float GetTimeScale() const { return m_timeScale; }
     void ApplyFullscreenMode();
@@ -175,6 +187,8 @@ public:
     bool IsQuitRequested() const { return m_quit; }
     // Back to the low rate of 30 frames per second.
     void RequestLowFrameRate() { m_lowRateRequest = true; }
+    // A rate of its own for the frames from the next one on; the game keeps
+    // the low rate and asks for none.
     void RequestFrameRate(uint32_t framesPerSecond)
     {
         m_requestedRate = framesPerSecond;
@@ -271,6 +285,21 @@ private:
     uint32_t m_requestedRate = kLowFrameRate;
     std::map<int32_t, KeyRepeat> m_keyRepeats;
     uint32_t m_highSurrogate = 0;
+};
+
+// The game object with no game above it (headless runs, tests): no session
+// to tick, no debug windows, events and text go nowhere, the loading scene
+// leaves as soon as the new root is there.
+class NullGame : public BaseGame {
+public:
+    void UpdateSession(float dtMs) override {}
+    void OnExit() override {}
+    void RenderDebugUI() override {}
+    void DispatchEvent(BaseEvent* event) override {}
+    void RecordEvent(BaseEvent* event) override {}
+    bool CanHideLoadingScene() override { return true; }
+    void OnTextInput(int32_t code, const char* text, int32_t length) override {}
+    void OnVirtualKeyboardHeight(float designY) override {}
 };
 
 // The one game object, or null (none, or being destroyed).

@@ -48,6 +48,8 @@ public:
 class HttpService {
 public:
     virtual ~HttpService();
+    // The request manager moves its transfers on in Update:
+    // the default is right, there is no worker to start.
     virtual void Start() {}
     virtual void Update() {}
     // Drops pending requests.
@@ -112,7 +114,7 @@ public:
 // Factory slots, empty by default.
 struct EngineServiceFactories {
     // The game object of the program (the game's own class); the engine's
-    // base game when empty.
+    // null game when empty.
     BaseGame* (*game)() = nullptr;
     AppRenderer* (*renderer)() = nullptr;
     SoundService* (*sound)() = nullptr;

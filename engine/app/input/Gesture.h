@@ -143,7 +143,9 @@ public:
     virtual ~GestureAccepter();
 
     virtual void AcceptGesture(const char* typeName, bool remove = false);
+    // The default is right for every accepter: the set is all there is to forget.
     virtual void ClearAcceptedGestures() { m_accepted.clear(); }
+    // The default is right for accepters that take a gesture anywhere on them.
     virtual bool AcceptsGesture(const char* typeName, float x, float y) const
     {
         return m_accepted.count(typeName) != 0;
@@ -170,9 +172,9 @@ class GestureDispatcher : public GestureAccepter {
 public:
     // The accepter that takes a gesture of that family starting at the
     // design-space point, with its owner scene set; or null.
-    virtual GestureAccepter* FindGestureTarget(float x, float y, const char* typeName) { return nullptr; }
+    virtual GestureAccepter* FindGestureTarget(float x, float y, const char* typeName) = 0;
     // Whether the event was handled.
-    virtual bool DispatchGestureEvent(GestureAccepter* target, GestureEvent* event) { return false; }
+    virtual bool DispatchGestureEvent(GestureAccepter* target, GestureEvent* event) = 0;
 };
 
 // --- recogniser base ------------------------------------------------------

@@ -77,11 +77,6 @@ void GestureRouter::RemoveDispatcher(GestureDispatcher* dispatcher)
     m_dispatchers.erase(std::remove(m_dispatchers.begin(), m_dispatchers.end(), dispatcher), m_dispatchers.end());
 }
 
-void GestureRouter::AddRecogniser(std::unique_ptr<Gesture> recogniser)
-{
-    if (recogniser) m_recognisers.push_back(std::move(recogniser));
-}
-
 void GestureRouter::SetScreenTransform(const AffineTransform& transform)
 {
     m_transform = transform;

@@ -66,8 +66,6 @@ public:
     size_t GetTouchCount() const { return m_touches.size(); }
     const TouchRecord& GetHover() const { return m_hover; }
     const std::vector<std::unique_ptr<Gesture>>& GetRecognisers() const { return m_recognisers; }
-    // Adds a recogniser after the standard ones (owned by the router).
-    void AddRecogniser(std::unique_ptr<Gesture> recogniser);
 
     // Gesture times: the platform clock unless replaced (tests).
     uint64_t NowMs() const;

@@ -34,21 +34,6 @@ uint32_t ComputeShaderKey(const RenderState& state)
     return key;
 }
 
-std::vector<uint32_t> AllShaderKeys()
-{
-    std::vector<uint32_t> keys;
-    for (uint32_t base : {0u, uint32_t(kShaderMemoryTexture), uint32_t(kShaderNoTexture)})
-        for (uint32_t add : {0u, uint32_t(kShaderAddBlend)})
-            for (uint32_t alpha : {0u, uint32_t(kShaderAlphaTexture)})
-                for (uint32_t threshold : {0u, uint32_t(kShaderAlphaThreshold)})
-                    for (uint32_t mask : {0u, uint32_t(kShaderMask), uint32_t(kShaderMask | kShaderMaskFlag)})
-                        for (uint32_t sdf : {0u, uint32_t(kShaderDistanceField)})
-                            keys.push_back(base | add | alpha | threshold | mask | sdf);
-    std::sort(keys.begin(), keys.end());
-    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
-    return keys;
-}
-
 ShaderHandle LoadShader(RenderDevice& device, const char* name)
 {
     ShaderHandle invalid;
@@ -185,17 +170,5 @@ UberShader* ShaderManager::GetUberShader(uint32_t key)
 }
 
 void ShaderManager::ReleaseAll() { m_programs.clear(); }
-
-bool ShaderManager::BuildAll(std::vector<uint32_t>* failedKeys)
-{
-    bool ok = true;
-    for (uint32_t key : AllShaderKeys()) {
-        if (Find(key) || GetUberShader(key)) continue;
-        ok = false;
-        std::fprintf(stderr, "Shader variant %u (vs_uber_%u, fs_uber_%u) does not build\n", key, key, key);
-        if (failedKeys) failedKeys->push_back(key);
-    }
-    return ok;
-}
 
 }  // namespace Vesk

@@ -30,8 +30,6 @@ enum ShaderKeyBits : uint32_t {
 };
 
 uint32_t ComputeShaderKey(const RenderState& state);
-// Every key ComputeShaderKey can give, ascending.
-std::vector<uint32_t> AllShaderKeys();
 // The GLSL source of one stage of a variant.
 std::string BuildUberShaderSource(bool vertex, uint32_t key);
 // A shader of the uber family by its name: "vs_uber_<key>" or
@@ -96,10 +94,6 @@ public:
     UberShader* GetUberShader(uint32_t key);
     void ReleaseAll();
     size_t GetCount() const { return m_programs.size(); }
-
-    // Makes every variant at once (start-up). Answers false and reports, for
-    // each variant that does not build, an error naming its key.
-    bool BuildAll(std::vector<uint32_t>* failedKeys = nullptr);
 
 private:
     RenderDevice& m_device;

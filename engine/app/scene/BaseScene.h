@@ -40,7 +40,9 @@ public:
 
     // Per frame while on the stack and neither stopped nor closed; false stops
     // the updates of the scenes above for this frame and ends the frame loop.
+    // The default is right for a scene that changes only through its input.
     virtual bool Update(float dtMs) { return true; }
+    // The default is right for a scene that draws nothing of its own.
     virtual void Draw(AppRenderer* renderer) {}
     // Right after the push, before the first Update(0). Switches the game's
     // network updates on.
@@ -49,31 +51,43 @@ public:
     // Releases the resource group "default" and makes it current again.
     virtual void OnRemoved();
 
+    // The flag setters and tests below are the stack's own bookkeeping; a
+    // scene that overrides one adds to it (the default is right for the rest).
     virtual void Resume() { m_paused = m_suspended = false; }
     virtual void Pause() { m_paused = true; }
     virtual void Activate() { m_suspended = false; }
     virtual void Deactivate();
-    virtual void BlockInput() { m_inputBlocked = true; }
-    virtual void UnblockInput() { m_inputBlocked = false; }
+    virtual void BlockInput() { m_inputBlocked = true; }  // default: the flag alone
+    virtual void UnblockInput() { m_inputBlocked = false; }  // default: the flag alone
     virtual bool IsInputBlocked() const { return m_suspended || m_inputBlocked; }
+    // The default is right for every scene that is always drawn.
     virtual bool IsHidden() const { return false; }
-    virtual bool IsUpdateStopped() const { return m_suspended || m_paused; }
+    virtual bool IsUpdateStopped() const { return m_suspended || m_paused; }  // default: the flags
+    // The default is right for a scene that keeps no input state.
     virtual void ReleaseInput() {}
 
+    // Gestures reach a scene only through these three: every scene on the
+    // stack says what lies under a point and handles what is delivered there.
     // The accepter hit at the design-space point for a gesture of that type.
-    virtual GestureAccepter* FindComponentAt(float x, float y, const char* typeName) { return nullptr; }
+    virtual GestureAccepter* FindComponentAt(float x, float y, const char* typeName) = 0;
     // A gesture or UI event for one of the scene's accepters; true when handled.
-    virtual bool OnEvent(GestureAccepter* sender, GestureEvent* event) { return false; }
+    virtual bool OnEvent(GestureAccepter* sender, GestureEvent* event) = 0;
     // A starting gesture hit no accepter in any scene.
-    virtual void OnGestureMissed(float x, float y, const char* typeName) {}
+    virtual void OnGestureMissed(float x, float y, const char* typeName) = 0;
     // Typed text or an editing code (see the keyboard routing of BaseGame).
+    // The default is right for a scene without text fields.
     virtual void OnTextInput(int32_t code, const char* text, int32_t length) {}
     // Releasing Escape or Back asks OnBackPressed; nothing else is handled.
     virtual int32_t OnKeyEvent(const KeyEvent& event);
+    // The default is right for a scene that Back does not close.
     virtual bool OnBackPressed() { return false; }
+    // The default is right: only the scenes whose buttons carry commands answer.
     virtual int32_t HandleCommand(int32_t code) { return 0; }
+    // The default is right for a scene that needs no server.
     virtual bool OnDisconnected() { return false; }
+    // The default is right: no scene uses this hook.
     virtual void Hook26(int32_t a, int32_t b) {}
+    // The default is right for a scene with nothing to stop when suspended.
     virtual void OnDeactivated() {}
 
     BaseGame* GetGame() const { return m_game; }
@@ -101,6 +115,14 @@ protected:
     bool m_persistent = false;
     bool m_closed = false;
     int32_t m_placement = kPlacementNone;
+};
+
+// A scene with nothing on it (tests, tools): nothing is hit, nothing handled.
+class NullScene : public BaseScene {
+public:
+    GestureAccepter* FindComponentAt(float x, float y, const char* typeName) override { return nullptr; }
+    bool OnEvent(GestureAccepter* sender, GestureEvent* event) override { return false; }
+    void OnGestureMissed(float x, float y, const char* typeName) override {}
 };
 
 }  // namespace Vesk

@@ -81,6 +81,7 @@ public:
     // The track already playing is not restarted. On failure the current
     // track stays and the output's error is fetched.
     bool PlayTrack(const char* fileName, uint32_t repeatCount);
+    // The game's way in: its tracks play with repeat count 0, forever.
     bool PlayTrackNow(const char* fileName, uint32_t repeatCount) { return PlayTrack(fileName, repeatCount); }
     // A track that ends after this does not advance the playlist.
     void Stop();
@@ -92,6 +93,8 @@ public:
     // A track ended: listeners, then the current playlist's next track.
     void OnTrackEnded();
 
+    // How playlists, tracks in memory and end listeners come in. The game
+    // plays single tracks by name and registers none of them.
     Playlist* AddPlaylist(const char* name, int32_t order, std::vector<String> tracks);
     // Played from memory when its name is asked for; the bytes are copied.
     void AddMemoryTrack(const char* name, const void* data, uint32_t size);

@@ -39,7 +39,6 @@ void Text::SetSize(int32_t size) { Store(m_style.size, size); }
 void Text::SetHAlign(int32_t align) { Store(m_style.hAlign, align); }
 void Text::SetVAlign(int32_t align) { Store(m_style.vAlign, align); }
 void Text::SetLineSpacing(int32_t spacing) { Store(m_style.lineSpacing, spacing); }
-void Text::SetLetterSpacing(int32_t spacing) { Store(m_style.letterSpacing, spacing); }
 void Text::SetWrapMode(int32_t mode) { Store(m_style.wrapMode, mode); }
 
 void Text::SetPosition(float x, float y)
@@ -78,20 +77,6 @@ void Text::SetColourProbe(ColourProbe probe, void* data)
     g_probe = probe;
     g_probeData = data;
     text::SetSpanColoursIgnored(probe != nullptr);
-}
-
-void Text::SetOutline(const float colour[4], float outlineOffset)
-{
-    if (colour) std::memcpy(m_style.outlineColor, colour, sizeof m_style.outlineColor);
-    Store(m_style.outlineOffset, outlineOffset);
-}
-
-void Text::SetDistanceFieldOffset(float offset) { Store(m_style.offset, offset); }
-
-void Text::SetContrastAdjustments(float contrast1, float contrast2)
-{
-    m_style.contrast1 = contrast1;
-    Store(m_style.contrast2, contrast2);
 }
 
 float Text::GetUnitScale() const { return text::UnitScale(m_style.font, m_style.size); }

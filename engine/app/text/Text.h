@@ -45,7 +45,6 @@ public:
     void SetHAlign(int32_t align);
     void SetVAlign(int32_t align);
     void SetLineSpacing(int32_t spacing);
-    void SetLetterSpacing(int32_t spacing);
     void SetWrapMode(int32_t mode);
     void SetPosition(float x, float y);
     void SetArea(float width, float height);
@@ -58,12 +57,6 @@ public:
     // the mark-up's colours ignored).
     using ColourProbe = uint32_t (*)(const Text& text, void* data);
     static void SetColourProbe(ColourProbe probe, void* data);
-    // Distance-field values: the outline colour, the outline offset (taken
-    // from the edge offset to give the outline threshold), the edge offset
-    // and the amounts taken from the computed contrasts.
-    void SetOutline(const float colour[4], float outlineOffset);
-    void SetDistanceFieldOffset(float offset);
-    void SetContrastAdjustments(float contrast1, float contrast2);
 
     // Lays out when dirty and a font is set; answers the node tree.
     text::Node* Layout();

@@ -269,6 +269,8 @@ void Game::InstallPendingSession()
 
 void Game::SetRootScene(Vesk::BaseScene* scene)
 {
+    // A new screen starts at the low frame rate.
+    RequestLowFrameRate();
     BaseGame::SetRootScene(scene);
     EventSession* session = CurrentEventSession();
     if (session && session->GetReplayMode() == EventSession::kFastReplay) SwitchRootNow();

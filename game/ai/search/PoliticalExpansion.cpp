@@ -73,7 +73,9 @@ void TreeNode::AddPoliticalMoves()
                 if (!other || other == m_acting) continue;
                 ControllerRef partner(new Controller(other, m_controller->GetLevel()));
                 AddPactOffer(*partner, other->GetSeatIndex(), card, m, true);
-                if (card->GetPactFlag()) AddPactOffer(*partner, other->GetSeatIndex(), card, m, false);
+                // The flag marks the pacts whose two partners stand alike: only
+                // the others may also be offered taking their second side
+                if (!card->GetPactFlag()) AddPactOffer(*partner, other->GetSeatIndex(), card, m, false);
             }
         }
     }

@@ -50,6 +50,7 @@ public:
     // The value of the samples recorded here, less the baseline
     virtual float GetValue(float baseline) const;
     virtual bool IsMoveRelevant() const;
+    // The default is right for every node: the search's statistics print nothing per child.
     virtual void PrintStatistics(float baseline) const {}
     // Gives the node its children; true when it has some afterwards
     virtual bool Expand();

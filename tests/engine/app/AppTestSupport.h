@@ -39,7 +39,7 @@ protected:
 };
 
 // A scene that logs its hooks as "<name>.<hook>".
-class LogScene : public Vesk::BaseScene {
+class LogScene : public Vesk::NullScene {
 public:
     LogScene(Log& log, std::string name) : m_log(log), m_name(std::move(name)) {}
     ~LogScene() override { m_log.push_back(m_name + ".destroyed"); }

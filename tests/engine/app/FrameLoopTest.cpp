@@ -50,7 +50,7 @@ private:
     Log& m_log;
 };
 
-class LogGame : public Vesk::BaseGame {
+class LogGame : public Vesk::NullGame {
 public:
     explicit LogGame(Log& log) : m_log(log) {}
     bool Init() override
@@ -370,7 +370,7 @@ namespace {
 // Games for the application entry: 0 stops after one frame, 1 fails to
 // start, 2 throws from its first update.
 int g_entryGameKind = 0;
-class EntryGame : public Vesk::BaseGame {
+class EntryGame : public Vesk::NullGame {
 public:
     bool Init() override { return Vesk::BaseGame::Init() && g_entryGameKind != 1; }
     bool Update(float) override

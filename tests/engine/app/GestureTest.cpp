@@ -93,7 +93,7 @@ protected:
     {
         apptest::PlatformTest::SetUp();
         g_now = 1000;
-        game = new Vesk::BaseGame;  // its timer list runs the tap's wait
+        game = new Vesk::NullGame;  // its timer list runs the tap's wait
         router.Init();
         router.SetClock(&Now);
         router.AddDispatcher(&dispatcher);
@@ -129,68 +129,59 @@ protected:
     BoxDispatcher dispatcher{log};
 };
 
-// A recogniser that writes down every record it is fed, with the stored one.
-class RecordingGesture : public Vesk::Gesture {
-public:
-    RecordingGesture(Vesk::GestureRouter* router, Log& log) : Vesk::Gesture(router), m_log(log) {}
-    void Update(Vesk::GestureRouter& router, const Vesk::TouchRecord& t, const Vesk::GestureDispatchers&) override
-    {
-        std::string line = std::to_string(t.id) + ":" + std::to_string(t.state) + "@" + std::to_string(t.x) + "," +
-                           std::to_string(t.y);
-        if (const Vesk::TouchRecord* stored = router.FindTouch(t.id); stored && t.state != Vesk::kTouchBegan)
-            line += " was " + std::to_string(stored->x) + "," + std::to_string(stored->y);
-        m_log.push_back(line);
-    }
-    const char* GetName() const override { return "Recording"; }
-
-private:
-    Log& m_log;
-};
-
+// The router feeds every change to every recogniser; what they deliver shows
+// the records they were fed: on a motion the hover pointer (-1) comes first,
+// then the touch, while the router still holds the touch's previous place
+// (the drag reads its delta from it).
 TEST_F(GestureTest, ThePointerBecomesTouchRecordsAndTheHoverPointer)
 {
-    Vesk::GestureRouter bare;
-    bare.AddRecogniser(std::make_unique<RecordingGesture>(&bare, log));
-    bare.HandleButton(0, true, 10, 20);
-    bare.HandleMotion(15, 25);
-    bare.HandleButton(0, false, 15, 25);
-    EXPECT_EQ(Log({"0:0@10,20", "-1:1@15,25", "0:1@15,25 was 10,20", "0:2@15,25 was 15,25"}), log);
-    EXPECT_EQ(0u, bare.GetTouchCount());
+    Box all("all", 0, 0, 10000, 10000, {Vesk::kTouchGestureEvent, Vesk::kDragGestureEvent, Vesk::kMouseoverGestureEvent});
+    dispatcher.boxes = {&all};
+    Press(10, 20);
+    Move(15, 25);
+    Release(15, 25);
+    EXPECT_EQ(Log({"all: TouchStartGestureEvent 0 10,20", "all: DragStartGestureEvent 0 10,20",
+                   "all: MouseoverStartGestureEvent -1 15,25", "all: TouchMoveGestureEvent 0 15,25",
+                   "all: DragMoveGestureEvent 0 15,25 d5,5", "all: MouseoverMoveGestureEvent 0 15,25",
+                   "all: TouchEndGestureEvent 0 15,25", "all: DragEndGestureEvent 0 15,25"}),
+              log);
+    EXPECT_EQ(0u, router.GetTouchCount());
 
-    // A wheel step reaches the recognisers as the hover pointer only, twice.
-    log.clear();
-    bare.HandleButton(3, true, 5, 5);
-    bare.HandleButton(3, false, 5, 5);
-    bare.HandleButton(4, true, 5, 5);
-    EXPECT_EQ(Log({"-1:3@5,5", "-1:3@5,5", "-1:4@5,5"}), log);
-    EXPECT_EQ(0u, bare.GetTouchCount());
+    // A wheel step makes no touch.
+    router.HandleButton(3, true, 5, 5);
+    router.HandleButton(3, false, 5, 5);
+    EXPECT_EQ(0u, router.GetTouchCount());
 
     // Motions carry touch id 0: with only the right button down they move
     // the hover pointer alone.
     log.clear();
-    bare.HandleButton(1, true, 1, 1);
-    bare.HandleMotion(2, 2);
-    bare.HandleButton(1, false, 2, 2);
-    EXPECT_EQ(Log({"1:0@1,1", "-1:1@2,2", "1:2@2,2 was 1,1"}), log);
+    Press(1, 1, 1);
+    Move(2, 2);
+    Release(2, 2, 1);
+    EXPECT_EQ(Log({"all: TouchStartGestureEvent 1 1,1", "all: DragStartGestureEvent 1 1,1",
+                   "all: MouseoverMoveGestureEvent -1 2,2", "all: TouchEndGestureEvent 1 2,2",
+                   "all: DragEndGestureEvent 1 2,2"}),
+              log);
 
     // Releases and moves of touches that are not down are ignored; a move
     // still moves the hover pointer.
     log.clear();
-    bare.HandleButton(2, false, 0, 0);
-    bare.HandleTouch(7, 0, 0, Vesk::kTouchMoved);
-    EXPECT_EQ(Log({"-1:1@0,0"}), log);
+    Release(0, 0, 2);
+    router.HandleTouch(7, 0, 0, Vesk::kTouchMoved);
+    EXPECT_EQ(Log({"all: MouseoverMoveGestureEvent -1 0,0"}), log);
+    EXPECT_EQ(0u, router.GetTouchCount());
 }
 
 TEST_F(GestureTest, SingleTouchModeIgnoresASecondButtonAndItsRelease)
 {
-    Vesk::GestureRouter bare;
-    bare.AddRecogniser(std::make_unique<RecordingGesture>(&bare, log));
-    bare.SetSingleTouch(true);
-    bare.HandleButton(0, true, 0, 0);
-    bare.HandleButton(1, true, 0, 0);
-    bare.HandleButton(1, false, 0, 0);
-    bare.HandleButton(0, false, 0, 0);
-    EXPECT_EQ(Log({"0:0@0,0", "0:2@0,0 was 0,0"}), log);
+    Box all("all", 0, 0, 10000, 10000, {Vesk::kTouchGestureEvent});
+    dispatcher.boxes = {&all};
+    router.SetSingleTouch(true);
+    Press(0, 0);
+    Press(0, 0, 1);
+    Release(0, 0, 1);
+    Release(0, 0);
+    EXPECT_EQ(Log({"all: TouchStartGestureEvent 0 0,0", "all: TouchEndGestureEvent 0 0,0"}), log);
 }
 
 TEST_F(GestureTest, TapDistanceFollowsTheDensity)

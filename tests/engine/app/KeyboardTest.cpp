@@ -16,7 +16,7 @@ using apptest::LogScene;
 using Vesk::KeyEvent;
 using Vesk::RefPtr;
 
-class KeyGame : public Vesk::BaseGame {
+class KeyGame : public Vesk::NullGame {
 public:
     explicit KeyGame(Log& log) : m_log(log) {}
     int32_t OnKeyEvent(const KeyEvent& event) override

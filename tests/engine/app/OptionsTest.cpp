@@ -150,7 +150,7 @@ TEST_F(OptionsTest, SaveWithoutANameWritesNothing)
 TEST_F(OptionsTest, TheGameReadsItsConfigAndSavesItsOptionsAtShutdown)
 {
     civtest::WriteFile(m_rom / "config.yaml", "version: 7\ngameID: 42\nsavePath: saves/\n");
-    RefPtr<Vesk::BaseGame> game(new Vesk::BaseGame);
+    RefPtr<Vesk::BaseGame> game(new Vesk::NullGame);
     game->LoadConfig("config");
     EXPECT_EQ(7, game->GetVersion());
     EXPECT_EQ(42, game->GetGameId());

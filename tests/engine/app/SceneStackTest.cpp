@@ -33,7 +33,7 @@ private:
     std::string m_name;
 };
 
-class LoadingGame : public Vesk::BaseGame {
+class LoadingGame : public Vesk::NullGame {
 public:
     bool CanHideLoadingScene() override { return canHide; }
     bool CanShowLoadingScene() override { return canShow; }
@@ -411,7 +411,7 @@ TEST_F(SceneStackTest, BackKeysReleasedOnASceneAskOnBackPressed)
         {1, 1, true, Vesk::kKeyNotHandled}, {4, 0, true, Vesk::kKeyNotHandled},
     };
     for (const Case& c : cases) {
-        Vesk::BaseScene plain;
+        Vesk::NullScene plain;
         LogScene scene(log, "s");
         scene.backResult = c.back;
         EXPECT_EQ(c.expected, scene.OnKeyEvent({c.key, c.pressed})) << c.key << "," << c.pressed;

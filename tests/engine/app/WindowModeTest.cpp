@@ -39,7 +39,7 @@ TEST_F(WindowModeTest, TheGameEntersFullScreenWithThePlatformsFirstModeAndLeaves
     int count = 0;
     ASSERT_EQ(1, s3eSurfaceGetDisplayModes(nullptr, &count));
     ASSERT_GT(count, 0);
-    Vesk::BaseGame game;
+    Vesk::NullGame game;
     game.ApplyFullscreenMode();
     EXPECT_TRUE(s3eSurfaceIsFullScreen());
     s3eSurfaceApplyPending();

@@ -387,7 +387,7 @@ TEST_F(BackgroundDrawTest, TheGameGivesBackPicturesLeftUndrawnWhateverSceneShows
     for (const bool suspended : {false, true}) {
         SCOPED_TRACE(suspended ? "the scene suspended under an overlay" : "the scene updated");
         apptest::Log log;
-        RefPtr<BaseGame> game = new BaseGame;
+        RefPtr<BaseGame> game = new NullGame;
         RefPtr<apptest::LogScene> scene = new apptest::LogScene(log, "shown");
         game->PushScene(scene);
         if (suspended) scene->Deactivate();
@@ -421,7 +421,7 @@ TEST_F(BackgroundDrawTest, PicturesTheLeftRootDrewGoSoonAfterARootSwitch)
     ResourceManager resources;
     SetResourceManager(&resources);
     apptest::Log log;
-    RefPtr<BaseGame> game = new BaseGame;
+    RefPtr<BaseGame> game = new NullGame;
     game->SetRootScene(new apptest::LogScene(log, "table"));
     game->Update(33);
     Texture* table = resources.GetTexture("noise.png", true);
@@ -446,7 +446,7 @@ TEST_F(BackgroundDrawTest, PicturesTheLeftRootDrewGoSoonAfterARootSwitch)
     SetResourceManager(nullptr);
 }
 
-class OverlayGame : public BaseGame {
+class OverlayGame : public NullGame {
 public:
     bool CanHideLoadingScene() override { return canHide; }
     bool canHide = true;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "engine/app/render/RecordingRenderDevice.h"
 #include "engine/app/render/RenderDevice.h"
 #include "engine/app/render/Renderer.h"
+#include "engine/app/render/ShaderManager.h"
 #include "engine/app/render/Texture.h"
 #include "platform/s3eDebug.h"
 #include "tests/support/FileDrives.h"
@@ -98,5 +100,32 @@ protected:
     TempDir m_rom, m_ram;
     QuietFileDrives m_drives;
 };
+
+// Every variant key the renderer can ask for (ComputeShaderKey's bits in
+// every combination a render state can give), ascending.
+inline std::vector<uint32_t> AllShaderKeys()
+{
+    using namespace Vesk;
+    std::vector<uint32_t> keys;
+    for (uint32_t base : {0u, uint32_t(kShaderMemoryTexture), uint32_t(kShaderNoTexture)})
+        for (uint32_t add : {0u, uint32_t(kShaderAddBlend)})
+            for (uint32_t alpha : {0u, uint32_t(kShaderAlphaTexture)})
+                for (uint32_t threshold : {0u, uint32_t(kShaderAlphaThreshold)})
+                    for (uint32_t mask : {0u, uint32_t(kShaderMask), uint32_t(kShaderMask | kShaderMaskFlag)})
+                        for (uint32_t sdf : {0u, uint32_t(kShaderDistanceField)})
+                            keys.push_back(base | add | alpha | threshold | mask | sdf);
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    return keys;
+}
+
+// Asks the manager for every variant; the keys that do not build.
+inline std::vector<uint32_t> BuildEveryVariant(Vesk::ShaderManager& manager)
+{
+    std::vector<uint32_t> failed;
+    for (uint32_t key : AllShaderKeys())
+        if (!manager.Find(key) && !manager.GetUberShader(key)) failed.push_back(key);
+    return failed;
+}
 
 }  // namespace civtest

@@ -162,10 +162,8 @@ TEST_F(PixelTest, AOneChannelTextureDrawsAndReadsBackAsItsValueInEveryChannel)
 TEST_F(PixelTest, EveryShaderVariantCompilesAndLinks)
 {
     // The program builds them as they are needed: each must build on the real device.
-    std::vector<uint32_t> failed;
-    EXPECT_TRUE(renderer->GetShaderManager().BuildAll(&failed));
-    EXPECT_TRUE(failed.empty());
-    for (uint32_t key : AllShaderKeys()) EXPECT_NE(nullptr, renderer->GetShaderManager().Find(key)) << key;
+    EXPECT_EQ(std::vector<uint32_t>{}, civtest::BuildEveryVariant(renderer->GetShaderManager()));
+    for (uint32_t key : civtest::AllShaderKeys()) EXPECT_NE(nullptr, renderer->GetShaderManager().Find(key)) << key;
 }
 
 }  // namespace

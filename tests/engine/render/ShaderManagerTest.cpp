@@ -76,9 +76,9 @@ TEST_F(ShaderKeyTest, KeyForEachFeatureCombination)
 
 TEST_F(ShaderKeyTest, EveryReachableKeyBuildsWithTheUniformsItUses)
 {
-    std::vector<uint32_t> keys = AllShaderKeys();
+    std::vector<uint32_t> keys = civtest::AllShaderKeys();
     EXPECT_EQ(144u, keys.size());
-    EXPECT_TRUE(renderer->GetShaderManager().BuildAll());
+    EXPECT_TRUE(civtest::BuildEveryVariant(renderer->GetShaderManager()).empty());
     EXPECT_EQ(144u, renderer->GetShaderManager().GetCount());
     for (uint32_t key : keys) {
         SCOPED_TRACE(key);
@@ -179,10 +179,8 @@ TEST(ShaderManager, AVariantThatDoesNotBuildIsNamedRetriedAndNotCached)
     EXPECT_EQ(0u, device.LiveProgramCount());
     EXPECT_EQ(0u, device.LiveShaderCount());  // failed ones are freed
 
-    // Building them all names the one that fails and keeps the others.
-    std::vector<uint32_t> failed;
-    EXPECT_FALSE(renderer.GetShaderManager().BuildAll(&failed));
-    EXPECT_EQ(std::vector<uint32_t>{32}, failed);
+    // Asking for them all makes every other one and keeps them.
+    EXPECT_EQ(std::vector<uint32_t>{32}, civtest::BuildEveryVariant(renderer.GetShaderManager()));
     EXPECT_EQ(nullptr, renderer.GetShaderManager().Find(32));
     EXPECT_EQ(143u, renderer.GetShaderManager().GetCount());
     EXPECT_EQ(143u, device.LiveProgramCount());

@@ -170,21 +170,6 @@ TEST_F(TextDraw, DistanceFieldContrastFollowsTheDrawnSize)
         renderer->BeginFrame(nullptr);
         renderer->ResetScissor();
     }
-    // Adjustments and an outline.
-    RefPtr<Text> t = Make("ab", field);
-    t->SetSize(32);
-    const float blue[4] = {0, 0, 1, 1};
-    t->SetOutline(blue, 0.14f);
-    t->SetContrastAdjustments(1.5f, 0.5f);
-    t->Draw(*renderer);
-    const std::vector<RecordedDraw>& draws = EndFrame();
-    ASSERT_EQ(1u, draws.size());
-    const std::vector<float>& p = draws[0].uniforms.at("sdf_params");
-    EXPECT_FLOAT_EQ(14.0f, p[1]);
-    EXPECT_FLOAT_EQ(0.30f, p[2]);
-    EXPECT_FLOAT_EQ(15.0f, p[3]);
-    EXPECT_EQ((std::vector<float>{0, 0, 1, 1}), draws[0].uniforms.at("sdf_outline_color"));
-    EXPECT_TRUE(draws[0].ShaderKey() & kShaderAlphaTexture) << "the outline variant";
 }
 
 TEST_F(TextDraw, DistanceFieldSpansSendWhatTheyGiveAndTheTextsValuesOtherwise)

@@ -61,12 +61,11 @@ TEST_F(TextLayout, OneLineMovesThePenByEachAdvance)
     EXPECT_FLOAT_EQ(10, c->advanceX);
 }
 
-TEST_F(TextLayout, KerningLetterSpacingAndALeftOverhang)
+TEST_F(TextLayout, KerningAndALeftOverhang)
 {
     font->GetGlyph('V')->kerning['A'] = -3;
     RefPtr<Text> t = Make("AVa");
-    t->SetLetterSpacing(2);
-    EXPECT_EQ((std::vector<Pos>{{0, 10}, {9, 10}, {21, 10}}), Positions(*t));
+    EXPECT_EQ((std::vector<Pos>{{0, 10}, {7, 10}, {17, 10}}), Positions(*t));
 
     font->AddGlyph(civtest::MakeGlyph('j', 10, 10, -3));
     RefPtr<Text> j = Make("jj");

@@ -51,6 +51,7 @@ TEST_F(GameTest, DuringAFastReplayTheRootSwitchesAtOnce)
     RefPtr<TestScene> second(new TestScene), third(new TestScene);
     game->SetRootScene(second);
     EXPECT_EQ(first.Get(), game->GetRootScene()) << "outside a replay: at the next update";
+    EXPECT_TRUE(game->HasLowRateRequest()) << "a new screen starts at the low frame rate";
     Frame(0);
     EXPECT_EQ(second.Get(), game->GetRootScene());
 

@@ -96,7 +96,7 @@ protected:
     {
         apptest::PlatformTest::SetUp();
         g_now = 1000;
-        game = new Vesk::BaseGame;
+        game = new Vesk::NullGame;
         router.Init();
         router.SetClock(&Now);
         dispatcher = std::make_unique<Vesk::SceneGestureDispatcher>(game);

@@ -29,7 +29,7 @@ const uint32_t kYellow = Vesk::MakeColor(255, 255, 0);
 
 // The sample scene and its button, on a game with a virtual screen.
 struct SampleScene {
-    RefPtr<Vesk::BaseGame> game{new Vesk::BaseGame};
+    RefPtr<Vesk::BaseGame> game{new Vesk::NullGame};
     RefPtr<Vesk::VirtualScreen> screen{new Vesk::VirtualScreen};
     Vesk::ResourceManager resources;
     RefPtr<uitest::TreeScene> scene;

@@ -17,7 +17,7 @@
 
 namespace uitest {
 
-class TreeScene : public Vesk::BaseScene {
+class TreeScene : public Vesk::NullScene {
 public:
     TreeScene()
     {

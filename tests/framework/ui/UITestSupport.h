@@ -149,7 +149,7 @@ protected:
         device.SetSurfaceSize(2048, 1536);
         device.SetDeviceSize(2048, 1536);
         Vesk::SetRenderDevice(&device);
-        game = new Vesk::BaseGame;
+        game = new Vesk::NullGame;
         root = new Duv::Area;
         root->SetName("root");
         root->SetSize(2048, 1536);

@@ -1,6 +1,8 @@
 // The children a search node gets: which moves are offered from hand-built
 // positions, in which order and with which arguments, for the civil turn,
 // the political phase and the special decisions' nodes.
+#include <fstream>
+
 #include "game/rules/cards/CardIds.h"
 #include "tests/game/ai/AiTestSupport.h"
 
@@ -176,6 +178,39 @@ TEST_F(ExpansionTest, PoliticalOptionsFollowTheMilitaryHand)
     root = MakeRoot(*controller);
     root->AddPoliticalMoves();
     EXPECT_EQ(Children(*root).find("3(2,"), std::string::npos);
+}
+
+// Every pact of the shipped card data, offered from a calm position to the
+// two other seats: a pact whose partners stand alike is offered once to each;
+// one with two sides may also be offered taking its second side, which is
+// the only side a partner accepts of a pact that costs the first side.
+TEST_F(ExpansionTest, PactsWithTwoSidesAreOfferedOnBothSides)
+{
+    std::ifstream file(civtest::DataDir() + "/cards-src/MilitaryCards.yaml");
+    std::string line;
+    int pacts = 0;
+    while (std::getline(file, line)) {
+        if (line.find("type: P,") == std::string::npos) continue;
+        const MilitaryCardDefinition* pact = cards.Military(line.substr(line.find('{')));
+        IA().militaryHand.clear();
+        MilHand(IA(), pact);
+        root = MakeRoot(*controller);
+        root->AddPoliticalMoves();
+        int sideA = 0, sideB = 0;
+        for (const TreeNodeRef& child : root->GetChildren()) {
+            if (child->GetMoveKind() != OFFER_PACT) continue;
+            ++(child->GetMove()->GetFlag() ? sideA : sideB);
+        }
+        SCOPED_TRACE(pact->GetId().CStr());
+        if (pact->GetPactFlag()) {
+            EXPECT_EQ(2, sideA);
+            EXPECT_EQ(0, sideB);
+        } else {
+            EXPECT_EQ(2, sideB);
+        }
+        ++pacts;
+    }
+    EXPECT_EQ(pacts, 11);
 }
 
 TEST_F(ExpansionTest, TovarikEndsTheTurnWithEitherBonus)

@@ -59,9 +59,10 @@ TEST_F(GameObjectTest, TheRankScoreOfAnAccountAndOfTheEndOfAGameGoesToEveryServi
 // A music output that plays nothing and counts what it was asked.
 class CountingOutput : public Vesk::MusicOutput {
 public:
-    bool Play(const char* fileName, uint32_t) override
+    bool Play(const char* fileName, uint32_t repeatCount) override
     {
         played.emplace_back(fileName);
+        repeats.push_back(repeatCount);
         playing = true;
         return true;
     }
@@ -74,6 +75,7 @@ public:
     void RegisterStop(StopCallback, void*) override {}
     void UnRegisterStop(StopCallback) override {}
     std::vector<std::string> played;
+    std::vector<uint32_t> repeats;
     bool playing = false;
 };
 
@@ -115,6 +117,8 @@ TEST_F(GameObjectTest, TheMusicOfASituationStartsOnceUnlessForcedAndTracksWithou
         EXPECT_EQ(step.playing, output.playing);
         EXPECT_EQ(step.track, game->GetCurrentMusicTrack());
     }
+    // A situation's music plays until the next one starts.
+    EXPECT_EQ(std::vector<uint32_t>(output.repeats.size(), 0u), output.repeats);
     EndGame();
     g_output = nullptr;
 }

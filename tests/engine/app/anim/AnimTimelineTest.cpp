@@ -45,7 +45,7 @@ protected:
         m_game.Update(0.0f);
         timeline.Advance(ms, target);
     }
-    BaseGame m_game;
+    NullGame m_game;
 };
 
 std::unique_ptr<Anim> FloatKeys(std::initializer_list<std::pair<float, float>> keys)

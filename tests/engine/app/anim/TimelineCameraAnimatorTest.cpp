@@ -31,7 +31,7 @@ protected:
         m_game.Update(0.0f);  // a new frame
         m_animator->Advance(ms);
     }
-    BaseGame m_game;
+    NullGame m_game;
     RecordingCameraTarget m_target;
     RefPtr<CameraAnimator> m_animator{CreateTimelineCameraAnimator(m_target)};
 };

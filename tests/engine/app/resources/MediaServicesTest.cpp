@@ -41,7 +41,7 @@ TEST_F(MediaServices, TheApplicationMakesAndDropsTheEngineMedia)
         EXPECT_NE(nullptr, dynamic_cast<ResFontBM*>(GetResourceManager()->Find("Fonts/none.fnt")));
         EXPECT_EQ(GetEmitterService(), GetEmitterRegistry());
         EXPECT_NE(nullptr, dynamic_cast<DebugInterfaceService*>(GetDebugService()));
-        RefPtr<BaseGame> game(new BaseGame);
+        RefPtr<BaseGame> game(new NullGame);
         EXPECT_NE(nullptr, dynamic_cast<MusicPlayer*>(game->GetMusic()));
     }
     EXPECT_EQ(nullptr, GetSoundManager());

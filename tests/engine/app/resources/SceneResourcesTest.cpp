@@ -23,7 +23,7 @@ struct Counted : Resource {
 };
 
 // A scene that loads one picture of its own and one the whole game shares.
-struct LoadingScene : BaseScene {
+struct LoadingScene : NullScene {
     ResourceManager& resources;
     int& alive;
     LoadingScene(ResourceManager& r, int& a) : resources(r), alive(a) {}
@@ -44,7 +44,7 @@ TEST(SceneResources, TheDefaultGroupLeavesWithTheScene)
     SetResourceService(&resources);
     int alive = 0;
     {
-        BaseGame game;
+        NullGame game;
         RefPtr<LoadingScene> scene(new LoadingScene(resources, alive));
         game.PushScene(scene);
         EXPECT_EQ(2, alive);

@@ -246,7 +246,7 @@ TEST(MusicWithGame, ByDefaultTheGamesSessionAndSecondGeneratorAreUsed)
         bool replaying = true;
         bool IsReplaying() const override { return replaying; }
     };
-    BaseGame game;
+    NullGame game;
     RefPtr<Replaying> session(new Replaying);
     game.SetEventSession(session, true);
     FakeOutput output;

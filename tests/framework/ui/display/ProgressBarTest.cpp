@@ -113,7 +113,7 @@ protected:
     {
         civtest::GlRendererTest::SetUp();
         if (IsSkipped()) return;
-        game = new Vesk::BaseGame;
+        game = new Vesk::NullGame;
     }
     void TearDown() override
     {

@@ -52,7 +52,7 @@ protected:
         ASSERT_EQ(0, s3eFileSetDrivePath("rom://", rom.Path().c_str()));
         civtest::WriteFile(rom / "no_connection.html", "<html></html>");
         Vesk::SetResourceManager(&resources);
-        game = new Vesk::BaseGame;
+        game = new Vesk::NullGame;
         Vesk::VirtualScreen::SetSizeSource(&HalfSizeWindow);
         RefPtr<Vesk::VirtualScreen> screen(new Vesk::VirtualScreen);
         screen->Layout(2048, 1536, Vesk::kFitInside, Vesk::kAlignTopLeft, Vesk::kAdaptNone);

@@ -67,7 +67,7 @@ public:
         device.SetSurfaceSize(2048, 1536);
         device.SetDeviceSize(2048, 1536);
         Vesk::SetRenderDevice(&device);
-        game = new Vesk::BaseGame;
+        game = new Vesk::NullGame;
         Vesk::SetGameHost(&host);
         m_host = &host;
         scene = new TableScene;
