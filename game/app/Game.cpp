@@ -129,10 +129,11 @@ bool Game::Init()
     // A new touch is not taken while another is active.
     if (Vesk::GestureRouter* router = Vesk::GetGestureRouter()) router->SetSingleTouch(true);
 
-    UseDesignScreen(2048, 1536);
-    // The window's later sizes follow the game's own rules.
-    Vesk::VirtualScreen* screen = GetVirtualScreen();
+    Vesk::RefPtr<Vesk::VirtualScreen> screen(new Vesk::VirtualScreen);
+    screen->Layout(2048, 1536, Vesk::kFitStretch, Vesk::kAlignTopLeft, Vesk::kAdaptHeight);
     screen->SetResizeCallback(&Game::OnResize, this);
+    SetVirtualScreen(screen);
+    ApplyScreenTransform();
     m_uiScaleFactor = float(screen->GetDesignHeight()) / 1536.0f;
 
     ApplyWindowSettings();
