@@ -15,6 +15,7 @@
 #include "engine/core/NameTables.h"
 #include "engine/net/ServiceAddresses.h"
 #include "framework/app/hotkeys/HotkeyManager.h"
+#include "game/table/dialogs/Dialog.h"
 #include "game/app/Game.h"
 #include "game/screens/ScreenLayout.h"
 #include "platform/s3eConfig.h"
@@ -133,10 +134,7 @@ Vesk::String Game::FormatChatLine(const Vesk::String& login, const Vesk::String&
            "</div><div color='887A54'>: " + Vesk::text::EscapeMarkup(text.CStr()) + "</div>";
 }
 
-Vesk::String Game::GetTitleFont() const
-{
-    return GetLanguage() == Vesk::String("EN") ? Vesk::String("#benguiat") : Vesk::String("#merri");
-}
+Vesk::String Game::GetTitleFont() const { return Vesk::String(TitleFontOf(GetLanguage())); }
 
 Vesk::String Game::GetRulebookPath() const
 {

@@ -182,17 +182,20 @@ bool ConfirmEndTurnDialog::OnGesture(Duv::Component* sender, Vesk::GestureEvent*
     const bool tap = event && event->GetTypeName() == Vesk::kTapGestureEvent;
     if (tap && sender == m_endTurn.Get()) {
         PlayButtonSound();
+        FlashPressed(sender);
         Hide(false);
         if (m_onEndTurn) m_onEndTurn(m_player);
         return true;
     }
     if (tap && sender == m_cancel.Get()) {
         PlayButtonSound();
+        FlashPressed(sender);
         Hide(false);
         return true;
     }
     if (const int page = tap ? GetButtonPage(sender) : 0) {
         PlayButtonSound();
+        FlashPressed(sender);
         ShowPage(page);
         return true;
     }

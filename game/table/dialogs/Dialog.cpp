@@ -4,6 +4,7 @@
 
 #include "engine/app/app/BaseGame.h"
 #include "engine/app/screen/VirtualScreen.h"
+#include "engine/core/StringManager.h"
 #include "framework/app/game/Game.h"
 #include "framework/app/hotkeys/HotkeyManager.h"
 #include "framework/app/scenes/Scene.h"
@@ -51,6 +52,18 @@ Duv::Area* SceneRoot()
 }  // namespace
 
 float DesignHeightRatio() { return DesignHeight() / 1536.0f; }
+
+const char* TitleFontOf(const Vesk::String& language)
+{
+    return language == Vesk::String("EN") ? "#benguiat" : "#merri";
+}
+
+const char* TitleFont()
+{
+    Duv::Game* game = Duv::Game::Get();
+    Vesk::RefPtr<Duv::StringManager> strings = game ? game->GetStringTable("gameStrings") : nullptr;
+    return TitleFontOf(strings ? strings->GetLanguage() : Vesk::String("EN"));
+}
 
 DialogHost::~DialogHost() = default;
 
@@ -355,11 +368,8 @@ bool Dialog::OnGesture(Duv::Component* sender, Vesk::GestureEvent* event)
         if (host.SendTutorialTrigger(TutorialAction::CloseDialog)) return true;
         PlayButtonSound();
         FlashPressed(m_minimise);
-        // A close button closes at once; the minimise button shrinks the dialog away.
-        if (m_noHideHint)
-            CloseAtOnce();
-        else
-            Hide(false);
+        // Shrinks back into where it came from and stays, to be shown again.
+        Hide(false);
         return true;
     }
     return sender == this;

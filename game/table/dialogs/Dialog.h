@@ -81,6 +81,11 @@ class Player;
 // The design screen's height against a 4:3 one (1536 units).
 float DesignHeightRatio();
 
+// The game's title font in a language: its English face, the text font for
+// the other languages' letters. Without a language: the game strings' one.
+const char* TitleFontOf(const Vesk::String& language);
+const char* TitleFont();
+
 // A player's portrait in a dialog, anchored at its centre, without the
 // colonisation marker.
 Vesk::RefPtr<Avatar> MakeDialogAvatar(Player* player, float size);

@@ -45,6 +45,7 @@ EndOfAgeDialog::EndOfAgeDialog(int age, const char* text, const char* language)
 
     Vesk::RefPtr<Label> title(new Label(GameStringsText(("label-age-" + std::to_string(age)).c_str()).CStr(),
                                         (m_header->GetWidth() - 320) / 2, 260, kStyleBasic, 320, 50));
+    title->SetFont(TitleFont());
     title->SetFontSize(35);
     title->SetLineMode(0);
     title->SetTextColor({201, 178, 136, 255});
@@ -181,6 +182,7 @@ bool EndOfAgeDialog::OnGesture(Duv::Component* sender, Vesk::GestureEvent* event
     if (sender == GetOkButton()) {
         if (host.SendTutorialTrigger(TutorialAction::CloseDialog)) return true;
         PlayButtonSound();
+        FlashPressed(sender);
         Close();
         return true;
     }

@@ -33,13 +33,6 @@ namespace {
 constexpr char kScoreFont[] = "#benguiat";
 constexpr float kHeaderHeight = 361;
 
-// The game's title font: its English face, the text font for the other languages' letters.
-const char* TitleFont()
-{
-    Duv::Game* game = Duv::Game::Get();
-    Vesk::RefPtr<Duv::StringManager> strings = game ? game->GetStringTable("gameStrings") : nullptr;
-    return !strings || strings->GetLanguage() == Vesk::String("EN") ? kScoreFont : "#merri";
-}
 
 void ContinueEndOfGame()
 {
@@ -79,11 +72,16 @@ EndOfGameView::ScoringPanel::ScoringPanel(Player* player, int resignedPosition)
     m_counter->SetTextColor({51, 29, 11, 255});
     m_counter->SetFontSize(64);
     m_counter->SetShrinkToFit(true);
+    // Both stand in the middle of their boxes on the ring.
+    m_counter->SetHAlign(Duv::BMLabel::kAlignCentre);
+    m_counter->SetVAlign(Duv::BMLabel::kAlignMiddle);
     m_circle->AddChild(m_counter);
     m_points = new Duv::BMLabel(kScoreFont, 39, 145, 154, 50, "", true);
     m_points->SetTextColor({51, 29, 11, 255});
     m_points->SetFontSize(42);
     m_points->SetShrinkToFit(true);
+    m_points->SetHAlign(Duv::BMLabel::kAlignCentre);
+    m_points->SetVAlign(Duv::BMLabel::kAlignMiddle);
     m_circle->AddChild(m_points);
     // Across the middle of the row, above its avatars' places: in a 216 x 40 box the name
     // shrank to 8 px on a 1024 x 768 window.

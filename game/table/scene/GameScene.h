@@ -52,6 +52,7 @@ class InGameActionSlots;
 class CaptionPresenter;
 class ConfirmDialog;
 class TokenBanks;
+class Dialog;
 class DialogPresenter;
 class GameConfirmDialog;
 class NextPlayerScene;
@@ -712,6 +713,8 @@ private:
     bool OnDeckTap(Duv::Component* component, const Vesk::GestureEvent& gesture, bool civil);
     // The shown question's dialog comes back (the reminder rule); false when none may.
     bool ReopenQuestionDialog(UnresolvedAction* question);
+    // The dialog that asks the person the current question, shown or put aside.
+    Dialog* GetAskingDialog() const;
     // The reminder of the question being asked pulses while no dialog of it is in view (each frame).
     void RefreshReminderPulse();
     // The hints and keys of the shown player's banks, worker pool and reminders.

@@ -506,12 +506,20 @@ bool GameScene::IsShownDialogMinimised() const
     return view && !view->IsVisible();
 }
 
+Dialog* GameScene::GetAskingDialog() const
+{
+    if (!m_dialogPresenter) return nullptr;
+    // A question's own dialog, else the state's (the auction's bid, a pact's answer).
+    if (Dialog* question = m_dialogPresenter->GetQuestionDialog()) return question;
+    return m_dialogPresenter->GetStateDialog();
+}
+
 bool GameScene::ReopenQuestionDialog(UnresolvedAction* question)
 {
     if (!question) return false;
     Duv::Area* shownDialog = GetShownDialogView();
     // The dialog asking the current question (a minimised one stays with the presenter).
-    Dialog* asking = m_dialogPresenter ? m_dialogPresenter->GetQuestionDialog() : nullptr;
+    Dialog* asking = GetAskingDialog();
     if (!shownDialog && !asking) return false;
     if (question->type == UnresolvedAction::GameEnd) {
         // Only a dialog that exists comes back: a game-end question with

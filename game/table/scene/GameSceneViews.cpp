@@ -813,7 +813,7 @@ void GameScene::RefreshReminderPulse()
     if (!m_boardViews) return;
     // The question being asked pulses on its reminder while no dialog of it is in view.
     UnresolvedAction* asked = m_session->GetCurrentQuestion();
-    Dialog* askingDialog = m_dialogPresenter ? m_dialogPresenter->GetQuestionDialog() : nullptr;
+    Dialog* askingDialog = GetAskingDialog();
     Duv::Area* infoDialog = GetShownDialogView();
     if ((askingDialog && askingDialog->IsShown()) || (infoDialog && infoDialog->IsVisible()) || m_questionView)
         asked = nullptr;

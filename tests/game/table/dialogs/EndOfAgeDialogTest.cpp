@@ -4,6 +4,7 @@
 #include "game/session/session/InfoDialog.h"
 #include "game/table/dialogs/DialogPresenter.h"
 #include "game/table/dialogs/EndOfAgeDialog.h"
+#include "game/table/scene/TableButtons.h"
 #include "game/table/widgets/Label.h"
 #include "tests/game/table/widgets/WidgetsFixture.h"
 
@@ -95,6 +96,26 @@ TEST_F(EndOfAgeDialogTest, ASummaryWaitsForOkAndATapClosesAtOnce)
     EXPECT_EQ(0u, dialogs.GetQueuedCount());
     Frames(15, 33);
     EXPECT_EQ(nullptr, dialog->GetParent());
+}
+
+// A tap on the OK shows its pressed look while the dialog goes.
+TEST_F(EndOfAgeDialogTest, TheOkShowsItsPressedLookAsItCloses)
+{
+    Zov::InfoDialog model(Zov::InfoDialog::EndOfAge);
+    model.numbers.push_back(2);
+    model.lines = {"The wonders of age I left the row."};
+    dialogs.ShowInfoDialog(model);
+    auto* dialog = static_cast<Zov::EndOfAgeDialog*>(dialogs.FindInfoDialog(model));
+    ASSERT_TRUE(dialog && dialog->GetSummary());
+    Frames(60, 33);
+    RefPtr<Duv::Area> ok(dialog->GetOkButton());
+    auto* button = dynamic_cast<Zov::Button*>(ok.Get());
+    ASSERT_TRUE(button);
+    EXPECT_TRUE(dialog->OnGesture(ok.Get(), RefPtr<Vesk::GestureEvent>(new Vesk::TapGestureEvent)));
+    EXPECT_TRUE(model.IsClosed());
+    EXPECT_EQ(Zov::Button::Pressed, button->GetVisualState());
+    Frames(6, 33);
+    EXPECT_EQ(Zov::Button::Pressed, button->GetVisualState()) << "while it shrinks away";
 }
 
 }  // namespace

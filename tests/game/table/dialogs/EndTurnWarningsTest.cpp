@@ -5,6 +5,7 @@
 #include "game/rules/player/Player.h"
 #include "game/table/dialogs/ConfirmEndTurnDialog.h"
 #include "game/table/dialogs/DialogPresenter.h"
+#include "game/table/scene/TableButtons.h"
 #include "tests/game/table/dialogs/DialogRoutingScene.h"
 #include "tests/game/table/widgets/WidgetsFixture.h"
 
@@ -136,21 +137,38 @@ TEST_F(EndTurnDialogTest, PagesBackAndTheEndOfTheTurnByClicks)
         EXPECT_LE(caption->GetTextSize().x, 0.9f * button->GetWidth()) << caption->GetText().CStr();
     }
     ASSERT_EQ(1u, dialog->GetPageButtons().size());
+    // Each button shows its pressed look as it is taken.
+    auto look = [](Duv::Component* c) {
+        auto* button = dynamic_cast<Zov::Button*>(c);
+        return button ? button->GetVisualState() : -1;
+    };
 
-    ClickOn(dialog->GetPageButtons()[0]);
+    RefPtr<Duv::Component> details(dialog->GetPageButtons()[0]);
+    ClickOn(details.Get());
+    EXPECT_EQ(Zov::Button::Pressed, look(details.Get()));
     EXPECT_EQ(2, dialog->GetPage());
     EXPECT_EQ(height, dialog->GetHeight()) << "pages never resize it";
     Frames(5, 33);
     ASSERT_EQ(1u, dialog->GetPageButtons().size());
-    ClickOn(dialog->GetPageButtons()[0]);
+    RefPtr<Duv::Component> back(dialog->GetPageButtons()[0]);
+    ClickOn(back.Get());
+    EXPECT_EQ(Zov::Button::Pressed, look(back.Get()));
     EXPECT_EQ(1, dialog->GetPage());
     EXPECT_EQ(summary, dialog->GetPageText().CStr());
     EXPECT_EQ(height, dialog->GetHeight());
 
     Frames(5, 33);
     ClickOn(dialog->GetEndTurnButton());
+    EXPECT_EQ(Zov::Button::Pressed, look(dialog->GetEndTurnButton()));
     EXPECT_EQ((std::vector<Zov::Player*>{player.Get()}), ended);
     EXPECT_FALSE(dialog->IsShown());
+
+    dialog->ShowWarnings(player, f);
+    Frames(30, 33);
+    EXPECT_TRUE(dialog->OnGesture(dialog->GetCancelButton(), RefPtr<Vesk::GestureEvent>(new Vesk::TapGestureEvent)));
+    EXPECT_EQ(Zov::Button::Pressed, look(dialog->GetCancelButton()));
+    EXPECT_FALSE(dialog->IsShown());
+    EXPECT_EQ(1u, ended.size()) << "cancel ends nothing";
 }
 
 }  // namespace

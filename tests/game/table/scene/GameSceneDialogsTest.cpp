@@ -35,6 +35,9 @@
 #include "game/table/views/panels/Avatar.h"
 #include "game/table/widgets/Label.h"
 #include "game/table/widgets/NextPlayerScene.h"
+#include "game/session/states/PoliticsAndActions.h"
+#include "game/session/states/StateFlow.h"
+#include "game/table/input/Reminders.h"
 #include "tests/game/session/EndRulesSupport.h"
 #include "tests/game/table/scene/GameSceneFixture.h"
 
@@ -133,8 +136,8 @@ TEST_F(GameSceneDialogsTest, TheResignationIsAskedByTheConfirmationAndAnsweredBy
 }
 
 // A tap on the banks opens their detail out of them; its close button
-// closes it at once.
-TEST_F(GameSceneDialogsTest, TheBanksDetailGrowsOutOfTheBanksAndClosesAtOnce)
+// shrinks it back into them. Closed at once it fades out.
+TEST_F(GameSceneDialogsTest, TheBanksDetailGrowsOutOfTheBanksAndShrinksBackIntoThem)
 {
     host.boardViews = true;
     StartAtPersonsTurn();
@@ -149,6 +152,17 @@ TEST_F(GameSceneDialogsTest, TheBanksDetailGrowsOutOfTheBanksAndClosesAtOnce)
     EXPECT_FLOAT_EQ(from.y, shown.y);
     Settle();
     ClickOn(detail->GetMinimiseButton());
+    EXPECT_FALSE(detail->IsShown());
+    EXPECT_NE(0, detail->GetColor().a) << "not faded: it shrinks away";
+    Settle();
+    EXPECT_NEAR(from.x, detail->GetX(), 0.5f) << "back into the banks";
+    EXPECT_NEAR(from.y, detail->GetY(), 0.5f);
+    EXPECT_FLOAT_EQ(0, detail->GetScaleX());
+
+    ClickOn(banks->GetBlueBank());
+    ASSERT_TRUE(detail->IsShown());
+    Settle();
+    detail->CloseAtOnce();
     EXPECT_FALSE(detail->IsShown());
     EXPECT_FALSE(detail->IsVisible()) << "gone at once";
     EXPECT_EQ(0, detail->GetColor().a);
@@ -373,6 +387,11 @@ TEST_F(GameSceneDialogsTest, TheFinalRowsShowTheLeadersTheWondersAndTheAgeOfARes
     results.bonusPlayer = person;
     scene->ShowEndOfGameDialog(results);
     EXPECT_EQ(image.culture + 3, panelOf(person)->GetCounter()->GetTarget());
+    // The score and its word stand in the middle of the ring, not in its corner.
+    for (Duv::BMLabel* label : {static_cast<Duv::BMLabel*>(panelOf(person)->GetCounter()), panelOf(person)->GetPointsLabel()}) {
+        EXPECT_EQ(Duv::BMLabel::kAlignCentre, label->GetHAlign());
+        EXPECT_EQ(Duv::BMLabel::kAlignMiddle, label->GetVAlign());
+    }
     Zov::Avatar* bonus = panelOf(person)->GetBonusPortrait();
     float widest = 0;
     for (int i = 0; i < 60; ++i) {
@@ -696,5 +715,98 @@ TEST_F(GameSceneDialogsTest, TheCardsSummaryAndTheShownCard)
     EXPECT_EQ(nullptr, face->GetParent());
     ASSERT_NE(nullptr, dynamic_cast<Zov::CivilCard*>(dialog->GetShownCard()));
 }
+
+}  // namespace
+
+namespace {
+
+// A question the game waits on is never lost. Back or the dialog's own
+// minimise button shrinks it into the question's reminder on the person's
+// board, which stays in view; one click on the reminder brings the same
+// dialog back, still asking.
+struct PutAside {
+    const char* what;
+    bool auction;  // the colonisation auction; else an event's choice
+    bool byBack;   // the Back key; else the minimise button
+};
+
+class QuestionPutAsideTest : public GameSceneDialogsTest, public ::testing::WithParamInterface<PutAside> {
+protected:
+    Zov::Dialog* Ask()
+    {
+        Zov::DialogPresenter& dialogs = scene->GetDialogs();
+        if (GetParam().auction) {
+            territory = new Zov::CardInstance(database.FindMilitaryCard(Vesk::String("NEW_LANDS")));
+            Zov::Flow::StartColonisation(*session, territory.Get());
+            Settle();
+            return dialogs.GetStateDialog();
+        }
+        Zov::GameSession::PoliticsAndActions* turn = session->FindPoliticsAndActions();
+        if (!turn) return nullptr;
+        question = new Zov::UnresolvedAction(Zov::UnresolvedAction::Event,
+                                             database.FindMilitaryCard(Vesk::String("DEVELOPMENT_OF_WARFARE")));
+        Person()->AddUnresolvedAction(question.Get(), false);
+        turn->PresentNextQuestion();
+        Settle();
+        return dialogs.GetQuestionDialog();
+    }
+    Zov::Reminder* ReminderOfTheQuestion() const
+    {
+        Zov::ReminderStrip* strip = scene->GetViewReminders(Person());
+        Zov::UnresolvedAction* asked = session->GetCurrentQuestion();
+        if (!strip || !asked) return nullptr;
+        for (const auto& reminder : strip->GetReminders())
+            if (reminder->GetQuestion() == asked) return reminder.Get();
+        return nullptr;
+    }
+    // Drawn: it and every parent up to the scene's root are visible.
+    bool InView(const Duv::Component* c) const
+    {
+        for (; c; c = c->GetParent()) {
+            if (!c->IsVisible() || c->GetDisplayedColor().a == 0) return false;
+            if (c == scene->GetRoot()) return true;
+        }
+        return false;
+    }
+    Zov::CardInstanceRef territory;
+    Zov::UnresolvedActionRef question;
+};
+
+TEST_P(QuestionPutAsideTest, ShrinksIntoItsReminderAndOneClickBringsItBack)
+{
+    host.boardViews = true;
+    StartAtPersonsTurn();
+    Zov::Dialog* dialog = Ask();
+    ASSERT_TRUE(dialog && dialog->IsShown()) << "the question's dialog";
+    const Vesk::RefPtr<Zov::Dialog> asking(dialog);
+
+    if (GetParam().byBack)
+        EXPECT_TRUE(scene->OnBackPressed());
+    else
+        ClickOn(dialog->GetMinimiseButton());
+    Settle();
+    EXPECT_FALSE(scene->GetPauseScene()->IsMenuOpen());
+    if (dialog->IsShown()) return;  // Escape did nothing: the question is still in view
+
+    Zov::Reminder* reminder = ReminderOfTheQuestion();
+    ASSERT_TRUE(reminder) << "a reminder of the question the game waits on";
+    ASSERT_TRUE(InView(reminder)) << "the reminder is in view";
+    const Duv::Vec2f at = CentreOf(reminder);
+    EXPECT_NEAR(at.x, dialog->GetX(), 1) << "the dialog went into its reminder";
+    EXPECT_NEAR(at.y, dialog->GetY(), 1);
+
+    ClickOn(reminder);
+    Settle();
+    EXPECT_TRUE(dialog->IsShown()) << "one click brings it back";
+    EXPECT_TRUE(InView(dialog));
+    EXPECT_EQ(dialog, GetParam().auction ? scene->GetDialogs().GetStateDialog() : scene->GetDialogs().GetQuestionDialog())
+        << "the same dialog, still asking";
+}
+
+INSTANTIATE_TEST_SUITE_P(Questions, QuestionPutAsideTest,
+                         ::testing::Values(PutAside{"event_back", false, true}, PutAside{"event_minimise", false, false},
+                                           PutAside{"auction_back", true, true},
+                                           PutAside{"auction_minimise", true, false}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 }  // namespace
