@@ -326,6 +326,8 @@ public:
     bool HasAnyLeaderBeenPlayed() const { return (leaderAgeUsed & 0x0F) != 0; }
 
     bool CanUseSilkRoad() const;
+    // An action card's first effect, one more while SILK_ROAD's benefit is there.
+    int GetActionBonus(const CardDefinition* actionCard) const;
     bool CanUseRedCross() const;
     bool CanTargetAnyPlayer(const MilitaryCardDefinition* card, bool ignoreCost) const;
     bool HasUnusedOptions() const;

@@ -66,11 +66,16 @@ int PlayerImage::GetBuildCost(const CardDefinition* card) const
     return std::max(c, 0);
 }
 
+int PlayerImage::GetActionBonus(const CardDefinition* actionCard) const
+{
+    return actionCard ? actionCard->GetFirstGenericEffect() + (CanUseSilkRoad() ? 1 : 0) : 0;
+}
+
 int PlayerImage::GetBuildCostWith(const CardDefinition* card, const CardDefinition* actionCard) const
 {
     const int c = GetBuildCost(card);
     if (!actionCard) return c;
-    const int reduced = c - actionCard->GetFirstGenericEffect() - (CanUseSilkRoad() ? 1 : 0);
+    const int reduced = c - GetActionBonus(actionCard);
     return reduced < 0 ? kNoCost : reduced;
 }
 
@@ -78,7 +83,7 @@ int PlayerImage::GetUpgradeCost(const CardDefinition* from, const CardDefinition
                                 const CardDefinition* actionCard) const
 {
     int c = GetBuildCost(to) - GetBuildCost(from);
-    if (actionCard) c -= actionCard->GetFirstGenericEffect() + (CanUseSilkRoad() ? 1 : 0);
+    if (actionCard) c -= GetActionBonus(actionCard);
     if (buildDiscount) c -= 1;
     return c < 0 ? kNoCost : c;
 }

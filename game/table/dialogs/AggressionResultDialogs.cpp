@@ -44,7 +44,13 @@ Vesk::String GameText(const char* key, const Player* player = nullptr, int n = 0
                               false, false, false, {}, {});
 }
 
-Vesk::RefPtr<Avatar> MakeAvatar(Player* player) { return MakeDialogAvatar(player, 200); }
+// Each side's avatar carries its strength badge.
+Vesk::RefPtr<Avatar> MakeAvatar(Player* player)
+{
+    Vesk::RefPtr<Avatar> avatar = MakeDialogAvatar(player, 200);
+    avatar->SetStrengthVisible(true);
+    return avatar;
+}
 
 Vesk::RefPtr<Label> MakeGainLabel(const Vesk::String& text, float x, float y, float height)
 {

@@ -157,6 +157,11 @@ void HimejiCastleSacrificeDialog::UpdateTotals()
     GetDialogHost().RefreshTable();
 }
 
+float HimejiCastleSacrificeDialog::GetScaleForHeight(float height) const
+{
+    return BaseUnitSacrificingDialog::GetScaleForHeight(height + 100);
+}
+
 void HimejiCastleSacrificeDialog::RefreshControls()
 {
     Duv::HotkeyManager* hotkeys = Duv::GetHotkeyManager();
@@ -167,6 +172,7 @@ void HimejiCastleSacrificeDialog::RefreshControls()
         if (hotkeys) {
             if (live) {
                 hotkeys->AddHotkeyComponent(m_confirm, scene);
+                hotkeys->AddFocusTarget(Vesk::String(""), m_confirm, scene, 1000);
                 hotkeys->BindHotkeyTap("ok", m_confirm, scene);
             } else {
                 hotkeys->RemoveHotkeyComponent(m_confirm, scene);

@@ -26,6 +26,8 @@ public:
     ~HimejiCastleSacrificeDialog() override;
 
     void RefreshControls() override;
+    // Its title plate stands above it: the base rule for 100 more.
+    float GetScaleForHeight(float height) const override;
     bool OnGesture(Duv::Component* sender, Vesk::GestureEvent* event) override;
     bool CanSelectHandCard(const MilitaryCardDefinition* card) override;
     void AddUnitToSacrifice(const CardDefinition* unit) override;

@@ -38,15 +38,15 @@ PactNegotiationArea::PactNegotiationArea(const MilitaryCardDefinition* card, Pla
     SetTitle(GameStringsText("tit-pact-decide").CStr(), true);
     SetShownMilitaryCard(card, -100, 50, 720);
     const MyCard* shown = GetShownCard();
-    const float left = shown ? shown->GetX() + shown->GetWidth() * shown->GetScaleX() + 60 : 80;
+    const float left = shown ? shown->GetX() + shown->GetWidth() * shown->GetScaleX() + 80 : 80;
     // The offerer and the receiver with the pact between them.
     const float w = GetWidth() - 80 - left;
-    float y = 220;
-    Vesk::RefPtr<Avatar> offering = MakeDialogAvatar(offerer, 250);
+    float y = 200;
+    Vesk::RefPtr<Avatar> offering = MakeDialogAvatar(offerer, 200);
     offering->SetName("offerer");
     offering->SetStrengthVisible(true);
     AddChildAt(offering, left + w / 6, y);
-    Vesk::RefPtr<Avatar> offered = MakeDialogAvatar(receiver, 250);
+    Vesk::RefPtr<Avatar> offered = MakeDialogAvatar(receiver, 200);
     offered->SetName("receiver");
     offered->SetStrengthVisible(true);
     AddChildAt(offered, left + 5 * w / 6, y);

@@ -52,26 +52,37 @@ ScoringDialog::ScoringDialog(const CardDefinition* civil, const MilitaryCardDefi
     const float h = e - 20;
     float y = 80, width = GetWidth();
     for (const auto& [player, change] : scores) {
-        Vesk::RefPtr<Avatar> avatar(new Avatar());
-        avatar->SetSize(h, h);
-        if (player) avatar->SetPictureName(player->avatar.CStr());
-        avatar->SetColonisationBonusVisible(false);
-        AddChildAt(avatar, cardRight + 20, y);
+        // The player's portrait, name plate and colour, as the other dialogs show him.
+        Vesk::RefPtr<Avatar> avatar = MakeDialogAvatar(player, h);
+        avatar->SetName("avatar");
+        AddChildAt(avatar, cardRight + 20 + h / 2, y + h / 2);
         const int culture = player && player->GetImage() ? player->GetImage()->culture : 0;
         const float x = cardRight + 20 + h + 20;
         Vesk::RefPtr<Duv::AnimNumLabel> counter(
             new Duv::AnimNumLabel(kNumbers, x, y, h * 0.75f, h, 100, false, changeApplied ? culture - change : culture, 0));
         counter->SetFontSize(h / 2);
         counter->SetName("culture");
+        counter->SetHAlign(Duv::BMLabel::kAlignRight);
         AddChild(counter);
+        // The symbol is centred just right of the counter, the change follows it.
+        const float symbolX = x + h * 0.75f + 20;
         Vesk::RefPtr<Duv::Area> symbol(new Duv::Area("Cards/img/culture.png", Duv::kBackgroundImage));
+        symbol->SetName("symbol");
         symbol->SetSize(h / 2, h / 2);
-        AddChildAt(symbol, x + h * 0.75f + 20, y + h / 4);
+        symbol->SetByCenter(true);
+        AddChildAt(symbol, symbolX, y + h / 2);
         Vesk::RefPtr<Duv::AnimNumLabel> delta(
-            new Duv::AnimNumLabel(kNumbers, x + h * 0.75f + 40 + h / 2, y, h * 0.75f, h, 100, true, change, 1));
+            new Duv::AnimNumLabel(kNumbers, symbolX + h / 4 + 20, y, h * 0.75f, h, 100, true, change, 1));
         delta->SetFontSize(h / 3);
         delta->SetName("change");
+        delta->SetHAlign(Duv::BMLabel::kAlignCentre);
         delta->SetVisible(false);
+        for (Duv::AnimNumLabel* number : {counter.Get(), delta.Get()}) {
+            number->SetVAlign(Duv::BMLabel::kAlignMiddle);
+            number->SetShrinkToFit(true);
+            number->SetLineMode(0);
+            number->SetTextColor({255, 244, 222, 255});
+        }
         AddChild(delta);
         if (m_changes.empty()) width = delta->GetX() + delta->GetWidth() + 80;
         m_counters.push_back(counter);
@@ -80,7 +91,8 @@ ScoringDialog::ScoringDialog(const CardDefinition* civil, const MilitaryCardDefi
         y += e;
     }
     SetSize(std::max(width, 800.0f), GetHeight());
-    if (ok) ok->SetPosition(GetWidth() / 2 - ok->GetWidth() / 2, GetHeight() - okHeight / 2);
+    // The OK is anchored at its centre: the middle of the bottom edge.
+    if (ok) ok->SetPosition(GetWidth() / 2, GetHeight() - okHeight / 2);
     m_cardRight = cardRight;
     if (civil && civil->IsRedCross() && !scores.empty())
         if (Vesk::RefPtr<GameSession> session = GameSession::GetCurrentGame())

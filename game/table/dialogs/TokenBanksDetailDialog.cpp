@@ -23,9 +23,14 @@ Vesk::RefPtr<Duv::Area> Shade(const Duv::Color4& colour, float w, float h)
     return shade;
 }
 
-Vesk::RefPtr<Label> Value(const char* text, float x, float w, float h, int size)
+constexpr Duv::Color4 kCorruptionColour{225, 236, 247, 255}, kConsumptionColour{235, 226, 217, 255};
+
+// The bank's numbers in the numbers font, in the bank's colour.
+Vesk::RefPtr<Label> Value(const char* text, float x, float w, float h, int size, const Duv::Color4* colour = nullptr)
 {
     Vesk::RefPtr<Label> label(new Label(text, x, 0, kStyleBasic, w, h));
+    label->SetFont("fonts/myriadNums.fnt");
+    if (colour) label->SetTextColor(*colour);
     label->SetSize(w, h);
     label->SetFontSize(size);
     label->SetHAlign(1);
@@ -140,7 +145,7 @@ TokenBanksDetailDialog::TokenBanksDetailDialog()
         section->SetSize(w, 120);
         AddChildAt(section, 360 + float(p) * w, 80);
         section->AddChild(Picture("GameScene/corruption.png", w / 4, 30, 60));
-        section->AddChild(Value(kCorruption[p], 0.05f * w, 0.9f * w, 120, 84));
+        section->AddChild(Value(kCorruption[p], 0.05f * w, 0.9f * w, 120, 84, &kCorruptionColour));
         m_blueShades.push_back(Shade({175, 174, 163, 192}, 0.67f * w, 120));
         section->AddChild(m_blueShades.back());
     }
@@ -153,7 +158,7 @@ TokenBanksDetailDialog::TokenBanksDetailDialog()
             // Wide enough for "-6" on one line in the label font (a tenth
             // of the section broke it into two lines).
             section->AddChild(Picture("GameScene/sack_yellow_bank.png", 0.3f * W, 24, 72));
-            section->AddChild(Value(kConsumption[z], 0.05f * W, 0.45f * W, 120, 84));
+            section->AddChild(Value(kConsumption[z], 0.05f * W, 0.45f * W, 120, 84, &kConsumptionColour));
             m_yellowShades.push_back(Shade({200, 175, 130, 192}, W, 240));
         } else {
             m_yellowShades.push_back(Shade({221, 198, 168, 192}, W, 240));

@@ -424,7 +424,7 @@ Vesk::RefPtr<ActionMenu> CreateDevelopDecisionMenu(Player* player, const CardDef
         button->civilHandIndex = at;
         return button;
     };
-    auto bonus = [&](int at) { return HandCard(*image, at)->GetFirstGenericEffect(); };
+    auto bonus = [&](int at) { return image->GetActionBonus(HandCard(*image, at)); };
     auto actionName = [&](int at) { return HandCard(*image, at)->GetColoredName(); };
 
     if (government) {

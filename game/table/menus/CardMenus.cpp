@@ -535,7 +535,7 @@ void ActionMenu::ShowBuildingInPlay(const CardDefinition* definition, Player* vi
         checkAction(build);
         CheckResources(image, cost, definition, build);
     };
-    buildWith(-1, unit ? GameText("ab-build-unit", definition->GetAccusativeName()) : GameText("ab-build", nameWithAge));
+    buildWith(-1, unit ? GameText("ab-build-unit", definition->GetGenitiveName()) : GameText("ab-build", nameWithAge));
     if (!unit)
         AddPretolinBuildButton(image, definition, -1, GameText("ab-build-pretolin", nameWithAge, LeaderName(image)));
     if (unit && image.HasLeader(CardKey::YOSTRAM_VELMORA) && image.yellowBank > 0) {
@@ -594,7 +594,7 @@ void ActionMenu::ShowBuildingInPlay(const CardDefinition* definition, Player* vi
         const TechSlot* fromSlot = image.GetTechSlot(from);
         if (!fromSlot || fromSlot->count == 0) continue;
         if (unit) {
-            upgradeButton(from, to, -1, false, GameText("ab-upgrade-unit", from->GetAccusativeName(), to->GetAccusativeName()));
+            upgradeButton(from, to, -1, false, GameText("ab-upgrade-unit", from->GetGenitiveName(), to->GetAccusativeName()));
             continue;
         }
         const Vesk::String fromName = from->GetAccusativeName();
@@ -639,7 +639,8 @@ void ActionMenu::ShowBuildingInPlay(const CardDefinition* definition, Player* vi
     if (own && own->count > 0) {
         Vesk::RefPtr<ActionButton> destroy =
             AddButton("destroy", actionCost(),
-                      GameText(unit ? "ab-disband-unit" : "ab-destroy", definition->GetAccusativeName()), false);
+                      GameText(unit ? "ab-disband-unit" : "ab-destroy",
+                               unit ? definition->GetGenitiveName() : definition->GetAccusativeName()), false);
         destroy->card = definition;
         checkAction(destroy);
     }
@@ -667,7 +668,7 @@ void ActionMenu::AddActionCardButtons(const CardDefinition* action, PlayerImage&
         b->SetCivilCard(card, handIndex);
         return b;
     };
-    const int bonus = action->GetFirstGenericEffect() + silk;
+    const int bonus = image.GetActionBonus(action);
     switch (action->GetActionKind()) {
     case ActionBreakthrough: {
         bool anyTechnology = false;

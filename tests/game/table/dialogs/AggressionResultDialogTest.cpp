@@ -108,6 +108,12 @@ TEST_F(AggressionResultDialogTest, TheDefenceShowsBonusCardsFaceUpAndOthersFaceD
         {cards.Military("{id: BONUS_II, age: 2, type: B}"), cards.Military("{id: RAIDERS, age: 1, type: A}")},
         nullptr));
     EXPECT_EQ(dialog->GetFacesUp(), (std::vector<bool>{true, false}));
+    // Both sides show their strength on their avatars' badges.
+    for (Avatar* avatar : {dialog->GetAttackerAvatar(), dialog->GetDefenderAvatar()}) {
+        ASSERT_TRUE(avatar);
+        EXPECT_TRUE(avatar->IsStrengthVisible());
+        EXPECT_FALSE(avatar->GetStrengthIcon()->GetChildren().empty()) << "the number";
+    }
 }
 
 TEST_F(AggressionResultDialogTest, TheCastlesDefenceShowsTheUnitAndTheCardsInOneRow)

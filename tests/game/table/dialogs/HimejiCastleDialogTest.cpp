@@ -113,6 +113,14 @@ TEST_F(HimejiCastleDialogTest, ADefenceReachingTheAttackWithOneUnitAndACardIsPos
         defender.Get(), 4 + bonus + 3));
     RefPtr<HimejiCastleSacrificeDialog> dialog = Open(new HimejiCastleSacrificeDialog(scene.Get(), aggression));
     ASSERT_TRUE(dialog->IsDefence());
+    // Scaled as a dialog 100 taller, for its title plate above it.
+    RefPtr<Zov::Dialog> plain(new Zov::Dialog);
+    const float ui = plain->GetScaleForHeight(1), available = plain->GetScaleForHeight(1e6f) * 1e6f;
+    // A height that fits the screen by itself, but not with the plate's 100.
+    const float h = (available - 25 * ui) / ui;
+    EXPECT_FLOAT_EQ(ui, plain->GetScaleForHeight(h));
+    EXPECT_FLOAT_EQ(plain->GetScaleForHeight(h + 100), dialog->GetScaleForHeight(h));
+    EXPECT_LT(dialog->GetScaleForHeight(h), ui);
     EXPECT_EQ(dialog->GetNeeded(), 4 + bonus + 3);
     EXPECT_EQ(dialog->GetTotal(), 4);
     ClickOn(dialog->GetConfirmButton());

@@ -47,6 +47,21 @@ TEST_F(PactNegotiationTest, TheReceiverAnswersOnce)
     ASSERT_TRUE(dialog->GetShownCard());
     EXPECT_FLOAT_EQ(-100, dialog->GetShownCard()->GetX());
     ASSERT_TRUE(dialog->GetSides() || model.militaryCards[0]->GetPactFlag());
+    // Both avatars 200 high on one row at 200, a sixth of the span in from its
+    // ends, the span starting 80 right of the card.
+    const Duv::Component* card = dialog->GetShownCard();
+    const float left = card->GetX() + card->GetWidth() * card->GetScaleX() + 80, span = dialog->GetWidth() - 80 - left;
+    const struct {
+        const char* name;
+        float x;
+    } avatars[] = {{"offerer", left + span / 6}, {"receiver", left + 5 * span / 6}};
+    for (const auto& a : avatars) {
+        Duv::Component* avatar = dialog->FindChild(a.name);
+        ASSERT_TRUE(avatar) << a.name;
+        EXPECT_NEAR(a.x, avatar->GetX(), 0.5f) << a.name;
+        EXPECT_FLOAT_EQ(200, avatar->GetY()) << a.name;
+        EXPECT_FLOAT_EQ(200, avatar->GetHeight() * avatar->GetScaleY()) << a.name;
+    }
     std::vector<std::pair<Zov::Player*, bool>> answers;
     dialog->SetAnswerSink([&](Zov::Player* p, bool accepted) { answers.push_back({p, accepted}); });
     Frames(30, 33);

@@ -8,7 +8,10 @@
 #include "game/rules/player/Player.h"
 #include "game/session/session/InfoDialog.h"
 #include "game/table/dialogs/DialogPresenter.h"
+#include "engine/app/text/Text.h"
+#include "engine/core/NameTables.h"
 #include "game/table/dialogs/ScoringDialog.h"
+#include "game/table/views/panels/Avatar.h"
 #include "game/table/widgets/Label.h"
 #include "tests/framework/ui/UITestSupport.h"
 #include "tests/game/YamlCards.h"
@@ -49,6 +52,33 @@ TEST_F(ScoringDialogTest, RowsRevealOneAfterAnotherAndCountTheirChange)
     EXPECT_TRUE(dialog->GetChangeLabel(0)->IsVisible());
     EXPECT_EQ(dialog->GetCultureCounter(0)->GetTarget(), 13) << "counted to the culture after it";
     EXPECT_EQ(dialog->GetCultureCounter(1)->GetTarget(), 4);
+}
+
+// A row: the player's avatar with his name, the counter, the symbol centred
+// just right of it, the change after the symbol, all in the light ink; the
+// OK in the middle of the bottom edge.
+TEST_F(ScoringDialogTest, ARowShowsThePlayerAndItsNumbersAroundTheSymbolAndTheOkStandsInTheMiddle)
+{
+    RefPtr<Player> a = Seat(13);
+    a->Vesk::Player::SetName(Vesk::String("Ann"));
+    RefPtr<ScoringDialog> dialog(
+        new ScoringDialog(nullptr, cards.Military("{id: IMPACT, age: 2, type: E}"), {{a.Get(), 3}}, true));
+    auto* avatar = dynamic_cast<Avatar*>(dialog->FindChild("avatar"));
+    ASSERT_TRUE(avatar);
+    EXPECT_NE(std::string::npos, std::string(avatar->GetNameText().CStr()).find("Ann")) << "bound to the player";
+    Duv::AnimNumLabel* counter = dialog->GetCultureCounter(0);
+    Duv::AnimNumLabel* change = dialog->GetChangeLabel(0);
+    Duv::Component* symbol = dialog->FindChild("symbol");
+    ASSERT_TRUE(counter && change && symbol);
+    ASSERT_TRUE(symbol->IsByCenter());
+    EXPECT_NEAR(counter->GetX() + counter->GetWidth() + 20, symbol->GetX(), 0.5f);
+    EXPECT_NEAR(symbol->GetX() + symbol->GetWidth() / 2 + 20, change->GetX(), 0.5f);
+    for (Duv::AnimNumLabel* number : {counter, change})
+        EXPECT_EQ(Vesk::MakeColor(255, 244, 222, 255), number->GetTextObject().GetColour());
+    Duv::Area* ok = dialog->GetOkButton();
+    ASSERT_TRUE(ok);
+    ASSERT_TRUE(ok->IsByCenter());
+    EXPECT_NEAR(dialog->GetWidth() / 2, ok->GetX(), 0.5f);
 }
 
 TEST_F(ScoringDialogTest, ThePresenterShowsRowsAndNoNames)

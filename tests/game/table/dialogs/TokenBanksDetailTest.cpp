@@ -3,9 +3,13 @@
 // instead of adding to them, and the sections' numbers standing apart.
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "engine/app/resources/ResourceManager.h"
+#include "engine/app/text/Text.h"
+#include "engine/core/NameTables.h"
 #include "framework/ui/core/Label.h"
 #include "framework/ui/tokens/Token.h"
 #include "game/rules/image/PlayerImage.h"
@@ -111,10 +115,15 @@ TEST_F(TokenBanksDetailDialogTest, TheNumbersOfTheSectionsDoNotOverlap)
         float x0, y0, x1, y1;
     };
     std::vector<Box> numbers;
+    // The sections' numbers are in the numbers font, the bank's own colours.
+    std::map<uint32_t, int> colours;
+    Vesk::Font* numbersFont = Vesk::GetResourceManager()->GetFont("fonts/myriadNums.fnt");
     std::function<void(Duv::Component*)> collect = [&](Duv::Component* c) {
         if (auto* label = dynamic_cast<Duv::BMLabel*>(c); label && !label->GetText().IsEmpty()) {
             const std::string text = label->GetText().CStr();
             if (text.find_first_not_of("-0123456789") == std::string::npos) {
+                ++colours[label->GetTextObject().GetColour()];
+                EXPECT_EQ(numbersFont, label->GetFont()) << text;
                 const Duv::Vec2f a = c->DisplayedLocalToWorld(0, 0);
                 const Duv::Vec2f b = c->DisplayedLocalToWorld(c->GetWidth(), c->GetHeight());
                 numbers.push_back({text, std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)});
@@ -124,6 +133,8 @@ TEST_F(TokenBanksDetailDialogTest, TheNumbersOfTheSectionsDoNotOverlap)
     };
     collect(dialog.Get());
     ASSERT_EQ(3u + 5u + 5u, numbers.size()) << "corruption, consumption and population costs";
+    EXPECT_EQ(3, colours[Vesk::MakeColor(225, 236, 247, 255)]) << "corruption";
+    EXPECT_EQ(5, colours[Vesk::MakeColor(235, 226, 217, 255)]) << "consumption";
     for (size_t i = 0; i < numbers.size(); ++i)
         for (size_t j = i + 1; j < numbers.size(); ++j) {
             const Box& a = numbers[i];
