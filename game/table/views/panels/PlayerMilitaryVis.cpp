@@ -101,6 +101,8 @@ void UnitSlot::ClearUnits()
     if (m_card)
         while (m_card->GetYellowTokenCount() > 0) m_card->PopYellowToken()->RemoveFromParent();
     Relayout();
+    // An emptied slot leaves a row that shows only slots with units, as a taken one does.
+    if (m_owner) m_owner->GetUnitsArea()->Layout();
 }
 
 Vesk::RefPtr<Duv::Area> UnitSlot::TakeUnit()

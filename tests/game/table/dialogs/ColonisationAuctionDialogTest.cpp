@@ -144,6 +144,10 @@ TEST_F(ColonisationAuctionDialogTest, TheTrialMakesTheBidAnArrowThrowsItAwayAndT
         EXPECT_EQ(1, auction->GetHand()->GetCardCount());
         EXPECT_FALSE(auction->GetKostrelaButton(2)->IsSelected());
         EXPECT_TRUE(auction->GetTrialLabel()->IsVisible());
+        // No picture of the warrior tried stays over the trial's text.
+        for (auto& [kind, ages] : auction->GetSacrificeDisplay()->GetSlots())
+            for (auto& [age, slot] : ages)
+                if (slot) EXPECT_FALSE(slot->IsVisible()) << "an emptied trial slot";
         EXPECT_EQ(fullStrength, auction->GetShownStrength());
         ClickArrow(*auction, auction->GetLeftArrow());
         EXPECT_EQ(4, auction->GetAmount());
