@@ -347,6 +347,8 @@ protected:
             // A computer player's step framed beside what it changed, for the eye.
             if (!step && tree.Named("actionStep") && TurnPlayer(tree) != "Ann") {
                 step = true;
+                // Faded in after its half second.
+                std::this_thread::sleep_for(std::chrono::milliseconds(1200));
                 program->Picture("computer-step");
             }
             if (!caption && tree.Named("Production")) {
