@@ -64,6 +64,9 @@ public:
     virtual int GetCompletedWonderCount(int seat) const { return 0; }
     virtual CardInstance* GetCompletedWonder(int seat, int index) const { return nullptr; }
     virtual void AddCompletedWonder(int seat, CardInstance* card) {}
+    // The board's card showing one definition shows another in its place (a
+    // wonder ravaged or restored)
+    virtual void ChangeCardDefinition(int seat, const CardDefinition* from, const CardDefinition* to) {}
     virtual CardInstanceRef RemoveCompletedWonder(int seat, int index) { return nullptr; }
     // Colonies in board order, and the stack of colonies the board lost
     virtual int GetColonyCount(int seat) const { return 0; }
@@ -129,9 +132,8 @@ public:
     virtual CardInstance* GetSharedTactic(int seat, int index) const { return nullptr; }
     virtual void AddSharedTactic(int seat, CardInstance* card) {}
     virtual CardInstanceRef RemoveLastSharedTactic(int seat) { return nullptr; }
-    // Played cards the session registers: whether one goes to the shared area,
-    // and the list of shared played cards (newest last)
-    virtual bool GoesToSharedArea(const CardInstance* card) const { return false; }
+    // Played cards the session registers, and the list of shared played cards
+    // (newest last)
     virtual void RegisterPlayed(int seat, CardInstance* card, bool shared) {}
     virtual void ForgetPlayed(CardInstance* card) {}
     virtual CardInstanceRef TakeLastSharedPlayed() { return nullptr; }

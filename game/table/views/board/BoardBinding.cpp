@@ -13,6 +13,7 @@
 #include "game/table/views/board/PlayerArea.h"
 #include "game/table/views/board/TokenBanks.h"
 #include "game/table/views/faces/CardFaceViews.h"
+#include "game/table/views/faces/CivilCard.h"
 #include "game/table/views/faces/MyCard.h"
 
 namespace Zov {
@@ -88,6 +89,15 @@ void BoardBinding::Sync()
     while (!view.GetCompletedWonders().empty() && m_model.GetWonderInProgress() &&
            view.GetCompletedWonders().back() == face(m_model.GetWonderInProgress()))
         view.UndoCompleteWonder();
+
+    // A card that shows another definition in its place (a wonder ravaged or
+    // restored): its landscape picture and its face change with it.
+    for (const CardInstanceRef& c : m_model.GetBoardCards()) {
+        auto* civil = dynamic_cast<CivilCard*>(face(c.Get()));
+        if (!civil || !c->GetCivil() || civil->GetDefinition() == c->GetCivil()) continue;
+        view.ChangeCardDefinition(civil->GetDefinition(), c->GetCivil());
+        if (civil->GetDefinition() != c->GetCivil()) civil->ChangeDefinition(c->GetCivil());
+    }
 
     Faces wanted;
     for (const CardInstanceRef& c : m_model.GetBoardCards()) wanted.emplace_back(face(c));
