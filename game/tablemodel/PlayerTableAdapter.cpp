@@ -171,14 +171,14 @@ void PlayerTableAdapter::AddCompletedWonder(int seat, CardInstance* card)
     if (IsSeat(seat)) m_table.GetBoard(seat).AddCompletedWonder(card);
 }
 
-void PlayerTableAdapter::ChangeCardDefinition(int seat, const CardDefinition* from, const CardDefinition* to)
-{
-    if (IsSeat(seat)) m_table.GetBoard(seat).ChangeCardDefinition(from, to);
-}
-
 CardInstanceRef PlayerTableAdapter::RemoveCompletedWonder(int seat, int index)
 {
     return IsSeat(seat) ? m_table.GetBoard(seat).RemoveCompletedWonderAt(index) : CardInstanceRef();
+}
+
+void PlayerTableAdapter::ChangeCardDefinition(int seat, CardInstance* card, const CardDefinition* definition)
+{
+    if (IsSeat(seat) && card) m_table.GetBoard(seat).ChangeCardDefinition(card->GetCivil(), definition);
 }
 
 int PlayerTableAdapter::GetColonyCount(int seat) const

@@ -34,8 +34,8 @@ public:
     int GetCompletedWonderCount(int seat) const override;
     CardInstance* GetCompletedWonder(int seat, int index) const override;
     void AddCompletedWonder(int seat, CardInstance* card) override;
-    void ChangeCardDefinition(int seat, const CardDefinition* from, const CardDefinition* to) override;
     CardInstanceRef RemoveCompletedWonder(int seat, int index) override;
+    void ChangeCardDefinition(int seat, CardInstance* card, const CardDefinition* definition) override;
     int GetColonyCount(int seat) const override;
     CardInstance* GetColony(int seat, int index) const override;
     void InsertColony(int seat, int index, CardInstance* card) override;

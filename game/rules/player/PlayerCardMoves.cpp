@@ -369,7 +369,8 @@ void Player::ExchangeRavagedWonder(const CardDefinition* card, bool forward)
     const CardDefinition* from = forward ? card : ravaged;
     const CardDefinition* to = forward ? ravaged : card;
     PlayerModel::ReplaceCompletedWonder(*m_image, from, to);
-    GetPlayerTable().ChangeCardDefinition(Seat(), from, to);
+    if (CardInstance* face = FindCompletedWonderCard(GetPlayerTable(), Seat(), from))
+        GetPlayerTable().ChangeCardDefinition(Seat(), face, to);
     // A ravaged castle loses its mark on the avatar, a restored one gets it back.
     if (m_avatar && IdIs(card, CardIds::HIMEJI_CASTLE)) m_avatar->ShowHimejiMark(!forward);
 }

@@ -45,6 +45,12 @@ void BoardBinding::OnTableNotice(const TableNotice& notice)
     if (notice.player == seat || notice.place.player == seat ||
         (notice.kind == TableNotice::CardChanged && notice.card && notice.card->GetOwner() == seat))
         Sync();
+    // A card of this board that shows another definition now (a ravaged wonder).
+    if (m_board && notice.kind == TableNotice::CardChanged && notice.card && notice.card->GetOwner() == seat &&
+        notice.card->IsCivil())
+        if (auto* face = dynamic_cast<CivilCard*>(m_faces.GetFace(notice.card)))
+            if (face->GetDefinition() != notice.card->GetCivil())
+                m_board->ChangeCardDefinition(face->GetDefinition(), notice.card->GetCivil());
 }
 
 void BoardBinding::SyncTokens(MyCard* face, int yellow, int blue)
@@ -89,15 +95,6 @@ void BoardBinding::Sync()
     while (!view.GetCompletedWonders().empty() && m_model.GetWonderInProgress() &&
            view.GetCompletedWonders().back() == face(m_model.GetWonderInProgress()))
         view.UndoCompleteWonder();
-
-    // A card that shows another definition in its place (a wonder ravaged or
-    // restored): its landscape picture and its face change with it.
-    for (const CardInstanceRef& c : m_model.GetBoardCards()) {
-        auto* civil = dynamic_cast<CivilCard*>(face(c.Get()));
-        if (!civil || !c->GetCivil() || civil->GetDefinition() == c->GetCivil()) continue;
-        view.ChangeCardDefinition(civil->GetDefinition(), c->GetCivil());
-        if (civil->GetDefinition() != c->GetCivil()) civil->ChangeDefinition(c->GetCivil());
-    }
 
     Faces wanted;
     for (const CardInstanceRef& c : m_model.GetBoardCards()) wanted.emplace_back(face(c));
