@@ -102,14 +102,19 @@ float ConfirmEndTurnDialog::LayoutPage()
 {
     m_label->SetText(m_built.text.CStr());
     m_label->SetSize(m_label->GetWidth(), m_label->GetTextSize().y);
-    const float height = m_label->GetY() + m_label->GetHeight() + 70;
+    float height = m_label->GetY() + m_label->GetHeight() + 70;
+    // The cancel and end-turn buttons stand across the bottom edge: the
+    // page grows until its own buttons end above them.
+    const float lowerTop = m_cancel->GetHeight() / 2 + 20;
     for (size_t i = 0; i < m_pageButtons.size(); ++i) {
         Duv::Area* button = m_pageButtons[i].first;
         button->SetByCenter(true);
         if (button->GetParent() != this) AddChild(button);
         button->SetSize(700, 123);
         button->SetScale(0.6f, 0.6f);
-        button->SetPosition(GetWidth() / 2, m_label->GetY() + m_buttonHeights[i] + 150);
+        const float y = m_label->GetY() + m_buttonHeights[i] + 150;
+        button->SetPosition(GetWidth() / 2, y);
+        height = std::max(height, y + button->GetHeight() * 0.6f / 2 + lowerTop);
     }
     return std::max(200.0f, height);
 }

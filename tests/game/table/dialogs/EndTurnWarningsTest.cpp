@@ -171,4 +171,50 @@ TEST_F(EndTurnDialogTest, PagesBackAndTheEndOfTheTurnByClicks)
     EXPECT_EQ(1u, ended.size()) << "cancel ends nothing";
 }
 
+// Every page's buttons stand on the page: inside the frame, above the two
+// buttons across its bottom edge and clear of each other (the Back of the
+// corruption's page ran over the frame and between the lower two).
+TEST_F(EndTurnDialogTest, EveryPagesButtonsStayOnThePageClearOfTheLowerButtons)
+{
+    game->SetDisplayScale(2.0f);
+    RefPtr<dialogtest::RoutingScene> scene = ShowScene(new dialogtest::RoutingScene);
+    Zov::DialogPresenter dialogs;
+    scene->dialogs = &dialogs;
+    RefPtr<Zov::ConfirmEndTurnDialog> dialog(new Zov::ConfirmEndTurnDialog);
+    dialog->SetText(&Render);
+    scene->GetRoot()->AddChild(dialog);
+    RefPtr<Zov::Player> player(new Zov::Player(nullptr));
+    EndTurnFacts f;
+    f.uprisingMargin = 2, f.happiness = 3, f.requiredHappiness = 5;
+    f.civilActions = 2;
+    f.tacticGain = 3;
+    f.famineShortage = 3, f.storedFood = 1, f.foodProduction = 2, f.foodConsumption = 6;
+    f.corruptionResources = 2, f.blueInBank = 3;
+    dialog->ShowWarnings(player, f);
+    Frames(30, 33);
+    struct Box {
+        float x0, y0, x1, y1;
+        bool Meets(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+    };
+    // In the dialog's units; the buttons are anchored at their centres.
+    auto box = [](const Duv::Area* b) {
+        const float w = b->GetWidth() * b->GetScaleX(), h = b->GetHeight() * b->GetScaleY();
+        return Box{b->GetX() - w / 2, b->GetY() - h / 2, b->GetX() + w / 2, b->GetY() + h / 2};
+    };
+    const Box cancel = box(dialog->GetCancelButton()), end = box(dialog->GetEndTurnButton());
+    for (int page = 1; page <= 5; ++page) {
+        SCOPED_TRACE(page);
+        dialog->ShowPage(page);
+        const std::vector<Duv::Area*> buttons = dialog->GetPageButtons();
+        EXPECT_EQ(page == 1 ? 4u : 1u, buttons.size());
+        for (size_t i = 0; i < buttons.size(); ++i) {
+            const Box b = box(buttons[i]);
+            EXPECT_GE(b.y0, 0);
+            EXPECT_LE(b.y1, std::min(cancel.y0, end.y0)) << "above the lower buttons, inside the frame";
+            EXPECT_FALSE(b.Meets(cancel) || b.Meets(end));
+            for (size_t j = i + 1; j < buttons.size(); ++j) EXPECT_FALSE(b.Meets(box(buttons[j]))) << i << " " << j;
+        }
+    }
+}
+
 }  // namespace

@@ -219,6 +219,57 @@ TEST_F(GameSceneDialogsTest, AChoiceThatMayStillBeUndoneIsHeldBackAndOneThatCann
     }
 }
 
+// DEVELOPMENT_OF_PLANNING: the three cards to choose from as small faces, the
+// one that may not be taken veiled and deaf to clicks; a click on another
+// sends its place, the pass sends the answer after the three.
+TEST_F(GameSceneDialogsTest, ThePlanningChoiceVeilsWhatMayNotBeTakenAndPassesAsTheFourthAnswer)
+{
+    StartAtPersonsTurn();
+    auto* recording = new sessiontest::RecordingState(session.Get());
+    std::vector<int> handed;
+    recording->onEvent = [&](Vesk::BaseEvent* event) {
+        if (auto* answer = dynamic_cast<Zov::EventSendAnswer*>(event)) handed.push_back(answer->answer);
+    };
+    session->SetState(Vesk::RefPtr<Duv::State>(recording), 0);
+    auto military = [&](const char* id) { return database.FindMilitaryCard(Vesk::String(id)); };
+    Zov::PlayerImage& board = *Person()->GetImage();
+    const struct {
+        const char* what;
+        bool pass;
+        int sent;
+    } cases[] = {{"the third card", false, 2}, {"the pass", true, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        handed.clear();
+        Vesk::RefPtr<Zov::UnresolvedAction> planning(
+            new Zov::UnresolvedAction(Zov::UnresolvedAction::Event, military("DEVELOPMENT_OF_PLANNING")));
+        board.questions = {planning};
+        board.answers = {Zov::AnswerOption(military("DEVELOPMENT_OF_POLITICS"), Vesk::String(""), true),
+                         Zov::AnswerOption(military("DEVELOPMENT_OF_MARKETS"), Vesk::String(""), false),
+                         Zov::AnswerOption(military("DEVELOPMENT_OF_CIVIL_LIFE"), Vesk::String(""), true),
+                         Zov::AnswerOption(true, true, Vesk::String(""))};
+        scene->ShowQuestionDialog(Zov::QuestionDialog::Choice, Person(), planning.Get());
+        Settle();
+        auto* dialog = dynamic_cast<Zov::EventChoiceDialog*>(scene->GetDialogs().GetQuestionDialog());
+        ASSERT_TRUE(dialog && dialog->IsShown() && dialog->IsPlanning());
+        ASSERT_TRUE(dialog->GetPlanningHand());
+        ASSERT_EQ(3, dialog->GetPlanningHand()->GetCardCount());
+        const auto& faces = dialog->GetAnswerButtons();
+        ASSERT_EQ(3u, faces.size());
+        for (size_t i = 0; i < faces.size(); ++i)
+            EXPECT_EQ(i == 1, faces[i]->FindChild("veil") != nullptr) << "veiled: " << i;
+
+        ClickOn(faces[1].Get());
+        for (int i = 0; i < 10; ++i) Step();
+        EXPECT_TRUE(handed.empty()) << "the veiled card takes no click";
+        EXPECT_TRUE(dialog->IsShown());
+
+        ClickOn(c.pass ? dialog->GetPassButton() : faces[2].Get());
+        ASSERT_TRUE(RunUntil([&] { return !handed.empty(); }, 30));
+        EXPECT_EQ(std::vector<int>{c.sent}, handed);
+    }
+}
+
 // The table's banks show what the board asks: the happy faces (produced,
 // covered by a free worker, missing) and the cost of the next population.
 TEST_F(GameSceneDialogsTest, TheTablesBanksShowTheBoardsHappyFacesAndPopulationCost)
