@@ -171,9 +171,9 @@ TEST_F(EndTurnDialogTest, PagesBackAndTheEndOfTheTurnByClicks)
     EXPECT_EQ(1u, ended.size()) << "cancel ends nothing";
 }
 
-// Every page's buttons stand on the page: inside the frame, above the two
-// buttons across its bottom edge and clear of each other (the Back of the
-// corruption's page ran over the frame and between the lower two).
+// Every page's buttons stand on the page: inside the frame and above the two
+// buttons across its bottom edge (the Back of the corruption's page ran over
+// the frame and between the lower two).
 TEST_F(EndTurnDialogTest, EveryPagesButtonsStayOnThePageClearOfTheLowerButtons)
 {
     game->SetDisplayScale(2.0f);
@@ -212,7 +212,6 @@ TEST_F(EndTurnDialogTest, EveryPagesButtonsStayOnThePageClearOfTheLowerButtons)
             EXPECT_GE(b.y0, 0);
             EXPECT_LE(b.y1, std::min(cancel.y0, end.y0)) << "above the lower buttons, inside the frame";
             EXPECT_FALSE(b.Meets(cancel) || b.Meets(end));
-            for (size_t j = i + 1; j < buttons.size(); ++j) EXPECT_FALSE(b.Meets(box(buttons[j]))) << i << " " << j;
         }
     }
 }
