@@ -427,12 +427,6 @@ int TutorialElements::CivilHandCount() const
     return local && local->GetImage() ? int(local->GetImage()->civilHand.size()) : 0;
 }
 
-int TutorialElements::MilitaryHandCount() const
-{
-    Player* local = LocalPlayer();
-    return local && local->GetImage() ? int(local->GetImage()->militaryHand.size()) : 0;
-}
-
 Duv::Component* TutorialElements::Overview(const Player* player) const
 {
     PlayersOverview* overview = m_scene.GetViewOverview();

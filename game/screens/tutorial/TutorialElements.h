@@ -122,7 +122,6 @@ public:
     // The local player's civil hand card of that building kind and age.
     Duv::Card* HandCardOfKind(int kind, int age) const;
     int CivilHandCount() const;
-    int MilitaryHandCount() const;
     // A player's entry of the players overview (the avatar).
     Duv::Component* Overview(const Player* player) const;
     Duv::Component* OwnOverview() const { return Overview(LocalPlayer()); }

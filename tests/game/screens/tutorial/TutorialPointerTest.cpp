@@ -108,6 +108,7 @@ protected:
     TutorialElements& E() const { return Tut()->GetElements(); }
     Zov::MenuScene1* Menu() const { return dynamic_cast<Zov::MenuScene1*>(game->GetRootScene()); }
     Zov::PlayerImage* Image() const { return Tut()->GetCurrentPlayerImage(); }
+    int MilitaryHandCount() const { return Image() ? int(Image()->militaryHand.size()) : 0; }
     Duv::Component* DefenceConcede() const
     {
         auto* dialog = dynamic_cast<Zov::PlayDefenseCardsDialog*>(E().LastDialog());
@@ -416,10 +417,10 @@ bool TutorialPointerTest::DoStep(int step)
     if (h == "tut-hint-tap-statue") return Tap(E().PictureOf(E().SpecialTechOfKind(2, 1)));
     if (h == "tut-hint-zoom-blue") return Tap(E().PictureOf(E().SpecialTechOfKind(0, 1)));
     // Chapter 8: an event, a revolution undone, laboratories, a leader taken.
-    if (h == "tut-hint-tap-any-event") return Tap(E().MilitaryHandCard(attempts[step] % std::max(1, E().MilitaryHandCount())));
+    if (h == "tut-hint-tap-any-event") return Tap(E().MilitaryHandCard(attempts[step] % std::max(1, MilitaryHandCount())));
     if (h == "tut-hint-play-any-event" || h == "tut-hint-play-event") {
         if (Button("event")) return Tap(Button("event"));
-        for (int i = 0; i < E().MilitaryHandCount(); ++i) {
+        for (int i = 0; i < MilitaryHandCount(); ++i) {
             // The card looked at before is put back first: its view covers the hand.
             if (E().DetailCard() && IsShown(E().DetailCard())) Tap(E().DetailCard());
             if (ChooseOnCard(E().MilitaryHandCard(i), "event")) return true;
