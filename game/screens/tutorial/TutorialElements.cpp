@@ -593,12 +593,10 @@ Duv::Component* TutorialElements::DialogHandCard(int index) const
     return hand && index >= 0 && index < hand->GetCardCount() ? hand->GetCard(index) : nullptr;
 }
 
-Duv::Component* TutorialElements::DialogChosenCard(int index) const
+Duv::Component* TutorialElements::DefenceSlot(int index) const
 {
-    auto* dialog = dynamic_cast<DialogWithMilitaryHand*>(LastDialog());
-    Duv::PlayerHand* hand = dialog ? dialog->GetSelection() : nullptr;
-    if (!hand) return nullptr;
-    return index >= 0 && index < hand->GetCardCount() ? static_cast<Duv::Component*>(hand->GetCard(index)) : hand;
+    auto* dialog = dynamic_cast<PlayDefenseCardsDialog*>(LastDialog());
+    return dialog ? dialog->GetDefenceSlot(index) : nullptr;
 }
 
 Duv::Component* TutorialElements::DefenceAttackMark() const

@@ -445,6 +445,8 @@ void Tutorial::AddEmphasisFrame(float delayMs, Duv::Component* target, int side,
     frame->SetName("emphasisFrame");
     m_emphasisFrames.push_back(frame);
     PlaceEmphasisFrame(*frame, target, side, dx, dy);
+    // Without its element on the board the frame keeps its index, unseen.
+    frame->SetVisible(target != nullptr);
     frame->SetAlpha(0);
     frame->ApplyChanges();
     if (delayMs > 0) {

@@ -189,6 +189,10 @@ TEST_F(TutorialPresentationTest, EmphasisFramesSitBesideTheirTargetAndRemoveByIn
     tutorial->RemoveEmphasisFrame(0);
     ASSERT_EQ(1u, tutorial->GetEmphasisFrames().size());
     EXPECT_EQ(above.Get(), tutorial->GetEmphasisFrames()[0].Get()) << "the later frame is index 0 now";
+    // An element the board lacks: the frame keeps its place in the list, unseen.
+    tutorial->AddEmphasisFrame(0, nullptr, 0, 0, 0);
+    ASSERT_EQ(2u, tutorial->GetEmphasisFrames().size());
+    EXPECT_FALSE(tutorial->GetEmphasisFrames()[1]->IsVisible());
     tutorial->ClearEmphasisFrames();
     EXPECT_TRUE(tutorial->GetEmphasisFrames().empty());
     EXPECT_FALSE(above->GetParent());
