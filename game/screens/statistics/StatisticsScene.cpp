@@ -58,7 +58,9 @@ void StatisticsFilterAdapter::FillItemView(Duv::Component* view, const Duv::Prev
     auto* area = dynamic_cast<SettingsArea*>(view);
     if (!area) return;
     Duv::UITextArea* caption = area->GetCaption();
-    caption->SetPadding(40, 25, 80, 16);
+    // Top 16, right 40, bottom 25 and left 80, clear of the icon: read as
+    // left, top, right, bottom the button has no room left for its text.
+    caption->SetPadding(16, 40, 25, 80);
     if (Duv::BMLabel* label = caption->GetLabel()) label->SetFontSize(20);
     caption->SetFitMode(Duv::UITextArea::kFitShrinkIfOverflow);
     caption->SetText(entry.caption.CStr());

@@ -132,9 +132,11 @@ TEST_F(StatisticsScreenTest, TheFiltersShowTheirCaptionsSmallAndTheirEntriesCent
         Duv::UITextArea* caption = face->GetCaption();
         EXPECT_EQ(Duv::UITextArea::kFitShrinkIfOverflow, caption->GetFitMode());
         EXPECT_EQ(20, caption->GetLabel()->GetFontSize());
-        EXPECT_EQ((std::vector<float>{40, 25, 80, 16}),
+        EXPECT_EQ((std::vector<float>{16, 40, 25, 80}),
                   (std::vector<float>{caption->GetPaddingTop(), caption->GetPaddingRight(), caption->GetPaddingBottom(),
                                       caption->GetPaddingLeft()}));
+        EXPECT_GT(caption->GetHeight() - caption->GetPaddingTop() - caption->GetPaddingBottom(), 20.0f)
+            << "room for the caption's line";
         ASSERT_TRUE(Click(dropdown));
         ASSERT_TRUE(dropdown->IsOpen());
         for (int i = 0; i < 5; ++i) Frame();
