@@ -20,10 +20,13 @@
 // frames' times, the update and the draw apart; there the program's frames run
 // inside its first table frame, each 33 ms of game time, with the platform's
 // input, sound and HTTP steps as the frame loop has them. Needs a display
-// (the test command runs it under the virtual one).
+// (the test command runs it under the virtual one); a window manager is
+// started on it as a desktop has one.
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
 #include <malloc.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -720,12 +723,56 @@ double Median(std::vector<double> values)
     return values.empty() ? 0 : values[values.size() / 2];
 }
 
+// A window manager on the display while the program starts, as on a
+// person's desktop: without one a switch into the full screen (a first
+// start opens in it) is never carried out, and SDL waits 100 ms for it at
+// every start. One already running is kept; without the program on the path
+// the display stays as it is (the figure "window_manager" says which).
+class DesktopWindowManager {
+public:
+    DesktopWindowManager()
+    {
+        if (Runs()) return;
+        const pid_t pid = fork();
+        if (pid == 0) {
+            const int null = open("/dev/null", O_WRONLY);
+            if (null >= 0) dup2(null, 1), dup2(null, 2);
+            execlp("evilwm", "evilwm", "-fn", "fixed", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        if (pid < 0) return;
+        m_pid = pid;
+        // Until it has taken the display (it names its check window on the root).
+        for (int i = 0; i < 200 && !Runs(); ++i) {
+            if (waitpid(m_pid, nullptr, WNOHANG) == m_pid) {
+                m_pid = -1;
+                return;
+            }
+            usleep(10000);
+        }
+    }
+    ~DesktopWindowManager()
+    {
+        if (m_pid <= 0) return;
+        kill(m_pid, SIGTERM);
+        waitpid(m_pid, nullptr, 0);
+    }
+    DesktopWindowManager(const DesktopWindowManager&) = delete;
+    DesktopWindowManager& operator=(const DesktopWindowManager&) = delete;
+    static bool Runs() { return std::system("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'") == 0; }
+
+private:
+    pid_t m_pid = -1;
+};
+
 void Run(benchmark::State& state, Goal goal)
 {
     if (!std::getenv("DISPLAY")) {
         state.SkipWithError("no display");
         return;
     }
+    const DesktopWindowManager windowManager;
+    state.counters["window_manager"] = DesktopWindowManager::Runs() ? 1 : 0;
     const std::string folder = MakeFolder();
     Figures first;
     const bool started =
