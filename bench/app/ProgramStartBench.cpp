@@ -236,11 +236,18 @@ private:
     // three seconds of the menu after it ("_web_closed"); then the game.
     void LookAtTheRulebookFirst()
     {
+        // The resident memory split too: the browser's libraries mapped from
+        // their files, and the program's own pages.
+        const auto note = [this](const std::string& suffix) {
+            NoteMemory(m_figures, suffix);
+            m_figures["resident_file_MB" + suffix] = benchsupport::StatusMegabytes("RssFile");
+            m_figures["resident_anon_MB" + suffix] = benchsupport::StatusMegabytes("RssAnon");
+        };
         auto* menu = static_cast<Zov::MenuScene1*>(FindScene(Zov::kMenuSceneTypeName));
         auto* page = static_cast<Zov::Web*>(FindScene(Zov::kWebTypeName));
         if (m_phase == Phase::OpenWebPage) {
             if (!menu) Report({});
-            NoteMemory(m_figures, "_menu_before_web");
+            note("_menu_before_web");
             menu->OpenRules();
             m_phase = Phase::WebPageShown;
             m_start = Clock::now();
@@ -253,14 +260,14 @@ private:
             // A page that never loads is measured as it stands after 30 seconds.
             if (!(loaded && Ms(m_webShownAt) >= 3000) && Ms(m_start) < 30000) return;
             m_figures["web_page_loaded"] = loaded ? 1 : 0;
-            NoteMemory(m_figures, "_web_open");
+            note("_web_open");
             if (page) page->Close();
             m_phase = Phase::WebPageClosed;
             m_start = Clock::now();
             return;
         }
         if (Ms(m_start) < 3000) return;
-        NoteMemory(m_figures, "_web_closed");
+        note("_web_closed");
         m_phase = Phase::StartGame;
     }
     Clock::time_point m_webShownAt;
