@@ -65,6 +65,9 @@ public:
     virtual CardInstance* GetCompletedWonder(int seat, int index) const { return nullptr; }
     virtual void AddCompletedWonder(int seat, CardInstance* card) {}
     virtual CardInstanceRef RemoveCompletedWonder(int seat, int index) { return nullptr; }
+    // The card in play at the seat shows another definition (a wonder that
+    // becomes ravaged); the board shows the new card.
+    virtual void ChangeCardDefinition(int seat, CardInstance* card, const CardDefinition* definition) {}
     // Colonies in board order, and the stack of colonies the board lost
     virtual int GetColonyCount(int seat) const { return 0; }
     virtual CardInstance* GetColony(int seat, int index) const { return nullptr; }
@@ -129,9 +132,8 @@ public:
     virtual CardInstance* GetSharedTactic(int seat, int index) const { return nullptr; }
     virtual void AddSharedTactic(int seat, CardInstance* card) {}
     virtual CardInstanceRef RemoveLastSharedTactic(int seat) { return nullptr; }
-    // Played cards the session registers: whether one goes to the shared area,
-    // and the list of shared played cards (newest last)
-    virtual bool GoesToSharedArea(const CardInstance* card) const { return false; }
+    // Played cards the session registers, and the list of shared played cards
+    // (newest last)
     virtual void RegisterPlayed(int seat, CardInstance* card, bool shared) {}
     virtual void ForgetPlayed(CardInstance* card) {}
     virtual CardInstanceRef TakeLastSharedPlayed() { return nullptr; }
