@@ -1047,7 +1047,9 @@ void FriendList::CloseChatWindow(bool animated)
     m_chatWindow->SetPosition(m_style->panelWidth + GetWidth() + 10, m_chatWindow->GetY());
     m_chatWindow->AnimateChanges(0.4f, 0, !animated);
     m_chatWindow->SetVisible(false);
-    if (!animated) m_chatWindow->ApplyChanges();
+    // Animated, the hiding is an animation of its own: the window stays drawn while it slides out.
+    if (animated) m_chatWindow->AnimateChanges(0.4f, 0, false);
+    else m_chatWindow->ApplyChanges();
 }
 
 }  // namespace Duv

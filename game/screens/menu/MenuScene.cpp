@@ -792,9 +792,8 @@ bool MenuScene1::OnUIEvent(Duv::Component* sender, Vesk::GestureEvent* event)
         // The account's own page at the account service.
         Report(kAccountLogoCode);
         ScreenHost* host = ScreenHost::Get();
-        const Vesk::String page = host ? host->GetAccountServicePage("/profile/") : Vesk::String();
         // Like the other picture links: without an address it says why nothing opens.
-        if (!OpenWebPage(page)) ShowCommonMessage("web_link_no_service");
+        OpenPageOrSayWhy(host ? host->GetAccountServicePage("/profile/") : Vesk::String());
     } else if (Named(sender, "news")) {
         OpenNewsPage(true);
     } else if (Named(sender, "rules")) {
@@ -1360,7 +1359,17 @@ void MenuScene1::OpenLink(const char* setting)
 {
     // The picture buttons look alike enabled or not: without an address
     // they stay, and say why nothing opens.
-    if (!OpenWebPage(Vesk::GetServiceAddress(setting))) ShowCommonMessage("web_link_no_service");
+    OpenPageOrSayWhy(Vesk::GetServiceAddress(setting));
+}
+
+void MenuScene1::OpenPageOrSayWhy(const Vesk::String& url)
+{
+    if (OpenWebPage(url)) return;
+    Duv::Game* game = Duv::Game::Get();
+    if (auto* menu = game ? dynamic_cast<MenuScene1*>(game->GetRootScene()) : nullptr)
+        menu->ShowCommonMessage("web_link_no_service");
+    else if (ScreenHost* host = ScreenHost::Get())
+        host->ShowMessage(LocalizedText("web_link_no_service"), kMessageMs);
 }
 
 bool MenuScene1::OpenWebPage(const Vesk::String& url)

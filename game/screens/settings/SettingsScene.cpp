@@ -526,7 +526,12 @@ void SettingsScene::SetShown(bool show, bool openLanguageTab)
         Activate();
         m_shown = true;
         m_background->SetVisible(true);
+        // Fades in from where the last hide left it (the first showing is opaque already).
+        m_window->StopAnimations();
         m_window->SetVisible(true);
+        m_window->ApplyChanges();
+        m_window->SetAlpha(255);
+        m_window->AnimateAllProperties(0.2f, 0, 0);
         if (Vesk::BaseScene* owner = m_owner.Get()) owner->Deactivate();
         if (ScreenHost* host = ScreenHost::Get()) host->ReportUsage("OP");
         m_currentLanguage = ScreenHost::Get() ? ScreenHost::Get()->GetLanguage() : Vesk::String("EN");
@@ -547,7 +552,10 @@ void SettingsScene::SetShown(bool show, bool openLanguageTab)
     ReleaseConfirmKey();
     // Kept on the stack, hidden and asleep, with its tab, until shown again.
     m_background->SetVisible(false);
+    m_window->StopAnimations();
+    m_window->SetAlpha(0);
     m_window->SetVisible(false);
+    m_window->ApplyChanges();
     ReportClosed(false);
     Deactivate();
     if (Vesk::BaseScene* owner = m_owner.Get()) owner->Activate();

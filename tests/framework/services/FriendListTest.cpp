@@ -258,8 +258,29 @@ TEST_F(FriendPanelTest, LinesOfAClosedConversationCountAsUnreadAndAnOpenOneMarks
     EXPECT_EQ(0, rows->FindFriend(7)->unread);
     EXPECT_EQ(0, totals.seen.back());
     EXPECT_EQ(3, panel->GetChatWindow()->GetAdapter()->GetCount());
-    panel->CloseChatWindow(false);
-    EXPECT_FALSE(panel->IsChatOpen());
+
+    // Closed with its animation it slides out, drawn until it is out; without, it goes at once.
+    Duv::ChatWindow* window = panel->GetChatWindow();
+    for (const bool animated : {true, false}) {
+        SCOPED_TRACE(animated);
+        panel->OpenChatWithFriend(7);
+        Frames(60, 33);
+        ASSERT_TRUE(window->IsVisible());
+        const float openX = window->GetDisplayed().x;
+        panel->CloseChatWindow(animated);
+        EXPECT_FALSE(panel->IsChatOpen());
+        const float closedX = window->GetX();
+        ASSERT_GT(closedX, openX);
+        Frames(3, 33);
+        EXPECT_EQ(animated, window->IsVisible());
+        if (animated) {
+            EXPECT_GT(window->GetDisplayed().x, openX);
+            EXPECT_LT(window->GetDisplayed().x, closedX);
+        }
+        Frames(20, 33);
+        EXPECT_FALSE(window->IsVisible());
+        EXPECT_FLOAT_EQ(closedX, window->GetDisplayed().x);
+    }
 }
 
 // In an online game the panel has a tab of the game's own chat: its lines

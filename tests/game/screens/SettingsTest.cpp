@@ -369,6 +369,29 @@ TEST_F(SettingsTest, EnterConfirmsTheShownTabAndIsTheMenusAgainOnceClosed)
     }
 }
 
+// Shown again, the settings fade in over a fifth of a second; hidden, they
+// go at once.
+TEST_F(SettingsTest, ShownAgainTheSettingsFadeIn)
+{
+    Duv::Area* window = settings->GetWindow();
+    ASSERT_TRUE(window);
+    for (int i = 0; i < 10; ++i) Frame();
+    EXPECT_EQ(255, window->GetDisplayedColor().a) << "the first showing is opaque";
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        settings->SetShown(false, false);
+        EXPECT_FALSE(window->IsVisible()) << "hidden at once";
+        Frame();
+        auto* menu = dynamic_cast<Zov::MenuScene1*>(game->GetRootScene());
+        ASSERT_TRUE(menu && Click(menu->GetButton("settingsButton")));
+        ASSERT_TRUE(settings->IsShown());
+        EXPECT_TRUE(window->IsVisible());
+        EXPECT_LT(window->GetDisplayedColor().a, 255) << "part way in";
+        for (int i = 0; i < 10; ++i) Frame(33);
+        EXPECT_EQ(255, window->GetDisplayedColor().a);
+    }
+}
+
 // Each volume's caption stands under its own slider, nearer to it than to the next one.
 TEST_F(SettingsTest, EachVolumesCaptionStandsNearerItsOwnSlider)
 {
