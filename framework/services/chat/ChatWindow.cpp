@@ -550,7 +550,7 @@ void ChatWindow::SendToSession()
     const Vesk::String text = m_input->GetText();
     EventSession* session = m_session.Get();
     if (session && !text.IsEmpty())
-        if (Game* game = Game::Get()) game->SendChatMessage(Vesk::MakeChatGroupName(session->GetSessionId()), text, 0);
+        if (Game* game = Game::Get()) game->SendChatMessage(session->GetSessionId(), text, nullptr);
     m_input->Clear();
 }
 

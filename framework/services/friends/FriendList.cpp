@@ -558,7 +558,7 @@ void FriendList::SetSize(float w, float h)
                 child->SetPosition(tournamentsWidth - 40 - buttonHeight * 0.25f, buttonHeight * 0.25f);
             }
     }
-    if (UITextArea* badge = m_tournaments->GetBadge()) {
+    if (NotifCircle* badge = m_tournaments->GetBadge()) {
         badge->SetSize(40, 40);
         badge->SetPosition(tournamentsWidth - 25, -10);
     }

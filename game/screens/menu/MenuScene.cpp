@@ -183,6 +183,19 @@ void MenuScene1::BindMainHotkeys()
             hotkeys->AddHotkeyComponent(component, this);
             hotkeys->BindHotkeyTap(hotkey, component, this);
         }
+    // The extras page's picture links say where they lead (the maker's site
+    // and the account page carry the same sign).
+    static constexpr std::pair<const char*, const char*> kLinkTips[] = {
+        {"facebookButton", "tooltip_link_facebook"},
+        {"twitterButton", "tooltip_link_twitter"},
+        {"makerSiteButton", "tooltip_link_maker"},
+        {"accountLogo", "tooltip_link_account"},
+    };
+    Duv::Game* game = Duv::Game::Get();
+    Vesk::RefPtr<Duv::StringManager> tips = game ? game->GetStringTable("tooltips") : nullptr;
+    for (const auto& [button, key] : kLinkTips)
+        if (Duv::Component* component = Find(button))
+            hotkeys->AddFocusTarget(tips ? tips->GetString(key) : Vesk::String(key), component, this, 1000);
 }
 
 void MenuScene1::ApplyLayout()

@@ -312,11 +312,9 @@ void ProfileScene::Build()
 void ProfileScene::Rescale(float uiScale)
 {
     if (!m_window) return;
-    // Fitted to the screen: never more than 95 % of its height.
-    float scale = uiScale * 2.0f > 1.0f ? 1.0f : uiScale * 2.0f;
-    const float height = m_window->GetHeight() > 0 ? m_window->GetHeight() : kHeight;
-    if (height * scale > 0.95f * m_root->GetHeight()) scale = 0.95f * m_root->GetHeight() / height;
-    m_window->SetScale(scale, scale);
+    // Fitted to the screen at twice the UI scale, no larger than its own size
+    // (at the UI scale itself its texts were too small to read).
+    FitToScreen(*m_window, std::min(1.0f, uiScale * 2.0f));
 }
 
 bool ProfileScene::ClosesOnOutsideTap() const

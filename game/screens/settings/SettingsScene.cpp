@@ -14,6 +14,7 @@
 #include "framework/ui/core/UIEvent.h"
 #include "framework/app/game/Game.h"
 #include "framework/services/friends/FriendRows.h"
+#include "game/analytics/AnalyticsReporter.h"
 #include "game/screens/ScreenHost.h"
 #include "game/screens/ScreenLayout.h"
 #include "game/screens/menu/MenuScene.h"
@@ -188,9 +189,7 @@ void SettingsScene::Rescale(float uiScale)
     // the size slider still previews on it): at the default scale its texts
     // were 8 px high in a 1024 x 768 window. Its height stays within 95 % of
     // the screen.
-    float scale = uiScale * kWindowEnlargement;
-    if (m_window->GetHeight() * scale > 0.95f * m_height) scale = 0.95f * m_height / m_window->GetHeight();
-    m_window->SetScale(scale, scale);
+    FitToScreen(*m_window, uiScale * kWindowEnlargement);
 }
 
 SettingsTab* SettingsScene::GetTab(Tab tab) const
@@ -588,11 +587,11 @@ void SettingsScene::ReportClosed(bool languageSwitch)
     if (m_music) params.emplace_back("M_level", number(m_music->GetValue()));
     if (m_sounds) params.emplace_back("S_level", number(m_sounds->GetValue()));
     if (Profile* profile = CurrentProfile()) {
-        params.emplace_back("RS", ReplaySpeedName(profile->GetTurnReplayAI()));
-        params.emplace_back("RA", ReplaySpeedName(profile->GetTurnReplayAsync()));
-        params.emplace_back("RL", ReplaySpeedName(profile->GetTurnReplayLive()));
-        params.emplace_back("RH", ReplaySpeedName(profile->GetTurnReplayHotseat()));
-        params.emplace_back("SN", TurnNotificationName(profile->GetTurnNotification()));
+        params.emplace_back("RS", AnalyticsReporter::ReplaySpeedName(profile->GetTurnReplayAI()));
+        params.emplace_back("RA", AnalyticsReporter::ReplaySpeedName(profile->GetTurnReplayAsync()));
+        params.emplace_back("RL", AnalyticsReporter::ReplaySpeedName(profile->GetTurnReplayLive()));
+        params.emplace_back("RH", AnalyticsReporter::ReplaySpeedName(profile->GetTurnReplayHotseat()));
+        params.emplace_back("SN", AnalyticsReporter::NotificationName(profile->GetTurnNotification()));
     }
     // The game's display scale is twice the interface scale.
     if (game) params.emplace_back("UI", Vesk::String::Format("%f", double(game->GetUIScale() * 2.0f)));

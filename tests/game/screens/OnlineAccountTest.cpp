@@ -377,7 +377,7 @@ TEST_F(OnlineAccountTest, WithoutAddressesTheSignInsLinksSayWhyNoPageOpens)
         SCOPED_TRACE(c.link);
         Duv::UITextButton* link = c.reach();
         ASSERT_TRUE(link);
-        EXPECT_EQ(Vesk::String(LocalizedText(c.link[0] == 'F' ? "prof_recover_password" : "gdpr_link")),
+        EXPECT_EQ(Vesk::String(Zov::LocalizedText(c.link[0] == 'F' ? "prof_recover_password" : "gdpr_link")),
                   link->GetText());
         EXPECT_TRUE(link->IsEnabled());
         menu->ShowCommonMessage("ok");
