@@ -989,8 +989,12 @@ void FriendList::LeaveGameChat()
     m_gameChatUnread = 0;
     m_gameChatTabSelected = false;
     m_session = nullptr;
-    m_chatWindow->SetSession(nullptr);
-    m_chatWindow->SetAdapter(nullptr);
+    // The window lets the game go only when it still shows the game's chat:
+    // back on the friends tab it shows the selected friend's conversation.
+    if (m_chatWindow->GetAdapter() == m_gameChat.Get() || !m_chatWindow->GetAdapter()) {
+        m_chatWindow->SetSession(nullptr);
+        m_chatWindow->SetAdapter(nullptr);
+    }
     m_gameChat->Clear();
     ShowAdapter(m_friendsAdapter.Get());
     m_friendsAdapter->Resort(true);

@@ -15,6 +15,7 @@
 #include "framework/app/game/Game.h"
 #include "framework/services/friends/FriendRows.h"
 #include "game/analytics/AnalyticsReporter.h"
+#include "game/screens/lobby/SettingsDropdowns.h"
 #include "game/screens/ScreenHost.h"
 #include "game/screens/ScreenLayout.h"
 #include "game/screens/menu/MenuScene.h"
@@ -42,6 +43,17 @@ std::vector<Duv::DropdownItem> ReplayItems(bool singlePlayer)
                             "setting-replay-on-tap"})
         items.push_back({LocalizedText(key), LocalizedText((Vesk::String(key) + "-desc").CStr())});
     return items;
+}
+
+// The game's drop-down style in its wide form: value and caption the
+// option's text, its description below it, no pictures.
+Vesk::RefPtr<SettingsAdapter> FullStyleAdapter(const std::vector<Duv::DropdownItem>& items)
+{
+    std::vector<Duv::PreviewItem> entries;
+    for (const Duv::DropdownItem& item : items) entries.push_back({item.title, item.title, item.description, "", ""});
+    Vesk::RefPtr<SettingsAdapter> adapter(new SettingsAdapter(entries));
+    adapter->SetFullStyle(true);
+    return adapter;
 }
 
 Profile* CurrentProfile()
@@ -149,6 +161,9 @@ void SettingsScene::Build()
     m_window->SetByCenter(true);
     m_window->SetPosition(m_width / 2, m_height / 2);
     m_window->BlockGesture(Vesk::kTapGestureEvent);
+    // It fades in on its contents' own layer: lifted above them while it
+    // animates, the tap it stops would never reach its tabs and buttons.
+    m_window->SetAnimLayer(0);
     m_root->AddChild(m_window);
     const float W = m_window->GetWidth();
 
@@ -323,8 +338,7 @@ Vesk::RefPtr<Duv::UIDropdown> SettingsScene::MakeDropdown(Duv::Component* parent
     Vesk::RefPtr<Duv::UIDropdown> list(new Duv::UIDropdown(1));
     parent->AddChild(list);
     list->SetSize(600, 80);
-    // White captions: the closed list sits on the dark field its open rows use.
-    list->SetBackground({Duv::kBackgroundNinePatch, {}, "settings/dropdown_bg.png"});
+    // The closed view is the adapter's own wide button.
     list->SetByCenter(true);
     list->SetPosition(x, y);
     list->SetAdapter(adapter);
@@ -358,13 +372,13 @@ void SettingsScene::BuildSounds()
     if (m_wide)
         for (Slider* slider : {m_music.Get(), m_sounds.Get()}) slider->SetBubbleSize(125);
     auto* caption = AddText(inner, "setting-notify", m_sounds->GetX(), ScaledBottom(m_sounds.Get()) + 120, 750, 45);
-    m_notification = MakeDropdown(inner,
-                                  new Duv::UIBigPreviewDropdown(
-                                      {{LocalizedText("setting-notify-loud"), LocalizedText("setting-notify-loud-desc")},
-                                       {LocalizedText("setting-notify-decent"), LocalizedText("setting-notify-decent-desc")},
-                                       {LocalizedText("setting-notify-none"), ""}},
-                                      kLabelFontName),
-                                  caption->GetX(), ScaledBottom(caption) + 40);
+    m_notification = MakeDropdown(
+        inner,
+        FullStyleAdapter({{LocalizedText("setting-notify-loud"), LocalizedText("setting-notify-loud-desc")},
+                          {LocalizedText("setting-notify-decent"), LocalizedText("setting-notify-decent-desc")},
+                          {LocalizedText("setting-notify-none"), ""}})
+            .Get(),
+        caption->GetX(), ScaledBottom(caption) + 40);
 }
 
 Duv::LanguageDownloader* SettingsScene::Downloader() const
@@ -436,10 +450,12 @@ void SettingsScene::BuildReplay()
     Duv::Component* above = AddText(inner, "settings-caption-replay-speed", inner->GetWidth() / 2, top, 750, 50);
     const char* const labels[] = {"settings-replay-singleplayer", "settings-replay-async", "settings-replay-live",
                                   "settings-replay-hotseat"};
+    // The single player's list has its own entries; the three online kinds share one.
+    const Vesk::RefPtr<SettingsAdapter> single = FullStyleAdapter(ReplayItems(true));
+    const Vesk::RefPtr<SettingsAdapter> online = FullStyleAdapter(ReplayItems(false));
     for (int kind = 0; kind < 4; ++kind) {
         auto* label = AddText(inner, labels[kind], above->GetX(), ScaledBottom(above) + (kind == 0 ? 50 : 20), 750, 40);
-        m_replay[kind] = MakeDropdown(inner, new Duv::UIBigPreviewDropdown(ReplayItems(kind == 0), kLabelFontName),
-                                      label->GetX(), ScaledBottom(label) + 50);
+        m_replay[kind] = MakeDropdown(inner, (kind == 0 ? single : online).Get(), label->GetX(), ScaledBottom(label) + 50);
         above = m_replay[kind].Get();
     }
 }

@@ -263,6 +263,8 @@ TEST_F(FriendPanelTest, LinesOfAClosedConversationCountAsUnreadAndAnOpenOneMarks
 
     // Closed with its animation it slides out, drawn until it is out; without, it goes at once.
     Duv::ChatWindow* window = panel->GetChatWindow();
+    RefPtr<shelltest::TestScene> shown = ShowScene();
+    shown->GetRoot()->AddChild(panel.Get());
     for (const bool animated : {true, false}) {
         SCOPED_TRACE(animated);
         panel->OpenChatWithFriend(7);
@@ -514,6 +516,61 @@ TEST_F(FriendPanelTest, TheGameChatCountsReadsAndSendsItsLinesAndLeavesForTheSel
     EXPECT_TRUE(panel->IsChatOpen());
     EXPECT_EQ(rows->FindFriend(9)->chatAdapter.Get(), window->GetAdapter());
     EXPECT_EQ(40, window->GetGroupId());
+}
+
+
+// The chat window says what it waits for: "Downloading..." while its input
+// works, "Offline..." while the connection is down; its header's status
+// reads "OFFLINE" in the offline colour for status 3 and "ONLINE" in the
+// online colour for every other status.
+TEST_F(FriendPanelTest, TheChatWindowSaysWhatItWaitsForAndWhetherTheOtherIsOnline)
+{
+    panel->SetSize(2048, 1536);
+    Duv::ChatWindow* window = panel->GetChatWindow();
+    ASSERT_TRUE(window);
+    struct Waiting {
+        bool connected;
+        const char* text;
+    };
+    for (const Waiting& w : {Waiting{true, "Downloading..."}, Waiting{false, "Offline..."}, Waiting{true, "Downloading..."}}) {
+        SCOPED_TRACE(w.text);
+        if (w.connected) {
+            window->EnableInput();
+            window->ShowWaiting();
+        } else {
+            window->DisableInput();
+        }
+        ASSERT_TRUE(window->GetWaitingText());
+        EXPECT_EQ(Vesk::String(w.text), window->GetWaitingText()->GetText());
+        EXPECT_TRUE(window->GetWaitingText()->IsVisible());
+        EXPECT_EQ(w.connected, window->GetInputBox()->IsEnabled());
+        EXPECT_EQ(w.connected, window->GetSendButton()->IsEnabled());
+    }
+    window->HideWaiting();
+    EXPECT_FALSE(window->GetWaitingText()->IsVisible());
+
+    const Duv::FriendListStyle& style = *panel->GetStyle();
+    struct Status {
+        int32_t online;
+        const char* text;
+        uint32_t colour;
+    };
+    for (const Status& st : {Status{Vesk::kOnlineOffline, "OFFLINE", style.offlineTextColour},
+                             Status{Vesk::kOnlineInLobby, "ONLINE", style.onlineTextColour},
+                             Status{Vesk::kOnlineInGame, "ONLINE", style.onlineTextColour}}) {
+        SCOPED_TRACE(st.online);
+        RefPtr<Vesk::OnlineAccount> user(new Vesk::OnlineAccount);
+        user->userId = 9;
+        user->login = "zed";
+        user->onlineStatus = st.online;
+        window->SetUser(user.Get());
+        EXPECT_EQ(Vesk::String(st.text), window->GetStatusText()->GetText());
+        EXPECT_EQ(st.colour, window->GetStatusText()->GetTextColor().Pack());
+        EXPECT_EQ(Vesk::String("zed"), window->GetTitle()->GetText());
+        EXPECT_TRUE(window->GetProfileButton()->IsVisible()) << "a user's profile";
+    }
+    window->SetUser(nullptr);
+    EXPECT_FALSE(window->GetProfileButton()->IsVisible());
 }
 
 }  // namespace

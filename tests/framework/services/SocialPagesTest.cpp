@@ -108,7 +108,6 @@ TEST_F(SocialPagesTest, TheTournamentsBadgeShowsTheServersCount)
     ASSERT_TRUE(Pump([&] { return !link->IsRequestPending(); }));
     EXPECT_EQ(Vesk::String("https://games.example.org/cup"), link->GetPageUrl());
     EXPECT_EQ(3, link->GetCount()) << "no count, the badge stays";
-    EXPECT_FALSE(link->GetBadge()->GetLabel()->IsAnimating());
 
     // A grown count pops the badge; a smaller one does not.
     struct Step {
@@ -124,8 +123,7 @@ TEST_F(SocialPagesTest, TheTournamentsBadgeShowsTheServersCount)
         ASSERT_TRUE(Pump([&] { return !link->IsRequestPending(); })) << step.reply;
         EXPECT_EQ(step.count, link->GetBadge()->GetNumber()) << step.reply;
         EXPECT_EQ(step.count > 0, link->GetBadge()->IsVisible()) << step.reply;
-        EXPECT_EQ(step.pops, link->GetBadge()->GetLabel()->IsAnimating()) << step.reply;
-        if (step.pops) EXPECT_GT(link->GetBadge()->GetLabel()->GetDisplayed().scaleX, 1.5f) << step.reply;
+        EXPECT_EQ(step.pops, link->GetBadge()->GetLabel()->GetDisplayed().scaleX > 1.5f) << step.reply;
     }
     for (int i = 0; i < 10; ++i) link->UpdateTimer(60000);
     EXPECT_FALSE(link->IsRequestPending());

@@ -15,6 +15,7 @@
 #include "platform/s3eKeyboard.h"
 #include "platform/s3eSurface.h"
 #include "game/screens/menu/MenuScene.h"
+#include "game/screens/lobby/SettingsDropdowns.h"
 #include "game/screens/settings/SettingsScene.h"
 #include "game/screens/settings/Slider.h"
 #include "game/screens/profile/GameProfile.h"
@@ -367,6 +368,40 @@ TEST_F(SettingsTest, EnterConfirmsTheShownTabAndIsTheMenusAgainOnceClosed)
         EXPECT_FLOAT_EQ(float(music) / 100, game->GetOptions()->GetMusicVolume());
         EXPECT_FALSE(hotkeys->FindBinding("confirm")->tapComponent.Get()) << "nothing asleep holds Enter";
     }
+}
+
+// The settings' lists are the game's drop-downs in their wide form: a wide
+// button without an icon, its caption the chosen option, and open rows with
+// the option's text and description and no picture; the online speeds share
+// one list.
+TEST_F(SettingsTest, TheListsAreTheGamesDropDownsInTheirWideForm)
+{
+    using Tab = Zov::SettingsScene::Tab;
+    ASSERT_TRUE(Click(settings->GetTab(Tab::kTabReplay)));
+    std::vector<Duv::UIDropdown*> lists{settings->GetNotificationDropdown()};
+    for (int kind = 0; kind < 4; ++kind) lists.push_back(settings->GetReplayDropdown(kind));
+    for (size_t i = 0; i < lists.size(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(lists[i]);
+        auto* adapter = dynamic_cast<Zov::SettingsAdapter*>(lists[i]->GetAdapter());
+        ASSERT_TRUE(adapter);
+        EXPECT_TRUE(adapter->IsFullStyle());
+        auto* closed = dynamic_cast<Zov::SettingsArea*>(lists[i]->GetPreview());
+        ASSERT_TRUE(closed);
+        EXPECT_EQ(Duv::LoadImage("settings/button_full.png"), closed->GetBackground()->GetTexture());
+        EXPECT_FALSE(closed->GetIcon()->IsVisible());
+        const int32_t chosen = lists[i]->GetList()->GetSelectedIndex();
+        ASSERT_GE(chosen, 0);
+        EXPECT_EQ(adapter->GetEntries()[chosen].value, closed->GetCaption()->GetText());
+        Vesk::RefPtr<Duv::Component> row = adapter->GetItemView(1, nullptr, lists[i]->GetList(), false);
+        auto* open = dynamic_cast<Zov::SettingsDetailArea*>(row.Get());
+        ASSERT_TRUE(open);
+        EXPECT_FALSE(open->GetPicture()->IsVisible());
+        EXPECT_EQ(adapter->GetEntries()[1].caption, open->GetTitle()->GetText());
+    }
+    EXPECT_NE(lists[1]->GetAdapter(), lists[2]->GetAdapter()) << "the single player's own";
+    EXPECT_EQ(lists[2]->GetAdapter(), lists[3]->GetAdapter());
+    EXPECT_EQ(lists[2]->GetAdapter(), lists[4]->GetAdapter());
 }
 
 // Shown again, the settings fade in over a fifth of a second; hidden, they
