@@ -364,9 +364,9 @@ void SettingsScene::BuildSounds()
     m_sounds->SetByCenter(true);
     m_sounds->HideRangeLabels();
     inner->AddChild(m_sounds);
-    // Well clear of the music's caption: 20 below it, the caption stood
-    // against this slider and read as its own.
-    m_sounds->SetPosition(inner->GetWidth() / 2, ScaledBottom(musicLabel) + 70);
+    // Well clear of the music's caption: 20 (and 70) below it, the caption
+    // stood midway between the sliders and read as this one's as well.
+    m_sounds->SetPosition(inner->GetWidth() / 2, ScaledBottom(musicLabel) + 100);
     if (options) m_sounds->SetValue(int(options->GetSoundVolume() * 100.0f));
     AddText(inner, "sound_vol", m_sounds->GetX(), ScaledBottom(m_sounds.Get()) + 30, 800, 50);
     if (m_wide)

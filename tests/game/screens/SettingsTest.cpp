@@ -443,7 +443,8 @@ TEST_F(SettingsTest, EachVolumesCaptionStandsNearerItsOwnSlider)
     const auto top = [](const Duv::Component* c) { return c->GetY() - c->GetHeight() * c->GetScaleY() / 2; };
     const auto bottom = [](const Duv::Component* c) { return c->GetY() + c->GetHeight() * c->GetScaleY() / 2; };
     EXPECT_GT(top(caption), bottom(music));
-    EXPECT_LT(top(caption) - bottom(music), top(sound) - bottom(caption)) << "nearer the music's slider than the next";
+    EXPECT_LT(2 * (top(caption) - bottom(music)), top(sound) - bottom(caption))
+        << "clearly nearer the music's slider than the next (midway, it read as either's)";
 }
 
 TEST_F(SettingsTest, ReplaySpeedsAndTheTurnNoticeAreKeptInTheProfile)
