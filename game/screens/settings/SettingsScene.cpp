@@ -355,7 +355,8 @@ void SettingsScene::BuildSounds()
     Vesk::Options* options = game ? game->GetOptions() : nullptr;
     m_music = new Slider(1400, 0, 100, 2, 0, false);
     m_music->SetByCenter(true);
-    m_music->SetPosition(inner->GetWidth() / 2, 100);
+    // 30 higher than 100, for the room below its caption (see the sound slider).
+    m_music->SetPosition(inner->GetWidth() / 2, 70);
     m_music->HideRangeLabels();
     inner->AddChild(m_music);
     if (options) m_music->SetValue(int(options->GetMusicVolume() * 100.0f));
