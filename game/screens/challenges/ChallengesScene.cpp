@@ -15,6 +15,7 @@
 #include "framework/ui/core/UINames.h"
 #include "framework/services/profiles/ProfilesCloudData.h"
 #include "framework/ui/effects/Particle.h"
+#include "game/analytics/AnalyticsReporter.h"
 #include "game/challenges/ChallengeStart.h"
 #include "game/screens/ScreenHost.h"
 #include "game/screens/ScreenLayout.h"
@@ -442,7 +443,10 @@ void ChallengesScene::ApplyUIScale(float scale)
         const float cw = close->GetWidth() * s;
         const Duv::Component* window = close->GetParent();
         const float ww = window ? window->GetWidth() : W;
-        close->SetPosition(ww - cw / 4 - cw, cw / 4);
+        // Its corner a quarter of its width in from the window's; a button
+        // placed by its centre stands half its width further in.
+        const float half = close->IsByCenter() ? cw / 2 : 0;
+        close->SetPosition(ww - cw / 4 - cw + half, cw / 4 + half);
     }
     if (m_listCanvas) {
         const float ls = 1 - (1 - s) / 2;
@@ -828,7 +832,7 @@ void ChallengesScene::OnContinueAnswer(int answer)
     ChallengeRef challenge = m_selected;
     if (answer == ConfirmDialog::Yes) {
         Report("CHRXR");
-        ReportChallenge("CHXI", *challenge, "SE", Vesk::String::Format("%d", int(m_set)).CStr());
+        ReportChallenge("CHXI", *challenge, "SE", AnalyticsReporter::CardSetCode(int(m_set)));
         m_continue->Hide();
         if (Duv::Game* game = Duv::Game::Get()) game->LoadSavedSession(challenge->id);
     } else if (answer == ConfirmDialog::No) {
@@ -857,7 +861,7 @@ void ChallengesScene::StartChallenge()
     }
     // The game's generator as it stands now: a new deal at every start.
     SessionConfigRef config = MakeChallengeConfig(challenge->id, m_set, person, int32_t(game->GetRandom(0).GetState()));
-    ReportChallenge("CHXI", *challenge, "SE", Vesk::String::Format("%d", int(m_set)).CStr());
+    ReportChallenge("CHXI", *challenge, "SE", AnalyticsReporter::CardSetCode(int(m_set)));
     if (config) host->StartGame(config.Get());
 }
 
