@@ -20,7 +20,7 @@ constexpr float kWideDialog = 1800.0f;
 
 ConfirmDialog::ConfirmDialog(const char* hotkeyName, float width, float height, const char* keyPrefix,
                              bool withCloseButton, const TextLookup& text, float screenWidth)
-    : Window(width, height, false), m_text(text), m_hotkeyName(hotkeyName ? hotkeyName : ""), m_width(width),
+    : Window(width, height, withCloseButton), m_text(text), m_hotkeyName(hotkeyName ? hotkeyName : ""), m_width(width),
       m_height(height)
 {
     if (!m_text) m_text = [](const char* key) { return Vesk::String(key); };
@@ -63,13 +63,12 @@ ConfirmDialog::ConfirmDialog(const char* hotkeyName, float width, float height, 
     m_no->SetTapIgnored(false);
     SetLayers(m_no, 7);
     AddChild(m_no);
-    if (withCloseButton) {
-        m_close = new Duv::Area("common/close_frame.png", Duv::kBackgroundImage);
-        m_close->SetName("close");
-        m_close->SetSize(80, 80);
-        m_close->SetPosition(width - 90, 10);
+    // The window's own close button, above the answers.
+    m_close = Window::GetCloseButton();
+    if (m_close) {
         m_close->SetTapIgnored(false);
         SetLayers(m_close, 7);
+        m_close->RemoveFromParent();
         AddChild(m_close);
     }
 }

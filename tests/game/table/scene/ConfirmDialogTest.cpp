@@ -51,6 +51,9 @@ TEST_F(ConfirmDialogTest, AnswersLeaveTheWindowToItsOwnerExceptCloseAndSingleBut
     EXPECT_EQ(ConfirmDialog::Yes, dialog->GetAnswer());
     EXPECT_TRUE(dialog->IsShown());
     EXPECT_FALSE(TapOn(*dialog, dialog->GetMessageLabel())) << "the message is no button";
+    // The framed window's own close button, with its pressed picture.
+    ASSERT_TRUE(dynamic_cast<Zov::Button*>(dialog->GetCloseButton()));
+    EXPECT_EQ(dialog->Zov::Window::GetCloseButton().Get(), dialog->GetCloseButton());
     EXPECT_TRUE(TapOn(*dialog, dialog->GetCloseButton()));
     EXPECT_EQ(ConfirmDialog::Closed, dialog->GetAnswer());
     EXPECT_FALSE(dialog->IsShown());
