@@ -31,7 +31,10 @@
 #include "game/ai/selfplay/GameDescription.h"
 #include "game/app/PreLoadingScene.h"
 #include "game/rules/player/Player.h"
+#include "game/rules/image/PlayerImage.h"
 #include "game/session/online/FinalizeMessage.h"
+#include "game/session/states/EndOfGame.h"
+#include "game/session/states/StateFlow.h"
 #include "game/screens/menu/MenuScene.h"
 #include "game/screens/profile/GameProfile.h"
 #include "game/table/scene/GameScene.h"
@@ -477,6 +480,36 @@ TEST_F(SavedGamesTest, FinishedGamesAreCountedAndAWinAsksForARatingOnce)
     EXPECT_TRUE(services.ShouldAskForRating()) << "the first win";
     EXPECT_FALSE(services.ShouldAskForRating()) << "asked once: the next leave leaves";
     EXPECT_EQ(2, profile->GetCustomData()->GetInt("rate_attempt_limit", 0));
+}
+
+// A game the person wins, ended by the rules: the end of the game counts
+// the win in the current profile, and leaving asks for a rating once (the
+// first leave stays on the table), through the game object's services.
+TEST_F(SavedGamesTest, AWonGameIsCountedInTheProfileAndItsFirstLeaveAsksForARating)
+{
+    auto* profile = dynamic_cast<Zov::Profile*>(game->GetCurrentProfile());
+    ASSERT_NE(nullptr, profile);
+    Vesk::RefPtr<Zov::GameSession> session = game->StartGame(gametest::OnePersonAgainstComputers(5));
+    ASSERT_TRUE(PlayUntilThePersonDecides(*session));
+    Zov::Player* person = session->GetLocalGamePlayer();
+    ASSERT_NE(nullptr, person);
+    for (Zov::Player* player : session->GetSeatedPlayers()) player->GetImage()->culture = player == person ? 200 : 1;
+    Zov::Flow::EndGame(*session);
+    Zov::GameSession::EndOfGame* end = nullptr;
+    for (int frame = 0; frame < 2000 && !end; ++frame) {
+        Frame(100);
+        Duv::State* state = session->GetCurrentState();
+        if (state && state->IsKindOf(Zov::kEndOfGameTypeName) && state->AcceptsEvents())
+            end = static_cast<Zov::GameSession::EndOfGame*>(state);
+    }
+    ASSERT_NE(nullptr, end);
+    ASSERT_NE(nullptr, profile->GetCustomData());
+    EXPECT_EQ(1, profile->GetCustomData()->GetInt("games_won", 0));
+    EXPECT_EQ(0, profile->GetCustomData()->GetInt("games_lost", 0));
+    EXPECT_TRUE(end->OnButton(Zov::GameSession::EndOfGame::ContinueButton));
+    EXPECT_FALSE(end->HasLeft()) << "the rating was asked for";
+    EXPECT_TRUE(end->OnButton(Zov::GameSession::EndOfGame::ContinueButton));
+    EXPECT_TRUE(end->HasLeft());
 }
 
 TEST_F(SavedGamesTest, ADamagedOrMissingSaveIsReportedAndTheRunningGameStays)
