@@ -93,6 +93,11 @@ public:
     // The framed text of another player's step beside its target; answers
     // the area (width times height) of the frame's text, 0 when not shown.
     virtual float ShowActionStep(Player* sender, const ActionFrame& frame, const ActionTarget& target) = 0;
+    // The table's game log collects the lines added from now on into one
+    // mark-up text, their indents as spacers, until StopLogCollecting answers
+    // it.
+    virtual void StartLogCollecting() = 0;
+    virtual Vesk::String StopLogCollecting() = 0;
     // The construction (or destruction) effect on the card's landscape picture.
     virtual void PlayBoardEffect(Player* player, const CardDefinition* card, bool construction) = 0;
     // At the start of an age the player loses a yellow token to the table's
@@ -270,6 +275,9 @@ public:
     void SetThinkingProgress(Player* player, float fraction) override {}
     void RemoveActionFrame() override {}
     float ShowActionStep(Player* sender, const ActionFrame& frame, const ActionTarget& target) override { return 0.0f; }
+    // No table log: nothing is collected.
+    void StartLogCollecting() override {}
+    Vesk::String StopLogCollecting() override { return Vesk::String(); }
     void PlayBoardEffect(Player* player, const CardDefinition* card, bool construction) override {}
     void MoveYellowTokenToSupply(Player* player) override {}
     void CreateGameTable(GameSession& session, bool tutorialMode) override {}
