@@ -30,7 +30,7 @@ public:
     virtual bool IsKindOf(const char* typeName) const { return typeName == kGameSocialServiceTypeName; }
     virtual const char* GetTypeName() const = 0;
     virtual bool IsAvailable() const = 0;
-    virtual bool IsSignedIn() const { return false; }
+    virtual bool IsSignedIn() const = 0;
     // True when the request was accepted.
     virtual bool SignIn() = 0;
     virtual bool SignOut() = 0;

@@ -67,6 +67,7 @@ public:
     }
     const char* GetTypeName() const override { return kJexTypeName; }
     bool IsAvailable() const override { return true; }
+    bool IsSignedIn() const override { return JexStoreIsSignedIn(); }
     bool SignIn() override;
     bool SignOut() override;
     void SyncAchievements(const std::map<Vesk::String, AchievementRef>& all) override;

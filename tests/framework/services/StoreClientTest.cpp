@@ -92,6 +92,7 @@ TEST_F(StoreClientTest, SignsInAndUnlocksTheCompletedAchievementsUnderTheirNames
     Pump(1);
     EXPECT_EQ(1, signedIn);
     EXPECT_TRUE(Duv::JexStoreIsSignedIn());
+    EXPECT_TRUE(adapter->IsSignedIn()) << "the services page asks the adapter";
     EXPECT_EQ(76561190000000001ull, Duv::JexStoreGetUserId());
 
     const std::string longest(63, 'a'), tooLong(64, 'b');
@@ -105,6 +106,7 @@ TEST_F(StoreClientTest, SignsInAndUnlocksTheCompletedAchievementsUnderTheirNames
     EXPECT_EQ(Duv::kJexStatsReady, Duv::JexStoreGetStatsState());
 
     EXPECT_TRUE(adapter->SignOut());
+    EXPECT_FALSE(adapter->IsSignedIn());
     EXPECT_EQ(0u, Duv::JexStoreGetUserId());
     EXPECT_EQ(Duv::kJexStatsNone, Duv::JexStoreGetStatsState());
 }
@@ -199,6 +201,7 @@ public:
     ~Recording() override { ++*m_destroyed; }
     const char* GetTypeName() const override { return m_type; }
     bool IsAvailable() const override { return m_available; }
+    bool IsSignedIn() const override { return false; }
     bool SignIn() override
     {
         ++signIns;

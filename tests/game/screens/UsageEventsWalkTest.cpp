@@ -67,6 +67,7 @@ class SignedOutPlatformService : public Duv::IGameSocialService {
 public:
     const char* GetTypeName() const override { return Duv::kGooglePlayServicesTypeName; }
     bool IsAvailable() const override { return true; }
+    bool IsSignedIn() const override { return false; }
     bool SignIn() override { return true; }
     bool SignOut() override { return true; }
     void SyncAchievements(const std::map<Vesk::String, Duv::AchievementRef>&) override {}
