@@ -199,12 +199,16 @@ void PlayerBoardModel::UndoCompleteWonder()
 
 void PlayerBoardModel::ChangeCardDefinition(const CardDefinition* old, const CardDefinition* replacement)
 {
-    for (const CardInstanceRef& card : m_boardCards) {
-        if (card->GetCivil() != old) continue;
+    auto change = [&](const CardInstanceRef& card) {
+        if (!card || card->GetCivil() != old) return false;
         card->SetCivil(replacement);
         Notice(TableNotice::CardChanged, card.Get());
-        return;
-    }
+        return true;
+    };
+    for (const CardInstanceRef& card : m_boardCards)
+        if (change(card)) return;
+    for (const CardInstanceRef& card : m_completedWonders)
+        if (change(card)) return;
 }
 
 CardInstanceRef PlayerBoardModel::ReplaceLeader(CardInstance* card)

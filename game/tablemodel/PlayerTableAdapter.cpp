@@ -176,6 +176,11 @@ CardInstanceRef PlayerTableAdapter::RemoveCompletedWonder(int seat, int index)
     return IsSeat(seat) ? m_table.GetBoard(seat).RemoveCompletedWonderAt(index) : CardInstanceRef();
 }
 
+void PlayerTableAdapter::ChangeCardDefinition(int seat, CardInstance* card, const CardDefinition* definition)
+{
+    if (IsSeat(seat) && card) m_table.GetBoard(seat).ChangeCardDefinition(card->GetCivil(), definition);
+}
+
 int PlayerTableAdapter::GetColonyCount(int seat) const
 {
     return IsSeat(seat) ? (int)m_table.GetBoard(seat).GetColonyCards().size() : 0;

@@ -35,6 +35,7 @@ public:
     CardInstance* GetCompletedWonder(int seat, int index) const override;
     void AddCompletedWonder(int seat, CardInstance* card) override;
     CardInstanceRef RemoveCompletedWonder(int seat, int index) override;
+    void ChangeCardDefinition(int seat, CardInstance* card, const CardDefinition* definition) override;
     int GetColonyCount(int seat) const override;
     CardInstance* GetColony(int seat, int index) const override;
     void InsertColony(int seat, int index, CardInstance* card) override;

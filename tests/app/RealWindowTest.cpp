@@ -340,10 +340,17 @@ protected:
         ASSERT_NO_FATAL_FAILURE(OpensTheCustomGameSetup());
         ASSERT_TRUE(ClickedText("Start game"));
 
-        bool caption = false, summary = false;
+        bool caption = false, summary = false, step = false;
         std::string summaryFault;
         // Looked for at every look at the window.
         const auto watch = [&](const ShownTree& tree) {
+            // A computer player's step framed beside what it changed, for the eye.
+            if (!step && tree.Named("actionStep") && TurnPlayer(tree) != "Ann") {
+                step = true;
+                // Faded in after its half second.
+                std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+                program->Picture("computer-step");
+            }
             if (!caption && tree.Named("Production")) {
                 caption = true;
                 program->Picture("production-caption");

@@ -69,8 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!skeletonData) return 0;
     Skeleton skeleton(*skeletonData);
     AnimationStateData stateData(*skeletonData);
-    for (size_t s = 0; s <= skeletonData->skins.size(); ++s) {
-        if (s < skeletonData->skins.size()) skeleton.SetSkin(skeletonData->skins[s]->GetName());
+    for (size_t s = 0; s < 2; ++s) {
         Pose(skeleton);
         for (const auto& animation : skeletonData->animations) {
             AnimationState state(stateData);
@@ -82,7 +81,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 state.Apply(skeleton);
                 Pose(skeleton);
             }
-            state.ClearTracks();
         }
     }
     return 0;

@@ -15,8 +15,8 @@ void CardSlot::SetCard(Card* card)
     m_card = card;
     if (!card) return;
     const float w = GetWidth(), h = GetHeight();
-    if (card->IsByCenter()) AddChildAtRotated(card, w / 2 + 0.5f, h / 2 + 0.5f, m_cardRotation);
-    else AddChildAtRotated(card, 0, 0, m_cardRotation);
+    if (card->IsByCenter()) AddChildAtRotated(card, w / 2 + 0.5f, h / 2 + 0.5f, kCardRotation);
+    else AddChildAtRotated(card, 0, 0, kCardRotation);
     card->ScaleToSize(w, h);
 }
 

@@ -25,15 +25,13 @@ public:
 
     void SetOverlayTexture(Vesk::Texture* texture);
     Vesk::Texture* GetOverlayTexture() const { return m_overlay; }
-    void SetCardRotation(float radians) { m_cardRotation = radians; }
-    float GetCardRotation() const { return m_cardRotation; }
 
     void DrawSelf(Vesk::Renderer& context) override;
 
 private:
     Vesk::RefPtr<Card> m_card;
     Vesk::RefPtr<Vesk::Texture> m_overlay;
-    float m_cardRotation = 0;
+    static constexpr float kCardRotation = 0;
 };
 
 }  // namespace Duv

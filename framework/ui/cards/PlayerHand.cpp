@@ -137,7 +137,7 @@ void PlayerHand::Layout(float duration)
     if (n == 1) {
         const float half = g * cw / 2;
         const float x = m_alignment == kHandLeft ? half : m_alignment == kHandRight ? W - half : W / 2;
-        places[0] = {x, H / 2, m_cardRotation, g};
+        places[0] = {x, H / 2, kCardRotation, g};
     } else {
         if (g * cw > W / n / (m_overlap + 1)) g = W / n / (m_overlap + 1) / cw;
         const float w = g * cw;
@@ -168,7 +168,7 @@ void PlayerHand::Layout(float duration)
             }
             const float x = c * K + x0;
             const float u = c * f + (1 - f) / 2;
-            float y = H / 2, rotation = m_cardRotation;
+            float y = H / 2, rotation = kCardRotation;
             switch (mode) {
             case kHandFan:
                 rotation = (1 - u) * std::numbers::pi_v<float> / 6 - std::numbers::pi_v<float> / 12;
@@ -181,7 +181,7 @@ void PlayerHand::Layout(float duration)
             }
             float scale = g;
             if (i == m_selected) {
-                y += (0.5f - m_selectedLift) * g * ch * (m_selectedScale - 1);
+                y += (0.5f - kSelectedLift) * g * ch * (m_selectedScale - 1);
                 scale = m_selectedScale * g;
             }
             places[size_t(i)] = {x, y, rotation, scale};

@@ -64,8 +64,6 @@ public:
     void SetOrientation(int32_t orientation) { m_orientation = orientation; }
     void SetAmplitudeFactor(float factor) { m_amplitude = factor; }
     void SetSelectedScale(float scale) { m_selectedScale = scale; }
-    void SetSelectedLift(float factor) { m_selectedLift = factor; }
-    void SetCardRotation(float radians) { m_cardRotation = radians; }
     // While set the hand leaves the cards' facing alone.
     void SetKeepFacing(bool keep) { m_keepFacing = keep; }
     float GetCardWidth() const { return m_cardWidth; }
@@ -92,8 +90,8 @@ private:
     float m_amplitude = 0.2f;
     int m_selected = -1;
     float m_selectedScale = 1.2f;
-    float m_selectedLift = 0.5f;
-    float m_cardRotation = 0;
+    static constexpr float kSelectedLift = 0.5f;
+    static constexpr float kCardRotation = 0;
     bool m_keepFacing = false;
 };
 

@@ -76,7 +76,7 @@ void Button::CreateCaption()
     m_caption->SetByCenter(true);
     m_caption->SetVAlign(BMLabel::kAlignMiddle);
     m_caption->SetHAlign(BMLabel::kAlignCentre);
-    m_caption->SetShrinkToFit(m_captionShrink);
+    m_caption->SetShrinkToFit(kCaptionShrink);
     AddChildAt(m_caption, GetWidth() / 2, GetHeight() / 2);
 }
 
@@ -155,7 +155,7 @@ void Button::UpdateSize()
 
 void Button::SetSize(float width, float height)
 {
-    if (m_captionShrink && m_caption) {
+    if (kCaptionShrink && m_caption) {
         m_caption->SetPosition(width / 2, height / 2);
         m_caption->SetSize(width, height);
     }

@@ -51,7 +51,6 @@ public:
     void SetCaption(const char* text, const char* fontName, int32_t fontSize);
     BMLabel* GetCaption() const { return m_caption; }
     void SetCaptionPadding(float x, float y);
-    void SetCaptionShrink(bool shrink) { m_captionShrink = shrink; }
 
     void SetEnabled(bool enabled) { m_enabled = enabled; }
     bool IsEnabled() const { return m_enabled; }
@@ -69,7 +68,7 @@ private:
     bool m_enabled = true;
     Vesk::RefPtr<BMLabel> m_caption;
     float m_paddingX = 0, m_paddingY = 0;
-    bool m_captionShrink = false;
+    static constexpr bool kCaptionShrink = false;
     int32_t m_command;
     int32_t m_state = 0;
     StateLook m_looks[kStateCount];

@@ -299,12 +299,6 @@ void Component::SetAngleX(float radians)
     MarkTransformDirty(true, false);
 }
 
-void Component::SetAngleY(float radians)
-{
-    m_logical.angleY = radians;
-    MarkTransformDirty(true, false);
-}
-
 void Component::SetScale(float sx, float sy)
 {
     m_logical.scaleX = sx;

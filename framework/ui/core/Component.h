@@ -139,7 +139,6 @@ public:
     virtual void SetSize(float width, float height);
     void SetRotation(float radians);
     void SetAngleX(float radians);
-    void SetAngleY(float radians);
     void SetScale(float sx, float sy);
     void SetByCenter(bool byCenter);
     bool IsByCenter() const { return m_byCenter; }
@@ -305,7 +304,6 @@ public:
     Vesk::AnimInstance* AnimatePosition(float duration, int32_t easeIn, int32_t easeOut);
     Vesk::AnimInstance* AnimateAngle(float duration, int32_t easeIn, int32_t easeOut);
     Vesk::AnimInstance* AnimateAngleX(float duration, int32_t easeIn, int32_t easeOut);
-    Vesk::AnimInstance* AnimateAngleY(float duration, int32_t easeIn, int32_t easeOut);
     Vesk::AnimInstance* AnimateWidth(float duration, int32_t easeIn, int32_t easeOut);
     Vesk::AnimInstance* AnimateHeight(float duration, int32_t easeIn, int32_t easeOut);
     Vesk::AnimInstance* AnimateVisible(float duration, int32_t easeIn, int32_t easeOut);

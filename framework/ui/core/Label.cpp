@@ -206,26 +206,26 @@ float BMLabel::LinePixels()
 
 bool BMLabel::IsBelowMinimumSize()
 {
-    if (m_minLineHeight <= 0) return false;
+    if (minLineHeight <= 0) return false;
     const float line = LinePixels();
     // A text without lines has no height to measure.
     if (m_textObject->GetLineCount() <= 0) return false;
-    return m_minLineHeight > line;
+    return minLineHeight > line;
 }
 
 void BMLabel::UpdateTextLayout()
 {
     m_layoutSize = GetFontSize();
     Vesk::Font* font = GetFont();
-    if (font && g_fontSizes && m_minLineHeight > 0) {
+    if (font && g_fontSizes && minLineHeight > 0) {
         std::map<float, int32_t>& sizes = (*g_fontSizes)[font->GetName()];
         if (IsBelowMinimumSize()) {
-            auto known = sizes.find(m_minLineHeight);
+            auto known = sizes.find(minLineHeight);
             if (known != sizes.end()) SetTextObjectSize(known->second);
         }
         while (IsBelowMinimumSize() && GetFontSize() < kLargestFontSize) {
             SetTextObjectSize(GetFontSize() + 1);
-            sizes[m_minLineHeight] = GetFontSize();
+            sizes[minLineHeight] = GetFontSize();
         }
         m_layoutSize = GetFontSize();
     }
@@ -253,7 +253,7 @@ bool BMLabel::IsLastFit() const
     const bool sameFont = font ? last.font == font->GetName() && last.scale == font->GetScale()
                                : last.font.IsEmpty() && last.scale == 0;
     return sameFont && last.size == GetFontSize() && last.width == GetWidth() && last.height == GetHeight() &&
-           last.minLineHeight == m_minLineHeight && last.raw == m_raw && last.text == m_text;
+           last.minLineHeight == minLineHeight && last.raw == m_raw && last.text == m_text;
 }
 
 void BMLabel::RememberFit()
@@ -266,7 +266,7 @@ void BMLabel::RememberFit()
     last.size = GetFontSize();
     last.width = GetWidth();
     last.height = GetHeight();
-    last.minLineHeight = m_minLineHeight;
+    last.minLineHeight = minLineHeight;
     last.raw = m_raw;
     m_hasLastFit = true;
 }
@@ -289,7 +289,7 @@ void BMLabel::FitText()
     if (font) {
         char box[96];
         std::snprintf(box, sizeof box, "|%d|%g|%g|%d|%g|%g|", int(GetFontSize()), double(GetWidth()), double(GetHeight()),
-                      int(m_raw), double(font->GetScale()), double(m_minLineHeight));
+                      int(m_raw), double(font->GetScale()), double(minLineHeight));
         key = std::string(font->GetName().CStr()) + box + GetText().CStr();
         auto known = ShrunkSizes().find(key);
         if (known != ShrunkSizes().end()) {
@@ -340,14 +340,5 @@ void BMLabel::DestroyFontSizeTable()
 }
 
 bool BMLabel::HasFontSizeTable() { return g_fontSizes != nullptr; }
-
-int32_t BMLabel::LookUpFontSize(const Vesk::String& fontName, float minimum)
-{
-    if (!g_fontSizes) return -1;
-    auto font = g_fontSizes->find(fontName);
-    if (font == g_fontSizes->end()) return -1;
-    auto size = font->second.find(minimum);
-    return size == font->second.end() ? -1 : size->second;
-}
 
 }  // namespace Duv

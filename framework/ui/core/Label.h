@@ -72,9 +72,6 @@ public:
     void SetLinesOffset(int32_t offset);
     void SetShrinkToFit(bool shrink);
     bool IsShrinkToFit() const { return m_shrinkToFit; }
-    // Physical pixels; 0 for none.
-    void SetMinLineHeight(float pixels) { m_minLineHeight = pixels; }
-    float GetMinLineHeight() const { return m_minLineHeight; }
     // The laid-out text's width and height.
     Vec2f GetTextSize();
     int32_t GetLineCount() const;
@@ -91,8 +88,10 @@ public:
     static void CreateFontSizeTable();
     static void DestroyFontSizeTable();
     static bool HasFontSizeTable();
-    // The stored size for (font name, minimum), or -1.
-    static int32_t LookUpFontSize(const Vesk::String& fontName, float minimum);
+
+    // The smallest height of a line on screen, in physical pixels (0: none);
+    // owners set it before the text is laid out.
+    float minLineHeight = 0;
 
 private:
     void SetTextObjectSize(int32_t size);
@@ -115,7 +114,6 @@ private:
     FitState m_lastFit;
     bool m_hasLastFit = false;
     int32_t m_requestedSize = -1;
-    float m_minLineHeight = 0;
     int32_t m_layoutSize = -1;
     int32_t m_size = 0;  // what the text object was given (0: the font's own)
     bool m_raw = false;

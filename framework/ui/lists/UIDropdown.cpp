@@ -49,14 +49,6 @@ void UIDropdown::SetAdapter(UIDropdownAdapter* adapter)
     UpdateEnabledState();
 }
 
-void UIDropdown::SetListMargins(float left, float top, float right, float bottom)
-{
-    m_marginLeft = left;
-    m_marginTop = top;
-    m_marginRight = right;
-    m_marginBottom = bottom;
-}
-
 void UIDropdown::SetSize(float width, float height)
 {
     Component::SetSize(width, height);
@@ -72,10 +64,10 @@ void UIDropdown::Open()
     root->AddChild(m_list);
     const Vec2f origin = m_container->LocalToWorld(0, 0);
     const float sx = m_container->GetWorldScaleX(), sy = m_container->GetWorldScaleY();
-    const float width = sx * m_container->GetWidth() - m_marginLeft - m_marginRight;
-    const float height = sy * m_container->GetHeight() - m_marginTop - m_marginBottom;
+    const float width = sx * m_container->GetWidth() - listMarginLeft - listMarginRight;
+    const float height = sy * m_container->GetHeight() - listMarginTop - listMarginBottom;
     m_list->SetSize(width, height);
-    const float x = origin.x + m_marginLeft, y = origin.y + m_marginTop;
+    const float x = origin.x + listMarginLeft, y = origin.y + listMarginTop;
     m_list->SetPosition(x, y);
     // The list takes every tap on the screen while it is open.
     m_list->SetExtensionMargins(x, y, root->GetWidth() - x - width, root->GetHeight() - y - height);

@@ -30,7 +30,6 @@ public:
     UIDropdownAdapter* GetAdapter() const { return m_adapter; }
     void SetListContainer(Area* container) { m_container = container; }
     Area* GetListContainer() const { return m_container; }
-    void SetListMargins(float left, float top, float right, float bottom);
     // Only with a list container and an item.
     void Open();
     void CloseList();
@@ -43,12 +42,14 @@ public:
     void SetCentreFlag(int32_t flag) { m_centreFlag = flag; }
     int32_t GetCentreFlag() const { return m_centreFlag; }
 
+    // Owners may set them: the open list keeps this far inside its container.
+    float listMarginLeft = 0, listMarginTop = 0, listMarginRight = 0, listMarginBottom = 0;
+
 private:
     Vesk::RefPtr<UIDropdownAdapter> m_adapter;
     Vesk::RefPtr<UIScrollList> m_list;
     Vesk::RefPtr<Component> m_preview;
     Vesk::RefPtr<Area> m_container;
-    float m_marginLeft = 0, m_marginTop = 0, m_marginRight = 0, m_marginBottom = 0;
     bool m_open = false;
     bool m_pressed = false;
     Color4 m_normalColor;

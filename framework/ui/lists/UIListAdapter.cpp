@@ -111,7 +111,7 @@ void UIStringAdapter::Add(const std::vector<Vesk::String>& texts, bool sort)
         m_texts.push_back(t);
         m_order.push_back(-1);
     }
-    if (sort || m_keepSorted) {
+    if (sort || keepSorted) {
         std::vector<size_t> permutation(m_texts.size());
         std::iota(permutation.begin(), permutation.end(), 0);
         std::stable_sort(permutation.begin(), permutation.end(),

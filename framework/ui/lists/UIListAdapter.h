@@ -81,9 +81,10 @@ public:
     void RemoveAll() { m_texts.clear(), m_order.clear(); }
     const std::vector<Vesk::String>& GetTexts() const { return m_texts; }
     const Vesk::String& GetText(int32_t index) const;
-    void SetKeepSorted(bool keep) { m_keepSorted = keep; }
     void SetItemHeight(float height) { m_itemHeight = height; }
     float GetItemHeight() const { return m_itemHeight; }
+    // Every addition sorts the texts, as a sorting one does.
+    bool keepSorted = false;
 
 private:
     void Add(const std::vector<Vesk::String>& texts, bool sort);
@@ -92,7 +93,6 @@ private:
     std::vector<int32_t> m_order;
     std::vector<Vesk::String> m_texts;
     Vesk::String m_fontName;
-    bool m_keepSorted = false;
     float m_itemHeight = 100.0f;
 };
 

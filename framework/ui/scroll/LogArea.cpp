@@ -40,7 +40,7 @@ void TextScrollArea::Style(BMLabel& label)
     if (text.y > float(lineHeight)) label.SetSize(label.GetWidth(), label.GetTextSize().y);
 }
 
-ScrollItem* TextScrollArea::AddTextLine(const char* text)
+ScrollItem* TextScrollArea::AddTextLine(const char* text, bool markup)
 {
     Vesk::RefPtr<BMLabel> label(new BMLabel);
     label->SetLineMode(1);
@@ -102,8 +102,14 @@ void LogBuffer::AddLineAtLevel(const char* text, int32_t level)
     } else {
         m_baseLevel = level;
     }
-    // A line is shown as text in the log area; collected it stays text.
-    m_joined += Vesk::text::EscapeMarkup(line->text.CStr());
+    // A plain line is shown as text in the log area; collected it stays text.
+    m_joined += markup ? line->text : Vesk::text::EscapeMarkup(line->text.CStr());
+}
+
+void LogBuffer::StartCollecting()
+{
+    m_joined = Vesk::String();
+    collect = true;
 }
 
 LogBuffer::LogLine* LogBuffer::GetLine(int32_t index) const
@@ -164,7 +170,7 @@ void LogArea::OnLineAdded(void* user, LogBuffer::LogLine* line)
 {
     auto* area = static_cast<LogArea*>(user);
     area->TextScrollArea::SetIndent(line->level);
-    area->AddTextLine(line->text.CStr());
+    area->AddTextLine(line->text.CStr(), area->m_buffer->markup);
     area->PlaceItems(nullptr, 0, 0);
 }
 
@@ -181,7 +187,7 @@ void LogArea::OnLastLineRemoved(void* user) { static_cast<LogArea*>(user)->Remov
 void LogArea::RebuildFromBuffer()
 {
     RemoveAllItems();
-    for (int32_t i = 0; i < m_buffer->GetLineCount(); ++i) AddTextLine(m_buffer->GetLine(i)->text.CStr());
+    for (int32_t i = 0; i < m_buffer->GetLineCount(); ++i) AddTextLine(m_buffer->GetLine(i)->text.CStr(), m_buffer->markup);
     PlaceItems(nullptr, 0, 0);
 }
 

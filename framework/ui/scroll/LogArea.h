@@ -18,8 +18,10 @@ public:
     TextScrollArea();
     ~TextScrollArea() override;
 
-    // A label of the text, in the common style, appended as an item.
-    ScrollItem* AddTextLine(const char* text);
+    // A label of the text, in the common style, appended as an item; a
+    // mark-up line (colours, pictures) is read as mark-up, whoever wrote it
+    // escaped what must not be.
+    ScrollItem* AddTextLine(const char* text, bool markup = false);
     void RemoveLastLine();
     Vesk::Font* GetFont() const { return font; }
     // For lines added later.
@@ -36,9 +38,6 @@ public:
     int32_t lineSpacing = 0;
     int32_t hAlign = BMLabel::kAlignLeft;
     int32_t vAlign = BMLabel::kAlignMiddle;
-    // Lines are mark-up (colours, pictures) rather than plain text; whoever
-    // writes them escapes what must not be read as mark-up.
-    bool markup = false;
 
 protected:
     void ItemsPlaced() override;
@@ -86,9 +85,15 @@ public:
     int32_t GetIndentLevel() const { return m_level; }
     // The collected mark-up.
     Vesk::String GetText() const { return m_joined; }
+    // Collects the lines added from now on into the text, emptied first;
+    // switching collect off ends it.
+    void StartCollecting();
 
     // Owners switch collecting on directly.
     bool collect = false;
+    // The lines are mark-up (the names in them escaped): the log areas over
+    // the buffer read them as mark-up and they are collected as they stand.
+    bool markup = false;
     Callback<LogLine*> lineAdded;
     Callback<int32_t> lineRemoved;
     Callback<> lastLineRemoved;

@@ -98,18 +98,9 @@ void Skeleton::SetSlotsToSetupPose()
     }
 }
 
-void Skeleton::SetSkin(const std::string& name)
-{
-    m_skin = m_data.FindSkin(name);
-    UpdateActiveBones();
-    SetSlotsToSetupPose();
-}
-
 Attachment* Skeleton::GetAttachment(int slot, const std::string& name) const
 {
     if (name.empty()) return nullptr;
-    if (m_skin)
-        if (Attachment* found = m_skin->GetAttachment(slot, name)) return found;
     return m_data.defaultSkin ? m_data.defaultSkin->GetAttachment(slot, name) : nullptr;
 }
 
@@ -118,10 +109,6 @@ void Skeleton::UpdateActiveBones()
     for (const auto& bone : m_bones) {
         const BoneData& data = bone->GetData();
         bool active = !data.skinRequired;
-        if (!active && m_skin) {
-            const std::vector<int>& named = m_skin->GetBones();
-            active = std::find(named.begin(), named.end(), data.index) != named.end();
-        }
         // A bone under an inactive one is inactive too.
         if (bone->GetParent() && !bone->GetParent()->active) active = false;
         bone->active = active;
@@ -182,17 +169,6 @@ TrackEntry* AnimationState::GetCurrent(int track) const
     return track >= 0 && size_t(track) < m_tracks.size() ? m_tracks[size_t(track)].get() : nullptr;
 }
 
-void AnimationState::ClearTracks()
-{
-    for (std::unique_ptr<TrackEntry>& entry : m_tracks) {
-        if (!entry) continue;
-        Queue(EventEnd, entry.get());
-        Queue(EventDispose, entry.get());
-        Retire(std::move(entry));
-    }
-    m_tracks.clear();
-    Drain();
-}
 
 void AnimationState::Update(float delta)
 {

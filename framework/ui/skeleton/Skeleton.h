@@ -70,12 +70,8 @@ public:
     void SetToSetupPose();
     void SetBonesToSetupPose();
     void SetSlotsToSetupPose();
-    // Null or an unknown name keeps the default skin only. Bones that need
-    // a skin are active while the skin names them.
-    void SetSkin(const std::string& name);
-    Skin* GetSkin() const { return m_skin; }
-    // The skin's attachment of that name for the slot, else the default
-    // skin's; null for an empty name.
+    // The default skin's attachment of that name for the slot; null for an
+    // empty name. Bones that need another skin stay inactive.
     Attachment* GetAttachment(int slot, const std::string& name) const;
     void UpdateWorldTransform();
     // The skeleton's clock.
@@ -92,7 +88,6 @@ private:
     std::vector<std::unique_ptr<Bone>> m_bones;
     std::vector<std::unique_ptr<Slot>> m_slots;
     std::vector<Slot*> m_drawOrder;
-    Skin* m_skin = nullptr;
 };
 
 // --- animation states -----------------------------------------------------------------------
@@ -149,7 +144,6 @@ public:
     // Null for an unknown name (the track keeps what it plays).
     TrackEntry* SetAnimation(int track, const std::string& name, bool loop);
     TrackEntry* GetCurrent(int track) const;
-    void ClearTracks();
     void Update(float delta);
     // Poses the skeleton and delivers the queued notices.
     bool Apply(Skeleton& skeleton);

@@ -165,8 +165,7 @@ Vesk::String CountDownTimerLabel::FormatTime(const TimeBreakdown& b) const
     else if (b.totalMinutes >= 2) text = two("minutes_seconds", b.totalMinutes, b.secondOfMinute, "m ", "s");
     else if (lobby) text = Vesk::String::Format("%lld ", (long long)b.totalSeconds) + lobby->GetString("second_abbreviation");
     else text = Vesk::String::Format("%llds ", (long long)b.totalSeconds);
-    if (m_pattern.IsEmpty()) return text;
-    Vesk::String out = m_pattern;
+    Vesk::String out = kPattern;
     out.ReplaceAll("%time", text.CStr());
     return out;
 }

@@ -74,8 +74,6 @@ public:
     // Applied at the next Show...Color.
     void SetNormalColor(uint8_t r, uint8_t g, uint8_t b, uint8_t a) { m_normal = {r, g, b, a}; }
     void SetWarningColor(uint8_t r, uint8_t g, uint8_t b, uint8_t a) { m_warningColor = {r, g, b, a}; }
-    // "%time" stands for the formatted time.
-    void SetPattern(const char* pattern) { m_pattern = pattern ? pattern : ""; }
     void SetTimer(CountDownTimer* timer) { m_timer = timer; }
     CountDownTimer* GetTimer() const { return m_timer; }
     bool ShowsReserve() const { return m_showsReserve; }
@@ -87,7 +85,8 @@ private:
     bool m_showsReserve;
     Color4 m_normal{0, 204, 255, 255};
     Color4 m_warningColor{255, 50, 50, 255};
-    Vesk::String m_pattern = "%time";
+    // "%time" stands for the formatted time.
+    static constexpr char kPattern[] = "%time";
 };
 
 }  // namespace Duv

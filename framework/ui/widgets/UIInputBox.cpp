@@ -313,7 +313,7 @@ void UIInputBox::UpdateEnabledState()
     }
     if (!m_sideButton) return;
     const float stored = m_sideButton->GetPaddingRight();
-    const bool shown = !m_sideOnlyInFocus || focused;
+    const bool shown = !sideButtonOnlyInFocus || focused;
     m_sideButton->SetVisible(shown);
     StorePaddingRight(shown ? stored + m_sideButton->GetWidth() : stored);
     UpdateTextLayout();

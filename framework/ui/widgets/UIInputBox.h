@@ -67,12 +67,14 @@ public:
     int32_t GetMaxLength() const { return m_maxLength; }
     void SetInputType(int32_t type) { m_inputType = type; }
     int32_t GetInputType() const { return m_inputType; }
-    void SetSideButtonOnlyInFocus(bool on) { m_sideOnlyInFocus = on; }
     BMLabel* GetHintLabel() const { return m_hint; }
     Area* GetCursorArea() const { return m_cursorArea; }
     UITextButton* GetSideButton() const { return m_sideButton; }
     const Color4& GetNormalColor() const { return m_normalColor; }
     float GetBlinkPeriod() const { return m_blinkPeriod; }
+
+    // The side button shows only while the box is in focus.
+    bool sideButtonOnlyInFocus = false;
 
 private:
     void Start(const char* hint);
@@ -98,7 +100,6 @@ private:
     Vesk::RefPtr<UIInputChangeEvent> m_changeEvent;
     Vesk::RefPtr<Area> m_cursorArea;
     float m_blinkPeriod = 0.7f;
-    bool m_sideOnlyInFocus = false;
 };
 
 }  // namespace Duv

@@ -171,8 +171,8 @@ bool UITextButton::Update(float elapsedMs)
 void UITextButton::Push()
 {
     if (m_latched) return;
-    m_pressed = m_sticky;
-    m_latched = m_sticky;
+    m_pressed = sticky;
+    m_latched = sticky;
     UpdateEnabledState();
     OnPressed();
     SendEvent(kUIButtonDetailedEvent, m_detailedEvent);
@@ -218,7 +218,7 @@ bool UITextButton::OnPointer(Vesk::GestureEvent* event, bool enabled)
         }
         return true;
     case PressPhase::kMove:
-        if (enabled && m_cancelOnMove &&
+        if (enabled && cancelOnMove &&
             std::hypot(drag->x - m_pressPoint.x, drag->y - m_pressPoint.y) > m_moveThreshold) {
             m_movedAway = true;
             UpdateEnabledState();
@@ -228,12 +228,12 @@ bool UITextButton::OnPointer(Vesk::GestureEvent* event, bool enabled)
     case PressPhase::kNone: return false;
     }
     if (m_latched || (enabled && m_movedAway)) return true;
-    m_pressed = m_sticky;
-    m_latched = m_sticky;
+    m_pressed = sticky;
+    m_latched = sticky;
     UpdateEnabledState();
     SendEvent(kUIButtonDetailedEvent, m_detailedEvent);
-    if (!m_releaseAnywhere && !HitTest(drag->x, drag->y)) {
-        if (m_sticky) {
+    if (!releaseAnywhere && !HitTest(drag->x, drag->y)) {
+        if (sticky) {
             m_pressed = false;
             m_latched = false;
             UpdateEnabledState();

@@ -61,10 +61,14 @@ public:
     bool IsPressed() const { return m_pressed; }
     bool IsLatched() const { return m_latched; }
     bool IsMovedAway() const { return m_movedAway; }
-    void SetSticky(bool sticky) { m_sticky = sticky; }
-    void SetReleaseAnywhere(bool anywhere) { m_releaseAnywhere = anywhere; }
-    void SetCancelOnMove(bool cancel) { m_cancelOnMove = cancel; }
     void SetMoveThreshold(float units) { m_moveThreshold = units; }
+
+    // Owners set these after construction. A sticky button stays pressed
+    // after a click until ResetPressed; release anywhere clicks wherever the
+    // press ends; cancel on move drops a press dragged beyond the threshold.
+    bool sticky = false;
+    bool releaseAnywhere = false;
+    bool cancelOnMove = false;
     Vesk::Texture* GetNormalImage() const { return m_normalImage; }
     Vesk::Texture* GetPressedImage() const { return m_pressedImage; }
     Vesk::Texture* GetDisabledImage() const { return m_disabledImage; }
@@ -82,11 +86,8 @@ private:
     Vesk::RefPtr<Vesk::Texture> m_normalImage, m_pressedImage, m_disabledImage;
     bool m_pressed = false;
     float m_flashMs = 0;
-    bool m_sticky = false;
-    bool m_releaseAnywhere = false;
     bool m_latched = false;
     bool m_reportsDisabled = false;
-    bool m_cancelOnMove = false;
     bool m_movedAway = false;
     Vec2f m_pressPoint;
     float m_moveThreshold = 20.0f;

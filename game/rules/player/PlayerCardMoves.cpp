@@ -372,7 +372,8 @@ void Player::ExchangeRavagedWonder(const CardDefinition* card, bool forward)
     const CardDefinition* from = forward ? card : ravaged;
     const CardDefinition* to = forward ? ravaged : card;
     PlayerModel::ReplaceCompletedWonder(*m_image, from, to);
-    if (CardInstance* face = FindCompletedWonderCard(GetPlayerTable(), Seat(), from)) face->SetCivil(to);
+    if (CardInstance* face = FindCompletedWonderCard(GetPlayerTable(), Seat(), from))
+        GetPlayerTable().ChangeCardDefinition(Seat(), face, to);
 }
 
 // --- military cards -----------------------------------------------------------------------------

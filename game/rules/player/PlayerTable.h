@@ -65,6 +65,9 @@ public:
     virtual CardInstance* GetCompletedWonder(int seat, int index) const { return nullptr; }
     virtual void AddCompletedWonder(int seat, CardInstance* card) {}
     virtual CardInstanceRef RemoveCompletedWonder(int seat, int index) { return nullptr; }
+    // The card in play at the seat shows another definition (a wonder that
+    // becomes ravaged); the board shows the new card.
+    virtual void ChangeCardDefinition(int seat, CardInstance* card, const CardDefinition* definition) {}
     // Colonies in board order, and the stack of colonies the board lost
     virtual int GetColonyCount(int seat) const { return 0; }
     virtual CardInstance* GetColony(int seat, int index) const { return nullptr; }

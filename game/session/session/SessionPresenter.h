@@ -94,6 +94,11 @@ public:
     // The framed text of another player's step beside its target; answers
     // the area (width times height) of the frame's text, 0 when not shown.
     virtual float ShowActionStep(Player* sender, const ActionFrame& frame, const ActionTarget& target) { return 0.0f; }
+    // The table's game log collects the lines added from now on into one
+    // mark-up text, their indents as spacers, until StopLogCollecting answers
+    // it. By default there is no table log, so nothing is collected.
+    virtual void StartLogCollecting() {}
+    virtual Vesk::String StopLogCollecting() { return Vesk::String(); }
     // The construction (or destruction) effect on the card's landscape picture.
     virtual void PlayBoardEffect(Player* player, const CardDefinition* card, bool construction) {}
     // At the start of an age the player loses a yellow token to the table's

@@ -236,7 +236,6 @@ private:
 
     bool m_presenting = false;
     bool m_capturing = false;
-    int m_captureStart = 0;
     bool m_hasActionFrame = false;
 
     void RefreshHints();

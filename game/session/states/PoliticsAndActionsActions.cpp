@@ -320,24 +320,18 @@ void GameSession::PoliticsAndActions::BeginPresentation(Player* sender)
     m_presenting = ShouldPresentOpponent(sender);
     const int setting = session.GetOpponentStepsSetting();
     m_capturing = m_presenting && (setting == 3 || setting == 4);
+    // The lines the step writes from here, as the table's log shows them.
     if (m_capturing)
-        m_captureStart = session.GetGameLog().GetLineCount();
+        GetPresenter().StartLogCollecting();
     else
         RemoveActionFrame();
 }
 
 Vesk::String GameSession::PoliticsAndActions::TakeCapturedLog()
 {
-    Vesk::String text;
-    if (!m_capturing) return text;
+    if (!m_capturing) return Vesk::String();
     m_capturing = false;
-    const std::vector<GameLog::Line>& lines = GetGameSession().GetGameLog().GetLines();
-    for (size_t i = size_t(std::max(m_captureStart, 0)); i < lines.size(); ++i) {
-        if (lines[i].text.IsEmpty()) continue;
-        if (!text.IsEmpty()) text += "<br/>";
-        text += lines[i].text;
-    }
-    return text;
+    return GetPresenter().StopLogCollecting();
 }
 
 void GameSession::PoliticsAndActions::RemoveActionFrame()
@@ -370,7 +364,7 @@ void GameSession::PoliticsAndActions::FinishHandledEvent(Player* sender, const A
         // A slow presentation ends with a tap anywhere on the table.
         if (setting >= 2) GetPresenter().SetTableTakesTaps(true);
     }
-    m_capturing = false;
+    TakeCapturedLog();
     NotifyChanged();
 }
 

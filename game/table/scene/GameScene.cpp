@@ -201,6 +201,8 @@ void GameScene::Build()
     m_root->AddChild(m_logBackground);
 
     m_logBuffer = new Duv::LogBuffer();
+    // The rules write the log in mark-up, the names in it escaped.
+    m_logBuffer->markup = true;
     m_log = new Duv::LogArea(m_logBuffer);
     m_log->SetName("log");
     m_log->SetSize(W * 2 / 3, H - 240);
@@ -212,8 +214,6 @@ void GameScene::Build()
     if (Vesk::ResourceManager* resources = Vesk::GetResourceManager()) m_log->font = resources->GetFont("#roboto");
     m_log->UpdateLineStyles();
     m_log->SetTextColor(236, 221, 192, 255);
-    // The rules write the log in mark-up, the names in it escaped.
-    m_log->markup = true;
     m_log->SetVisible(false);
     m_log->SetIndentWidth(40);
     m_log->fontSize = 32;

@@ -536,6 +536,8 @@ public:
     void PlayBoardEffect(Player* player, const CardDefinition* card, bool construction) override;
     float ShowActionStep(Player* sender, const ActionFrame& frame, const ActionTarget& target) override;
     void RemoveActionFrame() override;
+    void StartLogCollecting() override;
+    Vesk::String StopLogCollecting() override;
     void ShowTurnSummary(Player* player, const ActionFrame& frame) override;
     void RemoveTurnSummary() override;
     void ShowEventText(const ActionFrame& frame, CardInstance* card) override;

@@ -257,6 +257,14 @@ float GameScene::ShowActionStep(Player* sender, const ActionFrame& look, const A
 
 void GameScene::RemoveActionFrame() { FadeAway(m_stepFrame); }
 
+void GameScene::StartLogCollecting() { m_logBuffer->StartCollecting(); }
+
+Vesk::String GameScene::StopLogCollecting()
+{
+    m_logBuffer->collect = false;
+    return m_logBuffer->GetText();
+}
+
 void GameScene::ShowTurnSummary(Player* player, const ActionFrame& look)
 {
     if (!m_root || look.text.IsEmpty()) return;

@@ -92,7 +92,8 @@ void FancyLabel::BuildParts(float width, float height)
     m_label->SetPosition(kEndWidth / 2, 0);
     m_label->SetSize(width - kEndWidth, height);
     m_label->SetRawText("Super Title");
-    m_label->SetLineMode(1);
+    // One line, shrinking to fit.
+    m_label->SetLineMode(0);
     m_label->SetShrinkToFit(true);
     m_label->SetTextColorRGBA(51, 29, 11, 255);
     m_label->SetFontSize(45);

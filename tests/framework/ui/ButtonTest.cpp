@@ -122,11 +122,11 @@ TEST_F(ButtonTest, ATextButtonWithoutSizeTakesItsCaptionsTextSize)
     EXPECT_EQ(root.Get(), button->GetParent());
     EXPECT_FLOAT_EQ(100, button->GetX());
 
-    // With the caption-shrink flag the caption follows the button's size.
-    button->SetCaptionShrink(true);
+    // Without the caption-shrink flag the caption keeps its size and place.
+    const float captionWidth = button->GetCaption()->GetWidth();
     button->SetSize(300, 80);
-    EXPECT_FLOAT_EQ(300, button->GetCaption()->GetWidth());
-    EXPECT_FLOAT_EQ(150, button->GetCaption()->GetX());
+    EXPECT_FLOAT_EQ(captionWidth, button->GetCaption()->GetWidth());
+    EXPECT_FLOAT_EQ(text.x / 2, button->GetCaption()->GetX());
     RefPtr<Button> none;
     Button::CreateTextButton(nullptr, none, 1, kFontName, "x", 24, {}, 0, 0, false, nullptr);
     EXPECT_FALSE(none) << "nothing without a parent";

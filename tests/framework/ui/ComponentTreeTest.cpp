@@ -35,7 +35,7 @@ protected:
 struct HitCase {
     const char* what;
     bool byCenter;
-    float angle, angleX, angleY, scale;
+    float angle, angleX, scale;
     // World bounds of the displayed rectangle.
     float x0, y0, x1, y1;
     std::vector<std::pair<float, float>> hits, misses;
@@ -45,15 +45,14 @@ TEST_F(ComponentTreeTest, MatricesAndHitsThroughRotationsAndScales)
 {
     // A 100 x 50 component at (200, 100) under the root.
     const HitCase cases[] = {
-        {"top-left", false, 0, 0, 0, 1, 200, 100, 300, 150, {{200, 100}, {299, 149}}, {{199, 120}, {300, 120}, {250, 150}}},
-        {"by centre", true, 0, 0, 0, 1, 150, 75, 250, 125, {{150, 75}, {249, 124}}, {{149, 100}, {250, 100}, {200, 126}}},
+        {"top-left", false, 0, 0, 1, 200, 100, 300, 150, {{200, 100}, {299, 149}}, {{199, 120}, {300, 120}, {250, 150}}},
+        {"by centre", true, 0, 0, 1, 150, 75, 250, 125, {{150, 75}, {249, 124}}, {{149, 100}, {250, 100}, {200, 126}}},
         // z by 90 degrees: (x, y) -> (y, -x), so the rectangle stands up above its origin.
-        {"turned", false, kPi / 2, 0, 0, 1, 200, 0, 250, 100, {{225, 50}, {201, 99}}, {{225, 120}, {190, 50}, {260, 50}}},
-        {"turned about its centre", true, kPi / 2, 0, 0, 1, 175, 50, 225, 150, {{200, 60}, {220, 140}}, {{240, 100}, {200, 45}}},
-        {"scaled about its centre", true, 0, 0, 0, 2, 100, 50, 300, 150, {{110, 60}, {290, 140}}, {{95, 100}, {200, 155}}},
+        {"turned", false, kPi / 2, 0, 1, 200, 0, 250, 100, {{225, 50}, {201, 99}}, {{225, 120}, {190, 50}, {260, 50}}},
+        {"turned about its centre", true, kPi / 2, 0, 1, 175, 50, 225, 150, {{200, 60}, {220, 140}}, {{240, 100}, {200, 45}}},
+        {"scaled about its centre", true, 0, 0, 2, 100, 50, 300, 150, {{110, 60}, {290, 140}}, {{95, 100}, {200, 155}}},
         // Turned about x by 60 degrees: seen from the front its height halves.
-        {"tipped about x", true, 0, kPi / 3, 0, 1, 150, 87.5f, 250, 112.5f, {{200, 90}, {200, 110}}, {{200, 85}, {200, 115}}},
-        {"tipped about y", true, 0, 0, kPi / 3, 1, 175, 75, 225, 125, {{180, 100}, {220, 100}}, {{170, 100}, {230, 100}}},
+        {"tipped about x", true, 0, kPi / 3, 1, 150, 87.5f, 250, 112.5f, {{200, 90}, {200, 110}}, {{200, 85}, {200, 115}}},
     };
     for (const HitCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -61,7 +60,6 @@ TEST_F(ComponentTreeTest, MatricesAndHitsThroughRotationsAndScales)
         box->SetByCenter(c.byCenter);
         box->SetRotation(c.angle);
         box->SetAngleX(c.angleX);
-        box->SetAngleY(c.angleY);
         box->SetScale(c.scale, c.scale);
         root->AddChild(box);
         Frame();

@@ -97,23 +97,21 @@ TEST_F(LabelTest, AMinimumLineHeightRaisesTheSizeAndRemembersIt)
     while (Measure(text, expected).y < 18) ++expected;
 
     RefPtr<BMLabel> ignored = SingleLine(text, 300, 100);
-    ignored->SetMinLineHeight(18);
+    ignored->minLineHeight = 18;
     ignored->SetFontSize(10);
     EXPECT_EQ(10, ignored->GetFontSize()) << "no table yet: the minimum is ignored";
 
     BMLabel::CreateFontSizeTable();
     RefPtr<BMLabel> first = SingleLine(text, 300, 100);
-    first->SetMinLineHeight(18);
+    first->minLineHeight = 18;
     first->SetFontSize(10);
     EXPECT_EQ(expected, first->GetFontSize());
     EXPECT_FALSE(first->IsBelowMinimumSize());
-    EXPECT_EQ(expected, BMLabel::LookUpFontSize(font->GetName(), 18));
 
     RefPtr<BMLabel> second = SingleLine(text, 300, 100);
-    second->SetMinLineHeight(18);
+    second->minLineHeight = 18;
     second->SetFontSize(10);
-    EXPECT_EQ(expected, second->GetFontSize());
-    EXPECT_EQ(-1, BMLabel::LookUpFontSize(font->GetName(), 30)) << "another minimum has no entry";
+    EXPECT_EQ(expected, second->GetFontSize()) << "the second label takes the stored size";
 }
 
 TEST_F(LabelTest, TheSameTextAgainIsNotLaidOutAgain)

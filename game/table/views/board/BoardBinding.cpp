@@ -13,6 +13,7 @@
 #include "game/table/views/board/PlayerArea.h"
 #include "game/table/views/board/TokenBanks.h"
 #include "game/table/views/faces/CardFaceViews.h"
+#include "game/table/views/faces/CivilCard.h"
 #include "game/table/views/faces/MyCard.h"
 
 namespace Zov {
@@ -44,6 +45,12 @@ void BoardBinding::OnTableNotice(const TableNotice& notice)
     if (notice.player == seat || notice.place.player == seat ||
         (notice.kind == TableNotice::CardChanged && notice.card && notice.card->GetOwner() == seat))
         Sync();
+    // A card of this board that shows another definition now (a ravaged wonder).
+    if (m_board && notice.kind == TableNotice::CardChanged && notice.card && notice.card->GetOwner() == seat &&
+        notice.card->IsCivil())
+        if (auto* face = dynamic_cast<CivilCard*>(m_faces.GetFace(notice.card)))
+            if (face->GetDefinition() != notice.card->GetCivil())
+                m_board->ChangeCardDefinition(face->GetDefinition(), notice.card->GetCivil());
 }
 
 void BoardBinding::SyncTokens(MyCard* face, int yellow, int blue)

@@ -108,13 +108,13 @@ void PlayerTableParts::BuildDravokLogPanel()
     addTitle(2, -118, 0);
     addTitle(0, -120, 255);
     m_privateLog = new Duv::LogBuffer();
+    m_privateLog->markup = true;
     m_privateLogView = new Duv::LogArea(m_privateLog);
     m_privateLogView->SetName("private_log");
     m_privateLogView->SetSize(frame->GetWidth() - 40, frame->GetHeight() - 40);
     if (Vesk::ResourceManager* resources = Vesk::GetResourceManager()) m_privateLogView->font = resources->GetFont("#roboto");
     m_privateLogView->SetIndentWidth(40);
     m_privateLogView->SetTextColor(236, 221, 192, 255);
-    m_privateLogView->markup = true;
     m_privateLogView->fontSize = 32;
     m_privateLogView->lineHeight = 40;
     m_privateLogView->SetIndent(1);

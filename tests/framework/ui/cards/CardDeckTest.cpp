@@ -195,14 +195,13 @@ TEST_F(CardSlotTest, ACardIsPlacedAndScaledToTheSlot)
     CardSlot* slot = Add(new CardSlot);
     slot->SetPosition(100, 50);
     slot->SetSize(80, 120);
-    slot->SetCardRotation(0.5f);
     Card* centred = NewCard("c");
     centred->SetByCenter(true);
     slot->SetCard(centred);
     EXPECT_EQ(slot, centred->GetParent());
     EXPECT_FLOAT_EQ(40.5f, centred->GetX());
     EXPECT_FLOAT_EQ(60.5f, centred->GetY());
-    EXPECT_FLOAT_EQ(0.5f, centred->GetRotation());
+    EXPECT_FLOAT_EQ(0, centred->GetRotation());
     EXPECT_NEAR(0.8f, centred->GetScaleX(), 1e-4);
     EXPECT_NEAR(0.8f, centred->GetScaleY(), 1e-4);
 

@@ -117,13 +117,12 @@ TEST_F(PlayerHandTest, WidthLimitsAlignmentsAndSpecialCounts)
     }
 }
 
-TEST_F(PlayerHandTest, TheSelectedCardRisesByItsLift)
+TEST_F(PlayerHandTest, TheSelectedCardGrowsInItsPlace)
 {
     PlayerHand* hand = Hand(1000, 300, 5, 1);
-    hand->SetSelectedLift(0);
     hand->SelectCard(hand->GetCard(2));
-    // (0.5 - 0) x 1.6 x 150 x 0.2 = 24 below its place on the arc.
-    EXPECT_NEAR(144.027f, hand->GetCard(2)->GetY(), 0.01);
+    // The lift of one half keeps the grown card at its place on the arc.
+    EXPECT_NEAR(120.027f, hand->GetCard(2)->GetY(), 0.01);
     EXPECT_NEAR(129.926f, hand->GetCard(1)->GetY(), 0.01);
     RefPtr<Card> fromElsewhere(new Card);
     hand->SelectCard(fromElsewhere);

@@ -222,15 +222,11 @@ TEST_F(SpineTest, AttachmentsDrawInPlaceWithTheirColours)
     EXPECT_EQ(0x80000080u, quads[1].color);
     EXPECT_EQ(nullptr, spine->GetSkeleton()->FindSlot("ghost")->attachment);
 
-    spine->GetSkeleton()->SetSkin("party");
-    spine->Update(0);
-    EXPECT_EQ(4u, DrawQuads().size()) << "the skin switches the hat's bone on";
-
     spine->GetSkeleton()->FindSlot("arm")->color.a = 0;
     spine->SetColor(255, 255, 255, 128);
     Frame();
     quads = DrawQuads();
-    ASSERT_EQ(3u, quads.size()) << "a transparent slot draws nothing";
+    ASSERT_EQ(2u, quads.size()) << "a transparent slot draws nothing";
     EXPECT_EQ(0x80808080u, quads[0].color) << "the component's colour tints the skeleton";
 }
 

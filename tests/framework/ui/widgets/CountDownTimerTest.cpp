@@ -46,8 +46,7 @@ TEST_F(TimerLabelTest, TimeTexts)
     for (const auto& c : cases)
         EXPECT_EQ(c.lobby, std::string(label->FormatTime(CountDownTimer::Breakdown(c.seconds)).CStr())) << c.seconds;
 
-    label->SetPattern("left: %time");
-    EXPECT_EQ("left: 0 sec", std::string(label->FormatTime(CountDownTimer::Breakdown(-5)).CStr()))
+    EXPECT_EQ("0 sec", std::string(label->FormatTime(CountDownTimer::Breakdown(-5)).CStr()))
         << "a negative time reads as zero";
     const Duv::TimeBreakdown b = CountDownTimer::Breakdown(400 * 86400 + 3 * 3600 + 7);
     EXPECT_EQ(1, b.years);

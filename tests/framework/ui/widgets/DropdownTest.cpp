@@ -50,7 +50,10 @@ protected:
 TEST_F(DropdownTest, AClickOpensTheListAtTheContainerOverTheWholeScreen)
 {
     UIDropdown* dd = Make();
-    dd->SetListMargins(10, 20, 30, 40);
+    dd->listMarginLeft = 10;
+    dd->listMarginTop = 20;
+    dd->listMarginRight = 30;
+    dd->listMarginBottom = 40;
     EXPECT_EQ(Vesk::String("One"), PreviewText(*dd));
     Click(*dd, 150, 150);
     ASSERT_TRUE(dd->IsOpen());

@@ -287,7 +287,7 @@ TEST_F(InputBoxTest, TheSideButtonClearsAndFocuses)
     EXPECT_EQ((std::vector<std::string>{kChange, "box: UIOnFocusEvent"}), events.Take());
     EXPECT_EQ(10 + 70, box->GetPaddingRight()) << "shown: the stored padding and the button's width";
 
-    box->SetSideButtonOnlyInFocus(true);
+    box->sideButtonOnlyInFocus = true;
     box->SetFocused(false);
     EXPECT_FALSE(side->IsVisible());
     EXPECT_EQ(10, box->GetPaddingRight());

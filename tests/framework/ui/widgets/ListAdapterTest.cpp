@@ -43,7 +43,7 @@ TEST_F(ListAdapterTest, SortedAdditionsReportTheFormerPlaceOfEveryItem)
     EXPECT_EQ(2, adapter->GetItemId(2));
     EXPECT_EQ(-1, adapter->GetIndexOfId(5));
 
-    adapter->SetKeepSorted(true);
+    adapter->keepSorted = true;
     adapter->AddStrings({"ccc", "b", "aa"}, false);
     EXPECT_EQ((std::vector<String>{"a", "b", "aa", "bb", "ccc"}), adapter->GetTexts())
         << "shorter texts first, equal lengths by their bytes";

@@ -53,9 +53,18 @@ TEST_F(LogAreaTest, CollectedLinesBecomeMarkupWithSpacersAboveTheFirstLevel)
               std::string(buffer->GetText().CStr()));
     buffer->AddLine("<img src='x.png'/>");
     EXPECT_NE(std::string::npos, std::string(buffer->GetText().CStr()).find("&lt;img"))
-        << "a line stays text when collected, as the log area shows it";
-    EXPECT_EQ(7, buffer->GetLineCount());
-    EXPECT_EQ(nullptr, buffer->GetLine(7));
+        << "a plain line stays text when collected, as the log area shows it";
+    buffer->markup = true;
+    buffer->AddLine("<div c='ff0000'>y</div>");
+    EXPECT_NE(std::string::npos, std::string(buffer->GetText().CStr()).find("<br /><div c='ff0000'>y</div>"))
+        << "a mark-up line is collected as it stands";
+    buffer->markup = false;
+    buffer->StartCollecting();
+    buffer->AddLineAtLevel("f", 5);
+    EXPECT_EQ("f", std::string(buffer->GetText().CStr())) << "a new collection starts empty at its first line's level";
+    buffer->collect = false;
+    EXPECT_EQ(9, buffer->GetLineCount());
+    EXPECT_EQ(nullptr, buffer->GetLine(9));
     EXPECT_EQ(nullptr, buffer->GetLine(-1));
     EXPECT_EQ(3, buffer->GetLine(3)->level);
 }
@@ -103,11 +112,11 @@ TEST_F(LogAreaTest, LinesAreShownLiterallyInOneStyleWithTheNewestAtTheEnd)
     EXPECT_EQ(20, label->GetRequestedFontSize());
     EXPECT_EQ(60, label->GetHeight());
 
-    // An owner whose lines are mark-up has them read as such.
-    area->markup = true;
+    // A buffer whose lines are mark-up has them read as such.
+    buffer->markup = true;
     area->AddLine("<div c='ff0000'>y</div>");
     EXPECT_TRUE(static_cast<Duv::BMLabel*>(area->GetItem(10)->GetContent())->GetTextObject().IsMarkup());
-    area->markup = false;
+    buffer->markup = false;
 }
 
 // The spacing between lines makes each line of a label taller by the same

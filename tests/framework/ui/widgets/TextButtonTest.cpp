@@ -69,8 +69,8 @@ TEST_F(TextButtonTest, PressMoveAndReleaseDecideTheClick)
     };
     for (const Case& c : cases) {
         UITextButton* b = Make();
-        b->SetCancelOnMove(c.cancelOnMove);
-        b->SetReleaseAnywhere(c.releaseAnywhere);
+        b->cancelOnMove = c.cancelOnMove;
+        b->releaseAnywhere = c.releaseAnywhere;
         Press(*b, 150, 140);
         EXPECT_TRUE(b->IsPressed()) << c.what;
         Move(*b, c.moveX, 140);
@@ -86,7 +86,7 @@ TEST_F(TextButtonTest, PressMoveAndReleaseDecideTheClick)
 TEST_F(TextButtonTest, AStickyButtonLatchesUntilReset)
 {
     UITextButton* b = Make();
-    b->SetSticky(true);
+    b->sticky = true;
     Press(*b, 150, 140);
     Release(*b, 150, 140);
     EXPECT_TRUE(b->IsPressed());
@@ -123,7 +123,7 @@ TEST_F(TextButtonTest, DisabledButtonsPassClicksThroughUnlessTheyReportThem)
 
     b->SetReportsDisabledClicks();
     EXPECT_EQ(b, root->FindComponentAt(150, 140, Vesk::kDragGestureEvent, 0));
-    b->SetCancelOnMove(true);
+    b->cancelOnMove = true;
     Press(*b, 150, 140);
     Move(*b, 400, 140);
     Release(*b, 150, 140);
@@ -137,7 +137,7 @@ TEST_F(TextButtonTest, TheBackgroundColourFollowsTheState)
     EXPECT_EQ((Color4{50, 60, 70, 200}), b->GetAreaColor());
     Press(*b, 150, 140);
     EXPECT_EQ((Color4{100, 120, 140, 255}), b->GetAreaColor()) << "doubled, capped";
-    b->SetCancelOnMove(true);
+    b->cancelOnMove = true;
     Move(*b, 400, 140);
     EXPECT_EQ((Color4{50, 60, 70, 200}), b->GetAreaColor()) << "moved away looks normal";
     Release(*b, 150, 140);

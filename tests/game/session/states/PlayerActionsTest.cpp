@@ -3,6 +3,7 @@
 // build into records undone together), applied to the sender's board and
 // table; another user watching the step sees it framed and the next event
 // waits.
+#include "framework/ui/scroll/LogArea.h"
 #include "game/rules/cards/CardIds.h"
 #include "game/session/states/PoliticsAndActions.h"
 #include "game/session/states/StateFlow.h"
@@ -25,6 +26,17 @@ public:
         targets.push_back(target);
         return area;
     }
+    // The game log's lines since the start, collected as a table's log buffer does.
+    void StartLogCollecting() override { collectFrom = log ? log->GetLineCount() : 0; }
+    Vesk::String StopLogCollecting() override
+    {
+        Vesk::RefPtr<Duv::LogBuffer> buffer(new Duv::LogBuffer);
+        buffer->markup = true;
+        buffer->StartCollecting();
+        const auto& lines = log->GetLines();
+        for (size_t i = size_t(collectFrom); i < lines.size(); ++i) buffer->AddLineAtLevel(lines[i].text.CStr(), lines[i].indent);
+        return buffer->GetText();
+    }
     void PlaySound(const char* name) override { sounds.push_back(name); }
     // A card's own sound: the moment and the card.
     void PlayCardSound(CardSound moment, const CardDefinition* card) override
@@ -41,6 +53,8 @@ public:
     std::vector<std::string> sounds;
     std::vector<std::string> effects;
     float area = 0.0f;
+    const GameLog* log = nullptr;
+    int collectFrom = 0;
 };
 
 class PlayerActionsTest : public GameStartTest {
@@ -55,6 +69,7 @@ protected:
     {
         SetUpGame(2);
         session->SetPresenter(&steps);
+        steps.log = &session->GetGameLog();
         // Both boards: the starting cards with their workers and tokens.
         for (int seat = 0; seat < 2; ++seat) {
             Board(seat, "AGRICULTURE", 2, 4);

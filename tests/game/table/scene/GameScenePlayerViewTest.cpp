@@ -704,4 +704,37 @@ TEST_F(GameScenePlayerViewTest, AnOpenZoomPageFollowsTheBoard)
     EXPECT_EQ(nullptr, face->GetParent()) << "neither the zoom nor the board keeps the card that left";
 }
 
+// A wonder ravaged and restored by the rules: its picture and card on the
+// board turn into the other card, and back.
+TEST_F(GameScenePlayerViewTest, ARavagedWonderTurnsIntoItsRavagedCardOnTheBoard)
+{
+    Zov::Player* person = Person();
+    const int seat = person->GetSeatIndex();
+    Zov::CardInstanceRef colossus(new Zov::CardInstance(Civil("COLOSSUS")));
+    Table().GetBoard(seat).PlaceCard(colossus.Get());
+    Table().GetBoard(seat).CompleteWonder();
+    Frame(0);
+    Zov::PlayerArea* board = scene->GetViewParts(person)->GetBoard();
+    ASSERT_TRUE(board);
+    ASSERT_TRUE(board->FindMapObjectFor(Civil("COLOSSUS")));
+    auto* face = dynamic_cast<Zov::CivilCard*>(scene->GetViewFace(colossus.Get()));
+    ASSERT_TRUE(face);
+    const struct {
+        bool forward;
+        const char* shown;
+        const char* gone;
+    } cases[] = {{true, "COLOSSUS_RAVAGED", "COLOSSUS"}, {false, "COLOSSUS", "COLOSSUS_RAVAGED"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        person->ExchangeRavagedWonder(Civil("COLOSSUS"), c.forward);
+        Frame(0);
+        EXPECT_EQ(Civil(c.shown), colossus->GetCivil());
+        Zov::MapObject* object = board->FindMapObjectFor(Civil(c.shown));
+        ASSERT_TRUE(object) << "the landscape's picture stands for the new card";
+        EXPECT_EQ(nullptr, board->FindMapObjectFor(Civil(c.gone)));
+        EXPECT_EQ(Civil(c.shown), face->GetDefinition()) << "the card on the board shows it too";
+        EXPECT_EQ(face, object->GetRepresentedCard());
+    }
+}
+
 }  // namespace

@@ -106,6 +106,15 @@ TEST_F(GameSceneSessionTest, AnotherPlayersStepIsFramedBesideItsResultAndATapEnd
     EXPECT_EQ(scene->GetRoot(), frame->GetParent());
     EXPECT_EQ(6, frame->GetOwnDrawLayer());
     EXPECT_FALSE(TextOf(frame).empty()) << "the step's log lines";
+    // Collected by the table's log as it shows them: the mark-up as written,
+    // the step's newest line last.
+    const auto& lines = session->GetGameLog().GetLines();
+    auto newest = std::find_if(lines.rbegin(), lines.rend(), [](const auto& line) { return !line.text.IsEmpty(); });
+    ASSERT_NE(lines.rend(), newest);
+    const std::string text = TextOf(frame), tail = newest->text.CStr();
+    ASSERT_GE(text.size(), tail.size());
+    EXPECT_EQ(tail, text.substr(text.size() - tail.size())) << text;
+    EXPECT_EQ(std::string::npos, text.find("&lt;")) << "nothing escaped twice";
     // The text fades in after half a second.
     Frames(30, 33);
     EXPECT_EQ(255, uitest::FindByName(*frame, "text")->GetDisplayedColor().a);
