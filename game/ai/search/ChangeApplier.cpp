@@ -156,8 +156,7 @@ void TreeNode::ApplyChangeItem(ChangeItem& it, PlayerImage& im, std::vector<uint
         return;
     case ChangeKind::TakeWonderFromRow:
         if (m_cardRow && InRange(it.value1, CardRowImage::kPositions)) m_cardRow->TakeCard(it.value1);
-        im.unfinishedWonder = it.card;
-        im.wonderStagesBuilt = 0;
+        im.SetUnfinishedWonder(it.card);
         return;
     case ChangeKind::BuildWonderStages:
         im.AddWonderStages(it.value1);
@@ -299,14 +298,14 @@ void TreeNode::ApplyChangeItem(ChangeItem& it, PlayerImage& im, std::vector<uint
         im.AddColony(it.military, -1);
         return;
     case ChangeKind::LoseColony:
-        if (InRange(it.value1, im.colonies.size())) im.colonies.erase(im.colonies.begin() + it.value1);
+        im.RemoveColonyAt(it.value1);
         return;
     case ChangeKind::TakeColonyFrom: {
         PlayerImage* other = GetImage(it.value2);
         if (!other || other == &im || !InRange(it.value1, other->colonies.size())) return;
         if (other->GetRefCount() > 1) other = CopyImage(it.value2);
         const MilitaryCardDefinition* colony = other->colonies[it.value1];
-        other->colonies.erase(other->colonies.begin() + it.value1);
+        other->RemoveColonyAt(it.value1);
         im.AddColony(colony, -1);
         return;
     }
@@ -331,7 +330,7 @@ void TreeNode::ApplyChangeItem(ChangeItem& it, PlayerImage& im, std::vector<uint
                 if (otherImage->GetRefCount() > 1) otherImage = CopyImage(other);
                 UnresolvedActionRef asked(
                     new UnresolvedAction(it.value1, it.military, m_acting, otherImage->GetPlayer(), 0));
-                PlayerModel::QueueQuestion(*otherImage, asked.Get(), false);
+                otherImage->AddQuestion(asked.Get());
             }
         } else {
             // The search never waits for an opponent's choice: the opponent
@@ -355,7 +354,7 @@ void TreeNode::ApplyChangeItem(ChangeItem& it, PlayerImage& im, std::vector<uint
         } else {
             question = new UnresolvedAction(it.military, it.value1, it.value2);
         }
-        PlayerModel::QueueQuestion(im, question.Get(), false);
+        im.AddQuestion(question.Get());
         if (im.GetFirstUnresolvedAction() == question.Get()) im.BuildAnswers(other, false);
         return;
     }
@@ -414,8 +413,7 @@ void TreeNode::ApplyChangeItem(ChangeItem& it, PlayerImage& im, std::vector<uint
         return;
     case ChangeKind::PlayWonderFromHand:
         if (onActing) Mark(marks, FindHandEntry(im, -1, it.card, marks));
-        im.unfinishedWonder = it.card;
-        im.wonderStagesBuilt = 0;
+        im.SetUnfinishedWonder(it.card);
         return;
     case ChangeKind::GainKidnappingCard:
         if (const MilitaryCardDefinition* card = GetImageEnvironment().FindMilitaryCard(CardIds::KIDNAPPING)) {
@@ -441,7 +439,10 @@ void TreeNode::QueueQuestion(PlayerImage& target, int type, const MilitaryCardDe
     Player* otherPlayer = other ? other->GetPlayer() : nullptr;
     UnresolvedActionRef question(otherPlayer ? new UnresolvedAction(type, card, m_acting, otherPlayer, 0)
                                              : new UnresolvedAction(type, card));
-    PlayerModel::QueueQuestion(target, question.Get(), second);
+    if (second)
+        target.AddQuestionSecond(question.Get());
+    else
+        target.AddQuestion(question.Get());
     if (type != UnresolvedAction::War && target.GetFirstUnresolvedAction() == question.Get()) {
         target.BuildAnswers(other, false);
     }
@@ -470,13 +471,14 @@ void TreeNode::OfferPact(const MilitaryCardDefinition* card, Player* offering, P
     if (!offering || !partner) return;
     CancelOwnPact(offering);
     const int seats[2] = {offering->GetSeatIndex(), partner->GetSeatIndex()};
-    PactRef pact(new Pact(card, sideA ? offering : partner, sideA ? partner : offering, offering));
+    // Both images hold the same pact.
+    Pact* pact = nullptr;
     for (int seat : seats) {
         PlayerImage* image = GetImage(seat);
         if (!image) continue;
         if (image->GetRefCount() > 1) image = CopyImage(seat);
-        image->pacts.push_back(pact);
-        if (card && card->IdRef() == CardIds::OPEN_BORDERS_AGREEMENT) image->militaryActions += 1;
+        if (pact) image->AddPact(pact);
+        else pact = image->AddPact(card, sideA ? offering : partner, sideA ? partner : offering, offering);
     }
 }
 

@@ -709,7 +709,9 @@ public:
     void AddCardToHand(const CardDefinition* card, bool takenThisTurn, int position);
     void AddMilitaryCardToHand(const MilitaryCardDefinition* card, int position);
     void AddColony(const MilitaryCardDefinition* card, int position);
-    void AddPact(const MilitaryCardDefinition* card, Player* sideA, Player* sideB, Player* offeredBy);
+    // A new pact; the partner's image takes the same one (the overload below).
+    Pact* AddPact(const MilitaryCardDefinition* card, Player* sideA, Player* sideB, Player* offeredBy);
+    void AddPact(Pact* pact);
     void AddWonderStages(int n);
     void AddAnswer(const AnswerOption& answer);
     void ClearAnswers();

@@ -107,7 +107,10 @@ void PlayerImage::RemoveMilitaryCard(int index)
 
 void PlayerImage::RemoveColonyAt(int index)
 {
-    if (index >= 0 && index < (int)colonies.size()) RemoveColony(colonies[index]);
+    // The entry at index itself, not the first equal one: with two copies of
+    // a colony the list would otherwise lose its order against the board's
+    // faces, and taking the loss back would not give the list back.
+    if (index >= 0 && index < (int)colonies.size()) colonies.erase(colonies.begin() + index);
 }
 
 void PlayerImage::RemoveColony(const MilitaryCardDefinition* card)

@@ -37,10 +37,18 @@ void PlayerImage::AddColony(const MilitaryCardDefinition* card, int position)
     colonies.insert(InsertPoint(colonies, position), card);
 }
 
-void PlayerImage::AddPact(const MilitaryCardDefinition* card, Player* sideA, Player* sideB, Player* offeredBy)
+Pact* PlayerImage::AddPact(const MilitaryCardDefinition* card, Player* sideA, Player* sideB, Player* offeredBy)
 {
-    pacts.emplace_back(new Pact(card, sideA, sideB, offeredBy));
-    if (image_detail::IdIs(card, CardKey::OPEN_BORDERS_AGREEMENT)) militaryActions += 1;
+    PactRef pact(new Pact(card, sideA, sideB, offeredBy));
+    AddPact(pact.Get());
+    return pact.Get();
+}
+
+void PlayerImage::AddPact(Pact* pact)
+{
+    if (!pact) return;
+    pacts.emplace_back(pact);
+    if (image_detail::IdIs(pact->card, CardKey::OPEN_BORDERS_AGREEMENT)) militaryActions += 1;
 }
 
 void PlayerImage::AddWonderStages(int n)

@@ -359,7 +359,7 @@ void Player::AddUnresolvedAction(UnresolvedAction* question, bool second)
 {
     if (!m_image || !question) return;
     if (m_image->HasQuestion(question) || m_image->HasWar(question)) return;
-    const int position = PlayerModel::QueueQuestion(*m_image, question, second);
+    const int position = second ? m_image->AddQuestionSecond(question) : m_image->AddQuestion(question);
     if (m_view) m_view->OnQuestionAdded(*this, question, position);
 }
 
@@ -409,9 +409,7 @@ void Player::RestoreUnresolvedAction()
         m_image->answers = m_resolvedAnswers.back();
         m_resolvedAnswers.pop_back();
     }
-    std::vector<UnresolvedActionRef>& list =
-        question->type == UnresolvedAction::War ? m_image->wars : m_image->questions;
-    list.insert(list.begin(), question);
+    m_image->AddQuestionFirst(question.Get());
     if (m_view) m_view->OnQuestionAdded(*this, question.Get(), 0);
 }
 

@@ -306,7 +306,7 @@ void Player::ApplyItemForward(ChangeItem& it)
         } else if (kind == ChangeKind::DiscardMilitaryHandCard) {
             DiscardMilitaryHandCardAt(it.value1, it.military, it.value2 == 1);
         } else if (kind == ChangeKind::MilitaryCardAside) {
-            im.militaryHand.erase(im.militaryHand.begin() + it.value1);
+            im.RemoveMilitaryCard(it.value1);
             m_heldMilitaryCard = table.RemoveHandCard(Seat(), true, it.value1);
         } else {
             PlayColonyFromHand(it.value1, it.military);

@@ -16,8 +16,8 @@ public:
     virtual void ShowEmptyLeaderToken() = 0;
     // "GameScene/tovarik_token.png"
     virtual void ShowTovarikToken(bool shown) = 0;
-    // "GameScene/himeji_token.png"
-    virtual void ShowHimejiMark() = 0;
+    // "GameScene/himeji_token.png", shown or hidden
+    virtual void ShowHimejiMark(bool shown) = 0;
     // Lays the avatar out again for the player
     virtual void SetPlayer(Player& player) = 0;
 };

@@ -8,6 +8,7 @@
 #include "game/rules/cards/MilitaryCardDefinition.h"
 #include "game/rules/image/PlayerImageInternal.h"
 #include "game/rules/player/Player.h"
+#include "game/rules/player/PlayerAvatar.h"
 #include "game/rules/player/PlayerModelOps.h"
 #include "game/rules/player/PlayerTable.h"
 #include "game/rules/transactions/TransactionEnvironment.h"
@@ -45,9 +46,7 @@ void Player::RemoveMilitaryCardFromHand(const MilitaryCardDefinition* card)
     } else {
         index = m_image->FindMilitaryHandIndex(card);
     }
-    if (index >= 0 && index < (int)m_image->militaryHand.size()) {
-        m_image->militaryHand.erase(m_image->militaryHand.begin() + index);
-    }
+    m_image->RemoveMilitaryCard(index);
 }
 
 void Player::DiscardCivilHandCard(int index, const CardDefinition* card)
@@ -263,7 +262,7 @@ void Player::StartWonderFromDeck(int stages, const CardDefinition* card, int fro
         definition = face->GetCivil();
     }
     if (!definition) return;
-    m_image->unfinishedWonder = definition;
+    m_image->SetUnfinishedWonder(definition);
     m_image->wonderStagesBuilt = stages;
     // Older rules moved only some tokens to the bank: only those come back
     m_image->blueBank -= fromBank;
@@ -319,6 +318,11 @@ void Player::CompleteWonder()
     const CardDefinition* wonder = m_image->unfinishedWonder;
     if (!wonder) return;
     PlayerModel::CompleteUnfinishedWonder(*m_image);
+    // The castle's mark shows whatever leader marks the avatar carries.
+    if (m_avatar && IdIs(wonder, CardIds::HIMEJI_CASTLE)) {
+        m_avatar->ShowHimejiMark(true);
+        m_avatar->SetPlayer(*this);
+    }
     PlayerTable& table = GetPlayerTable();
     CardInstanceRef face = table.SetWonderInProgress(Seat(), nullptr);
     if (!face) return;
@@ -361,17 +365,13 @@ void Player::PlacePact(CardInstance* face, const MilitaryCardDefinition* card, P
 {
     Player* other = first == this ? second : first;
     if (!other || !other->m_image) return;
-    PactRef pact(new Pact(card, first, second, this));
     PlayerTable& table = GetPlayerTable();
     if (face) {
         face->SetPactPlayers(Seat(), first->Seat(), second->Seat());
         face->SetLocation(LocationBoard);
         table.AddPactCard(Seat(), face, true);
     }
-    // Taking OPEN_BORDERS_AGREEMENT gives each side a military action
-    const bool openBorders = pact->IsCard(CardKey::OPEN_BORDERS_AGREEMENT);
-    m_image->pacts.push_back(pact);
-    if (openBorders) m_image->militaryActions += 1;
+    Pact* pact = m_image->AddPact(card, first, second, this);
     RefreshView();
     if (HasPlayerTable()) {
         CardInstanceRef partnerFace(new CardInstance(card));
@@ -380,8 +380,7 @@ void Player::PlacePact(CardInstance* face, const MilitaryCardDefinition* card, P
         partnerFace->SetLocation(LocationBoard);
         table.AddPactCard(other->Seat(), partnerFace.Get(), false);
     }
-    other->m_image->pacts.push_back(pact);
-    if (openBorders) other->m_image->militaryActions += 1;
+    other->m_image->AddPact(pact);
     other->RefreshView();
 }
 
@@ -400,9 +399,7 @@ void Player::PutPactInPlay(const MilitaryCardDefinition* card, int handIndex, Pl
 {
     if (!card || !sideA || !sideB) return;
     CardInstanceRef face = GetPlayerTable().RemoveHandCard(Seat(), true, handIndex);
-    if (handIndex >= 0 && handIndex < (int)m_image->militaryHand.size()) {
-        m_image->militaryHand.erase(m_image->militaryHand.begin() + handIndex);
-    }
+    m_image->RemoveMilitaryCard(handIndex);
     PlacePact(face.Get(), card, sideA, sideB);
 }
 
@@ -472,9 +469,7 @@ void Player::RemoveLeader()
 void Player::RemoveColony(int index)
 {
     if (index < 0 || index >= (int)m_image->colonies.size()) return;
-    // The entry at index itself, not the first equal one: with two copies of a
-    // colony the model would otherwise lose its order against the board's faces.
-    m_image->colonies.erase(m_image->colonies.begin() + index);
+    m_image->RemoveColonyAt(index);
     PlayerTable& table = GetPlayerTable();
     if (CardInstanceRef face = table.RemoveColony(Seat(), index)) table.PushLostColony(Seat(), face.Get());
 }

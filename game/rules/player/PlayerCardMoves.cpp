@@ -268,8 +268,7 @@ void Player::TakeRowWonder(int position, const CardDefinition* card)
         face->SetOwner(Seat());
         table.SetWonderInProgress(Seat(), face.Get());
     }
-    m_image->unfinishedWonder = definition;
-    m_image->wonderStagesBuilt = 0;
+    m_image->SetUnfinishedWonder(definition);
 }
 
 void Player::ReturnWonderToRow(int position)
@@ -294,8 +293,7 @@ void Player::StartWonderFromHand(const CardDefinition* card, int handIndex)
         face->SetLocation(LocationBoard);
         table.SetWonderInProgress(Seat(), face.Get());
     }
-    m_image->unfinishedWonder = card;
-    m_image->wonderStagesBuilt = 0;
+    m_image->SetUnfinishedWonder(card);
 }
 
 void Player::ReturnWonderToHand(int handIndex, bool takenThisTurn)
@@ -310,8 +308,7 @@ void Player::ReturnWonderToHand(int handIndex, bool takenThisTurn)
 
 void Player::UnbuildWonderStages(int n)
 {
-    m_image->wonderStagesBuilt -= n;
-    m_image->blueBank += n;
+    m_image->ReturnWonderTokens(n);
     PlayerTable& table = GetPlayerTable();
     if (CardInstance* face = table.GetWonderInProgress(Seat())) {
         face->AddBlueTokens(-n);
@@ -374,6 +371,8 @@ void Player::ExchangeRavagedWonder(const CardDefinition* card, bool forward)
     PlayerModel::ReplaceCompletedWonder(*m_image, from, to);
     if (CardInstance* face = FindCompletedWonderCard(GetPlayerTable(), Seat(), from))
         GetPlayerTable().ChangeCardDefinition(Seat(), face, to);
+    // A ravaged castle loses its mark on the avatar, a restored one gets it back.
+    if (m_avatar && IdIs(card, CardIds::HIMEJI_CASTLE)) m_avatar->ShowHimejiMark(!forward);
 }
 
 // --- military cards -----------------------------------------------------------------------------
@@ -384,20 +383,19 @@ bool Player::PlayMilitaryCardFromHand(const MilitaryCardDefinition* card, int ha
     CardInstanceRef face = table.RemoveHandCard(Seat(), true, handIndex);
     bool own = false;
     if (placedBySession) {
-        const bool shared = face && table.GoesToSharedArea(face.Get());
+        // No rule of the session lays a card it plays into the shared area:
+        // the card lies on the player's own board.
         if (face) {
             face->SetLocation(LocationBoard);
-            table.RegisterPlayed(Seat(), face.Get(), shared);
-            if (!shared) table.PlaceBoardMilitary(Seat(), face.Get());
+            table.RegisterPlayed(Seat(), face.Get(), false);
+            table.PlaceBoardMilitary(Seat(), face.Get());
         }
-        own = !shared;
+        own = true;
     } else if (face) {
         face->SetLocation(LocationBoard);
         table.AddSharedTactic(Seat(), face.Get());
     }
-    if (handIndex >= 0 && handIndex < (int)m_image->militaryHand.size()) {
-        m_image->militaryHand.erase(m_image->militaryHand.begin() + handIndex);
-    }
+    m_image->RemoveMilitaryCard(handIndex);
     return own;
 }
 
@@ -436,9 +434,7 @@ void Player::DiscardMilitaryHandCardAt(int index, const MilitaryCardDefinition* 
     PlayerTable& table = GetPlayerTable();
     CardInstanceRef face = table.RemoveHandCard(Seat(), true, index);
     GetPlayerSession().PlaySound("DISCARD");
-    if (index >= 0 && index < (int)m_image->militaryHand.size()) {
-        m_image->militaryHand.erase(m_image->militaryHand.begin() + index);
-    }
+    m_image->RemoveMilitaryCard(index);
     if (!face) return;
     face->SetLocation(LocationNone);
     if (IsSeparateKidnapping(card)) {
@@ -469,9 +465,7 @@ void Player::PlayColonyFromHand(int handIndex, const MilitaryCardDefinition* car
     PlayerTable& table = GetPlayerTable();
     CardInstanceRef face = table.RemoveHandCard(Seat(), true, handIndex);
     const MilitaryCardDefinition* definition = face && face->GetMilitary() ? face->GetMilitary() : card;
-    if (handIndex >= 0 && handIndex < (int)m_image->militaryHand.size()) {
-        m_image->militaryHand.erase(m_image->militaryHand.begin() + handIndex);
-    }
+    m_image->RemoveMilitaryCard(handIndex);
     AddColonyToBoard(face.Get(), definition, -1);
 }
 

@@ -94,29 +94,5 @@ bool RemovePact(PlayerImage& image, const MilitaryCardDefinition* card) { return
 
 void RemoveQuestion(PlayerImage& image, UnresolvedAction* action) { image.RemoveQuestion(action); }
 
-int QueueQuestion(PlayerImage& image, UnresolvedAction* action, bool second)
-{
-    const int wars = (int)image.wars.size();
-    if (action->type == UnresolvedAction::War && !second) {
-        image.wars.push_back(UnresolvedActionRef(action));
-        return wars;
-    }
-    int index;
-    if (second) {
-        index = std::min<int>(1, (int)image.questions.size());
-    } else {
-        const int priority = action->GetPriority();
-        index = (int)image.questions.size();
-        for (int i = 0; i < (int)image.questions.size(); ++i) {
-            if (image.questions[i]->GetPriority() > priority) {
-                index = i;
-                break;
-            }
-        }
-    }
-    image.questions.insert(image.questions.begin() + index, UnresolvedActionRef(action));
-    return wars + index;
-}
-
 }  // namespace PlayerModel
 }  // namespace Zov

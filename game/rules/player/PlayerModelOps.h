@@ -52,10 +52,6 @@ Pact* FindPactOfCard(const PlayerImage& image, const MilitaryCardDefinition* car
 // False when no pact has the card; OPEN_BORDERS_AGREEMENT costs a military action
 bool RemovePact(PlayerImage& image, const MilitaryCardDefinition* card);
 void RemoveQuestion(PlayerImage& image, UnresolvedAction* action);
-// Queues a question: a war at the end of the wars; any other before the
-// first question of greater priority, or as the second question. Answers its
-// position among the reminders (the wars first).
-int QueueQuestion(PlayerImage& image, UnresolvedAction* action, bool second);
 
 }  // namespace PlayerModel
 }  // namespace Zov

@@ -132,9 +132,8 @@ public:
     virtual CardInstance* GetSharedTactic(int seat, int index) const { return nullptr; }
     virtual void AddSharedTactic(int seat, CardInstance* card) {}
     virtual CardInstanceRef RemoveLastSharedTactic(int seat) { return nullptr; }
-    // Played cards the session registers: whether one goes to the shared area,
-    // and the list of shared played cards (newest last)
-    virtual bool GoesToSharedArea(const CardInstance* card) const { return false; }
+    // Played cards the session registers, and the list of shared played cards
+    // (newest last)
     virtual void RegisterPlayed(int seat, CardInstance* card, bool shared) {}
     virtual void ForgetPlayed(CardInstance* card) {}
     virtual CardInstanceRef TakeLastSharedPlayed() { return nullptr; }

@@ -133,7 +133,7 @@ void Player::RefreshAvatarMarks()
     } else if (im.HasLeader(CardKey::TOVARIK)) {
         m_avatar->ShowTovarikToken(im.tovarikState == 1);
     } else if (im.HasWonder(CardKey::HIMEJI_CASTLE)) {
-        m_avatar->ShowHimejiMark();
+        m_avatar->ShowHimejiMark(true);
     }
     m_avatar->SetPlayer(*this);
 }

@@ -48,10 +48,10 @@ void PlayerImage::AddBuildingAnswers(const PlayerImage& board, bool units, bool 
             if (IsUnitArea(area) && !units) continue;
             if ((area == Area::Farm || area == Area::Mine) && !farmsAndMines) continue;
             if (IsUrbanArea(area) && !urban) continue;
-            answers.emplace_back(slot.card, Vesk::String(""), true);
+            AddAnswer(AnswerOption(slot.card, Vesk::String(""), true));
         }
     }
-    if (answers.size() == before) answers.push_back(Nothing());
+    if (answers.size() == before) AddAnswer(Nothing());
 }
 
 void PlayerImage::AddBuildAnswer(int slotIndex)
@@ -63,7 +63,7 @@ void PlayerImage::AddBuildAnswer(int slotIndex)
     AnswerOption answer(AnswerOption::Build, resources >= cost && IsUnderUrbanLimit(slot.card) && freeWorkers > 0,
                         slot.card);
     answer.resources = -cost;
-    answers.push_back(answer);
+    AddAnswer(answer);
 }
 
 namespace {
@@ -74,7 +74,7 @@ void AddCivilLifeAnswers(PlayerImage& image)
     const int populationCost = image.GetPopulationCost() - 1;
     AnswerOption raise(AnswerOption::RaisePopulation, image.food >= populationCost, nullptr);
     raise.food = -populationCost;
-    image.answers.push_back(raise);
+    image.AddAnswer(raise);
 
     for (const CivilHandEntryRef& entry : image.civilHand) {
         const CardDefinition* card = entry ? entry->card : nullptr;
@@ -82,14 +82,14 @@ void AddCivilLifeAnswers(PlayerImage& image)
         const int cost = image.GetScienceCost(card, false) - 1;
         AnswerOption develop(AnswerOption::Develop, image.science >= cost, card);
         develop.science = -cost;
-        image.answers.push_back(develop);
+        image.AddAnswer(develop);
         const bool revolutionOpen = image.GetCivilActions() == image.GetCivilActionsTotal() ||
                                     (image.IsLeaderDebranilSelmardo() && image.usedMilitaryActions == 0);
         if (card->IsGovernment() && revolutionOpen) {
             const int revolutionCost = image.GetScienceCost(card, true) - 1;
             AnswerOption revolution(AnswerOption::DevelopRevolution, image.science >= revolutionCost, card);
             revolution.science = -revolutionCost;
-            image.answers.push_back(revolution);
+            image.AddAnswer(revolution);
         }
     }
 
@@ -100,7 +100,7 @@ void AddCivilLifeAnswers(PlayerImage& image)
     } else {
         for (int slot = 0; slot < kSlotCount; ++slot) image.AddBuildAnswer(slot);
     }
-    image.answers.push_back(AnswerOption(AnswerOption::Answer, true, nullptr));
+    image.AddAnswer(AnswerOption(AnswerOption::Answer, true, nullptr));
 }
 
 void AddFreedomOfMovementAnswers(PlayerImage& image, const UnresolvedAction& question, bool withTexts)
@@ -109,11 +109,11 @@ void AddFreedomOfMovementAnswers(PlayerImage& image, const UnresolvedAction& que
         for (int i = 0; i < kSlotCount; ++i) {
             const TechSlot& slot = image.techSlots[i];
             if (!slot.inPlay || !slot.card || slot.count < 1) continue;
-            image.answers.emplace_back(slot.card, Label(withTexts, "ab-fom-option-take",
+            image.AddAnswer(AnswerOption(slot.card, Label(withTexts, "ab-fom-option-take",
                                                         GameTextArgs().S(slot.card->GetColoredName())),
-                                       true);
+                                       true));
         }
-        image.answers.push_back(Nothing());
+        image.AddAnswer(Nothing());
         return;
     }
     const CardDefinition* source = question.chosen.empty() ? nullptr : question.chosen[0].card;
@@ -133,7 +133,7 @@ void AddFreedomOfMovementAnswers(PlayerImage& image, const UnresolvedAction& que
         }
         AnswerOption answer(card, label, payable);
         answer.resources = d;
-        image.answers.push_back(answer);
+        image.AddAnswer(answer);
     }
 }
 
@@ -166,11 +166,11 @@ void AddNegotiationAnswers(PlayerImage& image, const MilitaryCardDefinition* car
             sci = FormatGameText("log-p-pays-sci", GameTextArgs().P(payer).P(receiver).N(c));
         }
     }
-    image.answers.push_back(Amounts(a, 0, payerFood >= a, food));
-    image.answers.push_back(Amounts(0, b, payerResources >= b, res));
+    image.AddAnswer(Amounts(a, 0, payerFood >= a, food));
+    image.AddAnswer(Amounts(0, b, payerResources >= b, res));
     AnswerOption science = YesNo(true, payerScience >= c, sci);
     science.science = c;
-    image.answers.push_back(science);
+    image.AddAnswer(science);
 }
 
 void AddPlanningAnswers(PlayerImage& image)
@@ -187,53 +187,52 @@ void AddPlanningAnswers(PlayerImage& image)
                    image.blueBank == 0) {
             available = false;
         }
-        image.answers.emplace_back(card, Vesk::String(""), available);
+        image.AddAnswer(AnswerOption(card, Vesk::String(""), available));
     }
-    image.answers.push_back(Nothing());
+    image.AddAnswer(Nothing());
 }
 
 void AddEventAnswers(PlayerImage& image, const UnresolvedAction& question, PlayerImage* other, bool withTexts)
 {
     const MilitaryCardDefinition* card = question.card;
-    std::vector<AnswerOption>& out = image.answers;
     if (!card) return;
 
     if (IdIs(card, CardKey::DEVELOPMENT_OF_MARKETS)) {
-        out.push_back(Amounts(0, 2, true, Label(withTexts, "ab-event-gain-res", GameTextArgs().N(2))));
-        out.push_back(Amounts(2, 0, true, Label(withTexts, "ab-event-gain-food", GameTextArgs().N(2))));
+        image.AddAnswer(Amounts(0, 2, true, Label(withTexts, "ab-event-gain-res", GameTextArgs().N(2))));
+        image.AddAnswer(Amounts(2, 0, true, Label(withTexts, "ab-event-gain-food", GameTextArgs().N(2))));
     } else if (IdIs(card, CardKey::DEVELOPMENT_OF_RELIGION)) {
         const GameTextArgs args = GameTextArgs().S(Accusative(SlotCard(image, Area::Temple, 0)));
         if (!image.IsUnderUrbanLimitForArea(Area::Temple)) {
-            out.push_back(YesNo(true, false, Label(withTexts, "ab-event-dev-temple-urban-limit", args)));
+            image.AddAnswer(YesNo(true, false, Label(withTexts, "ab-event-dev-temple-urban-limit", args)));
         } else if (image.freeWorkers == 0) {
-            out.push_back(YesNo(true, false, Label(withTexts, "ab-event-dev-temple-no-free", args)));
+            image.AddAnswer(YesNo(true, false, Label(withTexts, "ab-event-dev-temple-no-free", args)));
         } else {
-            out.push_back(YesNo(true, true, Label(withTexts, "ab-event-dev-temple-build", args)));
+            image.AddAnswer(YesNo(true, true, Label(withTexts, "ab-event-dev-temple-build", args)));
         }
-        out.push_back(Nothing());
+        image.AddAnswer(Nothing());
     } else if (IdIs(card, CardKey::DEVELOPMENT_OF_WARFARE)) {
         const GameTextArgs args = GameTextArgs().S(Accusative(SlotCard(image, Area::Infantry, 0)));
         if (image.freeWorkers > 0) {
-            out.push_back(YesNo(true, true, Label(withTexts, "ab-event-dev-warriors-build", args)));
+            image.AddAnswer(YesNo(true, true, Label(withTexts, "ab-event-dev-warriors-build", args)));
         } else {
-            out.push_back(YesNo(true, false, Label(withTexts, "ab-event-dev-warriors-no-free", args)));
+            image.AddAnswer(YesNo(true, false, Label(withTexts, "ab-event-dev-warriors-no-free", args)));
         }
-        out.push_back(Nothing());
+        image.AddAnswer(Nothing());
     } else if (IdIs(card, CardKey::RAIDERS)) {
         if (image.food + image.resources < 2) {
             if (image.food == 1) {
-                out.push_back(Amounts(-1, 0, true, Label(withTexts, "ab-event-lose-food", GameTextArgs().N(1))));
+                image.AddAnswer(Amounts(-1, 0, true, Label(withTexts, "ab-event-lose-food", GameTextArgs().N(1))));
             } else if (image.resources == 1) {
-                out.push_back(Amounts(0, -1, true, Label(withTexts, "ab-event-lose-res", GameTextArgs().N(1))));
+                image.AddAnswer(Amounts(0, -1, true, Label(withTexts, "ab-event-lose-res", GameTextArgs().N(1))));
             } else {
-                out.push_back(YesNo(false, true, Label(withTexts, "ab-event-lose-nothing", GameTextArgs())));
+                image.AddAnswer(YesNo(false, true, Label(withTexts, "ab-event-lose-nothing", GameTextArgs())));
             }
         } else {
-            out.push_back(
+            image.AddAnswer(
                 Amounts(-2, 0, image.food >= 2, Label(withTexts, "ab-event-lose-food", GameTextArgs().N(2))));
-            out.push_back(Amounts(-1, -1, image.food >= 1 && image.resources >= 1,
+            image.AddAnswer(Amounts(-1, -1, image.food >= 1 && image.resources >= 1,
                                   Label(withTexts, "ab-event-lose-res+food", GameTextArgs().N(1).N(1))));
-            out.push_back(
+            image.AddAnswer(
                 Amounts(0, -2, image.resources >= 2, Label(withTexts, "ab-event-lose-res", GameTextArgs().N(2))));
         }
     } else if (IdIs(card, CardKey::FORAY)) {
@@ -246,10 +245,10 @@ void AddEventAnswers(PlayerImage& image, const UnresolvedAction& question, Playe
                 }
             }
         }
-        out.push_back(Amounts(0, 3, true, Label(withTexts, "ab-event-gain-res", GameTextArgs().N(3))));
-        out.push_back(Amounts(1, 2, true, Label(withTexts, "ab-event-gain-res+food", GameTextArgs().N(2).N(1))));
-        out.push_back(Amounts(2, 1, true, Label(withTexts, "ab-event-gain-res+food", GameTextArgs().N(1).N(2))));
-        out.push_back(Amounts(3, 0, true, Label(withTexts, "ab-event-gain-food", GameTextArgs().N(3))));
+        image.AddAnswer(Amounts(0, 3, true, Label(withTexts, "ab-event-gain-res", GameTextArgs().N(3))));
+        image.AddAnswer(Amounts(1, 2, true, Label(withTexts, "ab-event-gain-res+food", GameTextArgs().N(2).N(1))));
+        image.AddAnswer(Amounts(2, 1, true, Label(withTexts, "ab-event-gain-res+food", GameTextArgs().N(1).N(2))));
+        image.AddAnswer(Amounts(3, 0, true, Label(withTexts, "ab-event-gain-food", GameTextArgs().N(3))));
     } else if (IdIs(card, CardKey::DEVELOPMENT_OF_CIVIL_LIFE)) {
         AddCivilLifeAnswers(image);
     } else if (IdIs(card, CardKey::DEVELOPMENT_OF_PLANNING)) {
@@ -260,33 +259,33 @@ void AddEventAnswers(PlayerImage& image, const UnresolvedAction& question, Playe
         if (other) {
             image.AddBuildingAnswers(*other, false, false, true, 3);
         } else {
-            out.push_back(Nothing());
+            image.AddAnswer(Nothing());
         }
     } else if (IdIs(card, CardKey::INDEPENDENCE_DECLARATION)) {
         for (const MilitaryCardDefinition* colony : image.colonies) {
-            out.push_back(YesNo(false, true,
+            image.AddAnswer(YesNo(false, true,
                                 Label(withTexts, "ab-remove-colony",
                                       GameTextArgs().S(colony ? colony->GetName() : Vesk::String("")))));
         }
-        if (image.colonies.empty()) out.push_back(Nothing());
+        if (image.colonies.empty()) image.AddAnswer(Nothing());
     } else if (IdIs(card, CardKey::RAVAGES_OF_TIME)) {
         for (const CardDefinition* wonder : image.completedWonders) {
             if (wonder && wonder->GetAge() <= 1 && !wonder->IsRavagedWonder()) {
-                out.emplace_back(wonder, Vesk::String(""), true);
+                image.AddAnswer(AnswerOption(wonder, Vesk::String(""), true));
             }
         }
     } else if (IdIs(card, CardKey::INTERNATIONAL_AGREEMENT)) {
-        out.push_back(YesNo(true, true, Label(withTexts, "ab-international-agreement-accept", GameTextArgs())));
-        out.push_back(YesNo(false, true, Label(withTexts, "ab-international-agreement-decline", GameTextArgs())));
+        image.AddAnswer(YesNo(true, true, Label(withTexts, "ab-international-agreement-accept", GameTextArgs())));
+        image.AddAnswer(YesNo(false, true, Label(withTexts, "ab-international-agreement-decline", GameTextArgs())));
     } else if (IdIs(card, CardKey::FREEDOM_OF_MOVEMENT)) {
         AddFreedomOfMovementAnswers(image, question, withTexts);
     } else if (IdIs(card, CardKey::POLITICS_OF_APPEASEMENT)) {
-        out.push_back(Amounts(4, 0, image.food >= 4, Label(withTexts, "ab-pay-food", GameTextArgs().N(4))));
-        out.push_back(Amounts(0, 4, image.resources >= 4, Label(withTexts, "ab-pay-res", GameTextArgs().N(4))));
+        image.AddAnswer(Amounts(4, 0, image.food >= 4, Label(withTexts, "ab-pay-food", GameTextArgs().N(4))));
+        image.AddAnswer(Amounts(0, 4, image.resources >= 4, Label(withTexts, "ab-pay-res", GameTextArgs().N(4))));
         AnswerOption science = YesNo(true, image.science >= 4, Label(withTexts, "ab-pay-sci", GameTextArgs().N(4)));
         science.science = 4;
-        out.push_back(science);
-        if (image.food < 4 && image.resources < 4 && image.science < 4) out.push_back(Nothing());
+        image.AddAnswer(science);
+        if (image.food < 4 && image.resources < 4 && image.science < 4) image.AddAnswer(Nothing());
     } else if (IdIs(card, CardKey::INTERNATIONAL_NEGOTIATIONS)) {
         AddNegotiationAnswers(image, card, withTexts);
     } else if (IdIs(card, CardKey::REVOLUTION_IN_WARFARE_2)) {
@@ -300,16 +299,16 @@ void AddEventAnswers(PlayerImage& image, const UnresolvedAction& question, Playe
                                           GameTextArgs().N(n).S(tactic->GetColoredName())),
                                     true);
                 answer.science = (int)i;
-                out.push_back(answer);
+                image.AddAnswer(answer);
             }
-            out.push_back(Nothing());
+            image.AddAnswer(Nothing());
         } else {
             const MilitaryCardDefinition* tactic = question.chosen.empty() ? nullptr : question.chosen.back().militaryCard;
-            out.emplace_back(tactic,
+            image.AddAnswer(AnswerOption(tactic,
                              Label(withTexts, "ab-rev-warfare-copy-tactic",
                                    GameTextArgs().S(tactic ? tactic->GetColoredName() : Vesk::String(""))),
-                             true);
-            out.push_back(YesNo(false, true, Label(withTexts, "ab-rev-warfare-no-copy", GameTextArgs())));
+                             true));
+            image.AddAnswer(YesNo(false, true, Label(withTexts, "ab-rev-warfare-no-copy", GameTextArgs())));
         }
     }
 }
@@ -318,7 +317,6 @@ void AddLootAnswers(PlayerImage& image, const UnresolvedAction& question, Player
 {
     const MilitaryCardDefinition* card = question.card;
     if (!card || !loser) return;
-    std::vector<AnswerOption>& out = image.answers;
     const Vesk::String& id = card->IdRef();
     if (IdStartsWith(id, CardIds::kRaidPrefix)) {
         image.AddBuildingAnswers(*loser, false, false, true, card->GetAge() - question.step);
@@ -326,12 +324,12 @@ void AddLootAnswers(PlayerImage& image, const UnresolvedAction& question, Player
         const int t = 2 * card->GetAge() + 1;
         for (int r = 0; r <= t; ++r) {
             if (loser->food >= t - r && loser->resources >= r) {
-                out.push_back(Amounts(t - r, r, true, Label(withTexts, "ab-aggr-plunder", GameTextArgs().N(r).N(t - r))));
+                image.AddAnswer(Amounts(t - r, r, true, Label(withTexts, "ab-aggr-plunder", GameTextArgs().N(r).N(t - r))));
             }
         }
     } else if (IdIs(card, CardKey::ANNEX)) {
         for (const MilitaryCardDefinition* colony : loser->colonies) {
-            out.push_back(YesNo(true, true,
+            image.AddAnswer(YesNo(true, true,
                                 Label(withTexts, "ab-aggr-annex",
                                       GameTextArgs()
                                           .S(colony ? colony->GetName() : Vesk::String(""))
@@ -340,18 +338,18 @@ void AddLootAnswers(PlayerImage& image, const UnresolvedAction& question, Player
     } else if (IdIs(card, CardKey::INFILTRATE)) {
         const CardDefinition* leader = loser->leader;
         const CardDefinition* wonder = loser->unfinishedWonder;
-        out.push_back(YesNo(true, true,
+        image.AddAnswer(YesNo(true, true,
                             Label(withTexts, "ab-aggr-infiltrate-person",
                                   GameTextArgs().N(leader ? 3 * leader->GetAge() : 0).S(Accusative(leader)))));
-        out.push_back(YesNo(false, true,
+        image.AddAnswer(YesNo(false, true,
                             Label(withTexts, "ab-aggr-infiltrate-wonder",
                                   GameTextArgs().N(wonder ? 3 * wonder->GetAge() : 0).S(Accusative(wonder)))));
     } else if (IdIs(card, CardKey::KIDNAPPING)) {
         for (const CivilHandEntryRef& entry : loser->civilHand) {
             const CardDefinition* taken = entry ? entry->card : nullptr;
             if (!taken) continue;
-            out.emplace_back(taken, Label(withTexts, "ab-kidnapping-option", GameTextArgs().S(taken->GetColoredName())),
-                             image.CanTakeCard(taken));
+            image.AddAnswer(AnswerOption(taken, Label(withTexts, "ab-kidnapping-option", GameTextArgs().S(taken->GetColoredName())),
+                             image.CanTakeCard(taken)));
         }
     }
 }
@@ -374,7 +372,7 @@ Vesk::String DravokLabel(Player* opponent, bool withTexts)
 
 void PlayerImage::BuildAnswers(PlayerImage* other, bool withTexts)
 {
-    answers.clear();
+    ClearAnswers();
     if (questions.empty()) return;
     const UnresolvedAction* question = questions.front().Get();
     if (!question) return;
@@ -389,13 +387,13 @@ void PlayerImage::BuildAnswers(PlayerImage* other, bool withTexts)
         break;
     case UnresolvedAction::LosePopulation:
         if (freeWorkers >= 1) {
-            answers.push_back(YesNo(true, true, FormatGameText("ab-event-lose-free-worker")));
+            AddAnswer(YesNo(true, true, FormatGameText("ab-event-lose-free-worker")));
         } else {
             AddBuildingAnswers(*this, true, true, true, 3);
         }
         break;
     case UnresolvedAction::GainPopulation:
-        answers.push_back(YesNo(true, true, FormatGameText("ab-event-population-free")));
+        AddAnswer(YesNo(true, true, FormatGameText("ab-event-population-free")));
         break;
     case UnresolvedAction::BlueTokenShortage:
         aggressionMark = false;
@@ -405,67 +403,67 @@ void PlayerImage::BuildAnswers(PlayerImage* other, bool withTexts)
         for (int age = 0; age < kAgeCount; ++age) {
             const TechSlot& farmSlot = Slot(Area::Farm, age);
             if (farmSlot.card && farmSlot.tokens > 0) {
-                answers.emplace_back(farmSlot.card,
+                AddAnswer(AnswerOption(farmSlot.card,
                                      Label(withTexts, "ab-take-food-from-building",
                                            GameTextArgs().N(farmSlot.card->GetFood()).S(farmSlot.card->GetColoredName())),
-                                     true);
+                                     true));
             }
             const TechSlot& mineSlot = Slot(Area::Mine, age);
             if (mineSlot.card && mineSlot.tokens > 0) {
-                answers.emplace_back(mineSlot.card,
+                AddAnswer(AnswerOption(mineSlot.card,
                                      Label(withTexts, "ab-take-res-from-building",
                                            GameTextArgs().N(mineSlot.card->GetResources()).S(mineSlot.card->GetColoredName())),
-                                     true);
+                                     true));
             }
             if (IsLeaderTevroDombrel() && age < 3) {
                 const TechSlot& labSlot = Slot(Area::Lab, age + 1);
                 if (labSlot.card && labSlot.tokens > 0) {
-                    answers.emplace_back(labSlot.card,
+                    AddAnswer(AnswerOption(labSlot.card,
                                          Label(withTexts, "ab-take-res-from-building",
                                                GameTextArgs().N(age + 1).S(labSlot.card->GetColoredName())),
-                                         true);
+                                         true));
                 }
             }
         }
         break;
     case UnresolvedAction::GainChoice: {
-        answers.push_back(Amounts(1, 0, CanGainFully(1, 0), Label(withTexts, "ab-event-gain-food", GameTextArgs().N(1))));
-        answers.push_back(Amounts(0, 1, CanGainFully(0, 1), Label(withTexts, "ab-event-gain-res", GameTextArgs().N(1))));
+        AddAnswer(Amounts(1, 0, CanGainFully(1, 0), Label(withTexts, "ab-event-gain-food", GameTextArgs().N(1))));
+        AddAnswer(Amounts(0, 1, CanGainFully(0, 1), Label(withTexts, "ab-event-gain-res", GameTextArgs().N(1))));
         AnswerOption scienceAnswer = YesNo(true, true, Label(withTexts, "ab-event-gain-sci", GameTextArgs().N(1)));
         scienceAnswer.science = 1;
-        answers.push_back(scienceAnswer);
+        AddAnswer(scienceAnswer);
         break;
     }
     case UnresolvedAction::Suez:
         for (const MilitaryHandEntry& entry : militaryHand) {
             if (!entry.card || !entry.card->IsTerritory()) continue;
-            answers.emplace_back(entry.card,
+            AddAnswer(AnswerOption(entry.card,
                                  Label(withTexts, "ab-suez-option",
                                        GameTextArgs().S(entry.card->GetName()).S(entry.card->GetColonyEffectText(true))),
-                                 true);
+                                 true));
         }
-        answers.push_back(YesNo(false, true, Label(withTexts, "ab-suez-option-no", GameTextArgs())));
+        AddAnswer(YesNo(false, true, Label(withTexts, "ab-suez-option-no", GameTextArgs())));
         break;
     case UnresolvedAction::UnitedNations:
         for (const MilitaryHandEntry& entry : militaryHand) {
             if (!entry.card || !entry.card->IsEvent() || entry.card->GetAge() != 3) continue;
-            answers.emplace_back(entry.card, Label(withTexts, "ab-un-option", GameTextArgs().S(entry.card->GetName())),
-                                 true);
+            AddAnswer(AnswerOption(entry.card, Label(withTexts, "ab-un-option", GameTextArgs().S(entry.card->GetName())),
+                                 true));
         }
-        answers.push_back(YesNo(false, true, Label(withTexts, "ab-un-option-no", GameTextArgs())));
+        AddAnswer(YesNo(false, true, Label(withTexts, "ab-un-option-no", GameTextArgs())));
         break;
     case UnresolvedAction::ChooseOpponent:
         for (int seat = 0; seat < Env().GetPlayerCount(); ++seat) {
             Player* opponent = Env().GetPlayerAt(seat);
             if (!opponent || opponent == player) continue;
             if (Rules() >= kRulesDravokSkipsChosen && opponent == chosenOpponent) continue;
-            answers.emplace_back(opponent, DravokLabel(opponent, withTexts));
+            AddAnswer(AnswerOption(opponent, DravokLabel(opponent, withTexts)));
         }
-        answers.push_back(Nothing());
+        AddAnswer(Nothing());
         break;
     case UnresolvedAction::Olympics:
-        answers.push_back(YesNo(true, true, Label(withTexts, "ab-pradolet-declare-olympics", GameTextArgs())));
-        answers.push_back(YesNo(false, true, Label(withTexts, "ab-pradolet-dont-declare-olympics", GameTextArgs())));
+        AddAnswer(YesNo(true, true, Label(withTexts, "ab-pradolet-declare-olympics", GameTextArgs())));
+        AddAnswer(YesNo(false, true, Label(withTexts, "ab-pradolet-dont-declare-olympics", GameTextArgs())));
         break;
     case UnresolvedAction::AutonomousTerritory: {
         const int g0 = card ? card->GetGenericEffect(0) : 0;
@@ -474,12 +472,12 @@ void PlayerImage::BuildAnswers(PlayerImage* other, bool withTexts)
         const int g3 = card ? card->GetGenericEffect(3) : 0;
         AnswerOption scienceAnswer = YesNo(true, true, Label(withTexts, "ab-event-gain-sci", GameTextArgs().N(g2)));
         scienceAnswer.science = g2;
-        answers.push_back(scienceAnswer);
-        answers.push_back(Amounts(0, g0, CanGainFully(0, 1), Label(withTexts, "ab-event-gain-res", GameTextArgs().N(g0))));
-        answers.push_back(Amounts(g1, 0, CanGainFully(1, 0), Label(withTexts, "ab-event-gain-food", GameTextArgs().N(g1))));
+        AddAnswer(scienceAnswer);
+        AddAnswer(Amounts(0, g0, CanGainFully(0, 1), Label(withTexts, "ab-event-gain-res", GameTextArgs().N(g0))));
+        AddAnswer(Amounts(g1, 0, CanGainFully(1, 0), Label(withTexts, "ab-event-gain-food", GameTextArgs().N(g1))));
         AnswerOption cultureAnswer = YesNo(true, true, Label(withTexts, "ab-event-gain-cult", GameTextArgs().N(g3)));
         cultureAnswer.culture = g3;
-        answers.push_back(cultureAnswer);
+        AddAnswer(cultureAnswer);
         break;
     }
     default:

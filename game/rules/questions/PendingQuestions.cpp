@@ -14,7 +14,7 @@
 namespace Zov {
 
 namespace {
-QuestionServices s_defaultServices;
+NullQuestionServices s_defaultServices;
 QuestionServices* s_services = nullptr;
 }  // namespace
 

@@ -6,8 +6,8 @@
 // trace's acting player and the achievements reported at once.
 //
 // The session implements this; tests fake it. One process-wide slot holds the
-// services of the running game (main thread only). Without one, the defaults
-// below apply.
+// services of the running game (main thread only). Without one, the null
+// services below answer.
 #include <utility>
 #include <vector>
 
@@ -55,14 +55,22 @@ public:
     virtual bool IsPlayerRemoved(const Player* player) const;
     virtual int GetUnitedNationsCounter(const Player* player) const;
     virtual int GetCardPlacement(const Player* player, const MilitaryCardDefinition* card) const;
-    // The first number of the flag YORL_DRAVOK sets on the chosen opponent
-    virtual int GetDravokCounter() const { return 0; }
+    // The first number of the flag YORL_DRAVOK sets on the chosen opponent:
+    // the round in which he chose
+    virtual int GetDravokCounter() const = 0;
 
     // A text of the "common" table
     virtual Vesk::String GetCommonText(const char* key) const { return Vesk::String(key); }
 };
 
-// The services of the running game; never null (a default one stands in).
+// Without a running game (the opponents' searches, rules tests): no round
+// has begun, so no YORL_DRAVOK flag matches.
+class NullQuestionServices : public QuestionServices {
+public:
+    int GetDravokCounter() const override { return 0; }
+};
+
+// The services of the running game; never null (the null ones stand in).
 QuestionServices& GetQuestionServices();
 // Installs services (none restores the default); returns the previous ones.
 QuestionServices* SetQuestionServices(QuestionServices* services);

@@ -19,8 +19,8 @@ using namespace question_detail;
 void PlayerImage::ListShortageAnswers(bool withLabels, const UnresolvedAction& question)
 {
     if (blueBank == 0) {
-        answers.emplace_back(false, true,
-                             withLabels ? GetQuestionServices().GetCommonText("continue") : Vesk::String(""));
+        AddAnswer(AnswerOption(false, true,
+                             withLabels ? GetQuestionServices().GetCommonText("continue") : Vesk::String("")));
         return;
     }
     const bool foray = IdIs(question.card, CardKey::FORAY);
@@ -35,8 +35,8 @@ void PlayerImage::ListShortageAnswers(bool withLabels, const UnresolvedAction& q
         if (r == previous) continue;
         previous = r;
         if (r < 0) continue;
-        answers.emplace_back(foodAmount, r, true,
-                             Label(withLabels, "ab-event-gain-res+food", GameTextArgs().N(r).N(foodAmount)));
+        AddAnswer(AnswerOption(foodAmount, r, true,
+                             Label(withLabels, "ab-event-gain-res+food", GameTextArgs().N(r).N(foodAmount))));
         if (r == resourcesMax) break;
     }
 }

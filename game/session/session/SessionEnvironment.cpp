@@ -166,6 +166,9 @@ Vesk::String SessionEnvironment::GetCommonText(const char* key) const
     return table ? table->Lookup(Vesk::String(key)) : QuestionServices::GetCommonText(key);
 }
 
+// YORL_DRAVOK's flag names the round of his choice (his aggressions follow in the same turn).
+int SessionEnvironment::GetDravokCounter() const { return m_session.GetRound(); }
+
 // --- turn rules --------------------------------------------------------------------------------
 
 bool SessionEnvironment::IsPassAndPlay() const { return m_session.GetGameKind() == GameSession::kHotSeat; }

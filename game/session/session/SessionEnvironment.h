@@ -74,6 +74,7 @@ public:
     // The session's impact evaluation, not applied (the answer's record gives the culture).
     std::vector<std::pair<Player*, int>> ResolveImpactEvent(const MilitaryCardDefinition* card) const override;
     Vesk::String GetCommonText(const char* key) const override;
+    int GetDravokCounter() const override;
 
     // --- turn rules --------------------------------------------------------------------------
     bool IsPassAndPlay() const override;

@@ -2,6 +2,8 @@
 #include "game/session/states/PoliticsAndActions.h"
 
 #include "game/rules/cards/CardIds.h"
+#include "game/rules/cards/RulesVersion.h"
+#include "game/rules/player/PlayerTable.h"
 #include "game/session/events/GameEvents.h"
 #include "game/session/rules/checks/EventSenderCheck.h"
 #include "game/session/session/SessionEnums.h"
@@ -76,6 +78,10 @@ void GameSession::PoliticsAndActions::SetPhase(int subPhase, bool header, bool u
         if (irmesta && !turnBoard->irmestaUsed) {
             session.GetTrace().Add("IRMESTA_USED");
             turnPlayer->AddFlag(Vesk::String("irmesta"));
+            // The card she looked at counts in his placements from now on.
+            CardInstance* top = GetPlayerTable().GetNextEventCard();
+            if (top && IsRulesRevisionAtLeast(session.GetRulesRevision(), kRevisionIrmestaPeekedEvent))
+                turnPlayer->SetPeekedEventCard(top->GetMilitary());
         }
         turnBoard->irmestaUsed = irmesta;
         // The table's avatar reads the leader from the board's leader slot again.

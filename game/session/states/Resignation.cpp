@@ -7,6 +7,7 @@
 #include "game/rules/cards/CardDatabase.h"
 #include "game/rules/cards/CardIds.h"
 #include "game/rules/cards/MilitaryCardDefinition.h"
+#include "game/rules/cards/RulesVersion.h"
 #include "game/rules/player/Player.h"
 #include "game/rules/player/PlayerTable.h"
 #include "game/rules/transactions/Transaction.h"
@@ -30,16 +31,14 @@ constexpr int kWarCancelCulture = 7;
 constexpr int kAgeIII = 3;
 
 int StrengthOf(const Player* p) { return p && p->GetImage() ? p->GetImage()->strength : 0; }
-// A war's card in play goes to the discard pile of its age.
-void DiscardWarCard(Player& owner, const MilitaryCardDefinition* card)
+// A war's card, held aside by its owner since the declaration, goes to the
+// discard pile of its age. Games of earlier builds looked for it among the
+// played cards, never found it, and left it held aside.
+void DiscardWarCard(GameSession& session, Player& owner, const MilitaryCardDefinition* card)
 {
-    PlayerTable& table = GetPlayerTable();
-    CardInstanceRef face(table.FindPlayedCard(card, false));
-    if (!face) return;
-    table.RemoveBoardMilitary(owner.GetSeatIndex(), face.Get());
-    table.ForgetPlayed(face.Get());
-    face->SetLocation(LocationNone);
-    table.PushMilitaryDiscard(card->GetAge(), face.Get());
+    if (!IsRulesRevisionAtLeast(session.GetRulesRevision(), kRevisionResignedWarCardsDiscarded)) return;
+    CardInstance* held = owner.GetHeldMilitaryCard();
+    if (held && held->GetMilitary() == card) owner.DiscardHeldCard();
 }
 
 // The resignation's own steps while the resigning player still holds his
@@ -54,6 +53,8 @@ public:
     {
         DiscardMilitaryHand();
         CancelWars();
+        // Whatever he still holds aside stays with the session.
+        m_resigning.HandOverHeldCard();
         CancelPacts();
         LeaveTerrorismQuestions();
         EndOlympicGames();
@@ -113,7 +114,7 @@ private:
             if (owner) owner->DropUnresolvedAction(war);
             if (war->target && war->target != owner) war->target->DropUnresolvedAction(war);
             if (!owner) continue;
-            if (card) DiscardWarCard(*owner, card);
+            if (card) DiscardWarCard(m_session, *owner, card);
             owner->AddCulturePoints(kWarCancelCulture);
         }
     }

@@ -724,6 +724,9 @@ private:
     // The pictures of the shown landscape: each its tooltip, and a key per
     // kind of picture that taps the first one.
     void RegisterBoardPictureHints(Duv::HotkeyManager& hotkeys);
+    // YORL_DRAVOK's button on a board: a key target like the other
+    // controls; his panel takes taps, its log drags and scrolls.
+    void RegisterDravokControls(Duv::HotkeyManager& hotkeys);
     // The red cross beside another player's avatar shows or hides his wonder in progress.
     bool OnRedCrossTap(Duv::Component* component, const Vesk::GestureEvent& gesture);
     // The person's tactic token dragged on the zoom's units page: dropped on

@@ -116,7 +116,7 @@ struct GameScene::PlayerParts : public PlayerView, public PlayerAvatar {
     void RemoveLeaderToken() override;
     void ShowEmptyLeaderToken() override;
     void ShowTovarikToken(bool shown) override;
-    void ShowHimejiMark() override;
+    void ShowHimejiMark(bool shown) override;
     void SetPlayer(Player& player) override;
 
     // The player's avatar in the overview (remade with the overview), or null.

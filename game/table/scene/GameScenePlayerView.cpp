@@ -184,10 +184,10 @@ void GameScene::PlayerParts::ShowTovarikToken(bool shown)
     if (Avatar* avatar = FindAvatar()) avatar->ShowTovarikToken(shown);
 }
 
-void GameScene::PlayerParts::ShowHimejiMark()
+void GameScene::PlayerParts::ShowHimejiMark(bool shown)
 {
-    himeji = true;
-    if (Avatar* avatar = FindAvatar()) avatar->ShowHimejiToken(true);
+    himeji = shown;
+    if (Avatar* avatar = FindAvatar()) avatar->ShowHimejiToken(shown);
 }
 
 void GameScene::PlayerParts::SetPlayer(Player& shown)
@@ -267,7 +267,8 @@ void GameScene::PlayerParts::RefreshHand()
     if (!scene.AreTooltipsShown()) return;
     HandHintFacts facts{&session, &player,
                         player.IsLocalPlayer() && player.IsOnTurn() && scene.IsShownPlayer(&player)};
-    hands->RefreshHints(&PlayableFromHand, &facts);
+    // Another player's military cards tell nothing, unless his hand was revealed to this machine.
+    hands->RefreshHints(&PlayableFromHand, &facts, player.IsLocalPlayer() || session.GetRevealedPlayer() == &player);
 }
 
 }  // namespace Zov

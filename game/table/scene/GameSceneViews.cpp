@@ -32,6 +32,8 @@
 #include "game/table/views/board/MapObject.h"
 #include "game/table/views/board/PlayerArea.h"
 #include "game/table/views/board/PlayerTableParts.h"
+#include "framework/ui/scroll/LogArea.h"
+#include "engine/app/input/Gesture.h"
 #include "game/table/views/board/TokenBanks.h"
 #include "game/table/views/detail/CardDetailArea.h"
 #include "game/table/views/faces/CivilCard.h"
@@ -698,7 +700,9 @@ void GameScene::ShowReminderMenu(Duv::Component* component)
 void GameScene::RegisterViewHints()
 {
     Duv::HotkeyManager* hotkeys = Duv::GetHotkeyManager();
-    if (!hotkeys || !m_boardViews || !AreTooltipsShown()) return;
+    if (!hotkeys || !m_boardViews) return;
+    RegisterDravokControls(*hotkeys);
+    if (!AreTooltipsShown()) return;
     constexpr int32_t kDelayMs = 1000;
     if (TokenBanks* banks = GetViewBanks(m_shownPlayer)) {
         const Vesk::String action = m_host->GetTooltip("tooltip_banks_action");
@@ -728,6 +732,25 @@ void GameScene::RegisterViewHints()
             hotkeys->AddHotkeyComponent(reminder, this);
             hotkeys->AddFocusTarget(m_host->GetTooltip(Reminder::TooltipKeyOf(*reminder->GetQuestion()).c_str()),
                                     reminder, this, kDelayMs);
+        }
+    }
+}
+
+void GameScene::RegisterDravokControls(Duv::HotkeyManager& hotkeys)
+{
+    for (Player* player : m_session->GetSeatedPlayers()) {
+        PlayerTableParts* parts = GetViewParts(player);
+        Duv::Component* button = parts ? parts->GetDravokButton() : nullptr;
+        if (!button) continue;
+        button->SetTapIgnored(false);
+        hotkeys.AddHotkeyComponent(button, this);
+        if (Duv::Area* panel = parts->GetDravokPanel()) {
+            panel->SetTapIgnored(false);
+            panel->SetMouseoverIgnored(false);
+        }
+        if (Duv::LogArea* log = parts->GetPrivateLogView()) {
+            log->SetDragIgnored(false);
+            log->AcceptGesture(Vesk::kScrollGestureEvent);
         }
     }
 }

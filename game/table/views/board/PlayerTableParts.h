@@ -86,6 +86,12 @@ public:
 
     // The cameras of the faces that belong to the board (BoardCamera.h): a
     // face lifted off it is turned flat, and back to the board's view.
+    // The faces on the board have no camera of their own: they are drawn
+    // through the plane's one camera, which the zoom tilts and moves for the
+    // whole board at once. A face takes the board's tilt as it joins the
+    // plane and loses it as it leaves; giving each face its own camera would
+    // make every face follow each zoom step. Only the card detail's lifted
+    // copy turns with a camera of its own, so CopyCameraTo has no caller.
     void CopyCameraTo(Vesk::Camera3D* camera) const;
     void FlattenCamera(Vesk::Camera3D* camera) const;
     void RestoreCamera(Vesk::Camera3D* camera) const;

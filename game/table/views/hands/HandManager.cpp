@@ -189,18 +189,20 @@ void HandManager::RefreshCivilCardFaces()
         if (auto* face = dynamic_cast<MyCard*>(card.Get())) face->ShowSmall();
 }
 
-void HandManager::RefreshHints(bool (*playable)(const MyCard& card, int index, void* context), void* context)
+void HandManager::RefreshHints(bool (*playable)(const MyCard& card, int index, void* context), void* context,
+                               bool withMilitary)
 {
     FaceEnvironment& environment = GetFaceEnvironment();
     const bool hints = environment.AreTooltipsEnabled();
-    for (Duv::PlayerHand* fan : {m_civil.Get(), m_military.Get()})
+    for (Duv::PlayerHand* fan : {m_civil.Get(), m_military.Get()}) {
+        const bool hinted = hints && (fan != m_military.Get() || withMilitary);
         for (int i = 0; i < fan->GetCardCount(); ++i) {
             auto* face = dynamic_cast<MyCard*>(fan->GetCard(i));
             if (!face) continue;
             face->SetTapIgnored(false);
             face->SetMouseoverIgnored(false);
             // No hints while a saved game replays or the settings turned them off.
-            if (!hints) continue;
+            if (!hinted) continue;
             environment.RegisterHotkeyComponent(face);
             Vesk::String text = face->IsKindOf(kCivilCardTypeName) ? static_cast<CivilCard*>(face)->GetTooltip()
                                                                    : static_cast<MilitaryCard*>(face)->GetTooltip();
@@ -211,6 +213,7 @@ void HandManager::RefreshHints(bool (*playable)(const MyCard& card, int index, v
             }
             environment.SetFocusHint(face, text);
         }
+    }
 }
 
 }  // namespace Zov

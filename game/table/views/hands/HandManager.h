@@ -51,8 +51,11 @@ public:
     // The fan a card belongs to: civil faces to the civil fan.
     Duv::PlayerHand* FanOf(const Duv::Card* card) const;
     void RefreshCivilCardFaces();
-    // The hints: each card's tooltip, plus the play line when playable says so.
-    void RefreshHints(bool (*playable)(const MyCard& card, int index, void* context), void* context);
+    // The hints: each card's tooltip, plus the play line when playable says
+    // so. The military cards get theirs only when withMilitary (their owner
+    // sits at this machine, or his hand was revealed to it).
+    void RefreshHints(bool (*playable)(const MyCard& card, int index, void* context), void* context,
+                      bool withMilitary);
 
 private:
     Vesk::RefPtr<Duv::PlayerHand> m_civil;

@@ -156,8 +156,10 @@ TEST_F(PlayerImageRecalculateTest, HandColonyLeaderAndTacticMutations)
     EXPECT_FALSE(image.militaryHand[0].takenThisTurn);
 
     image.colonies = {a, b, a};
-    image.RemoveColonyAt(2);  // the first equal entry goes
-    EXPECT_EQ(image.colonies, (std::vector<const MilitaryCardDefinition*>{b, a}));
+    image.RemoveColonyAt(2);  // that very entry, not the first equal one
+    EXPECT_EQ(image.colonies, (std::vector<const MilitaryCardDefinition*>{a, b}));
+    image.RemoveColonyAt(5);
+    EXPECT_EQ(image.colonies.size(), 2u);
     image.RemoveColony(a);
     EXPECT_EQ(image.colonies, (std::vector<const MilitaryCardDefinition*>{b}));
 

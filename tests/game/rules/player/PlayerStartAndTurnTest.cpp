@@ -217,7 +217,7 @@ public:
     void RemoveLeaderToken() override { calls.push_back("remove"); }
     void ShowEmptyLeaderToken() override { calls.push_back("empty"); }
     void ShowTovarikToken(bool shown) override { calls.push_back(shown ? "tovarik on" : "tovarik off"); }
-    void ShowHimejiMark() override { calls.push_back("himeji"); }
+    void ShowHimejiMark(bool shown) override { calls.push_back(shown ? "himeji" : "himeji off"); }
     void SetPlayer(Zov::Player&) override { calls.push_back("set"); }
 };
 

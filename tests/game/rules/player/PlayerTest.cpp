@@ -110,7 +110,7 @@ TEST_F(PlayerTest, UnitedNationsCultureReachesTheAchievementCounter)
     defaults.SetUnitedNationsCulture(nullptr, 5);
     EXPECT_EQ(A().GetUnitedNationsCulture(), 12);
     EXPECT_EQ(B().GetUnitedNationsCulture(), 0);
-    Zov::QuestionServices services;
+    Zov::NullQuestionServices services;
     EXPECT_EQ(services.GetUnitedNationsCounter(&A()), 12);
     EXPECT_EQ(services.GetUnitedNationsCounter(nullptr), 0);
 }

@@ -35,6 +35,7 @@ public:
     std::set<const Player*> live;
     std::vector<std::string> achievements;
     int unCounter = 0;
+    int dravokCounter = 0;
 
     bool IsDigitalRules() const override { return digital; }
     bool IsTutorial() const override { return tutorial; }
@@ -57,6 +58,7 @@ public:
     bool IsPlayerRemoved(const Player*) const override { return false; }
     int GetUnitedNationsCounter(const Player*) const override { return unCounter; }
     int GetCardPlacement(const Player*, const MilitaryCardDefinition*) const override { return 1; }
+    int GetDravokCounter() const override { return dravokCounter; }
 };
 
 // "+" available or "-" not, then Y for affirmative, the type when not a plain

@@ -8,6 +8,7 @@
 #include "game/session/states/EventEvaluation.h"
 #include "game/session/states/PactProposalState.h"
 #include "game/session/states/ShowInfoDialogState.h"
+#include "tests/game/session/EndRulesSupport.h"
 #include "tests/game/session/TurnTestSupport.h"
 
 namespace sessionturn {
@@ -540,6 +541,28 @@ TEST_F(PoliticalActionsTest, YorlDravoksRevealCannotBeUndone)
     EXPECT_EQ(session->GetRevealedPlayer(), nullptr);
     EXPECT_EQ(presenter.Count("military hand closed 1"), 1);
 }
+
+// An aggression won against the opponent YORL_DRAVOK looked at in the same
+// round gives its achievement; in a later round the look no longer counts.
+class DravokAggressionTest : public PoliticalActionsTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(DravokAggressionTest, AWonAggressionOnTheOpponentHeLookedAtGivesItsAchievement)
+{
+    const bool sameRound = GetParam();
+    sessiontest::RecordingServices outcome;
+    Start();
+    ASSERT_NO_FATAL_FAILURE(AskDravoksChoice());
+    Post(new EventSendAnswer(&P(0), 0), 0);
+    ASSERT_TRUE(P(0).HasFlag(Vesk::String::Format("dravok%d-1", startRound)));
+    if (!sameRound) session->SetRound(startRound + 1);
+    // Seat 0 wins a raid on seat 1, resolved as the session resolves one.
+    TransactionRef record(new Transaction());
+    Board(0).ResolveAggression(*record, raid, Board(1), false, 5, true);
+    EXPECT_EQ(outcome.With("value first_aggression ").size(), 1u);
+    EXPECT_EQ(outcome.With("value first_dravok_aggression").size(), sameRound ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(SameRoundOrLater, DravokAggressionTest, ::testing::Bool());
 
 // The look at a hand goes into the log of the machine the chooser sits at. At
 // a hot-seat table every person sits at it: the lines do not depend on who

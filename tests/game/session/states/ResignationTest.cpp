@@ -2,7 +2,11 @@
 // numbered again on the table, the decks of the coming ages fitted to the
 // players left, the announcement, and where the game goes on in each state;
 // and a seat handed to a computer opponent.
+#include <algorithm>
+
 #include "game/rules/cards/CardIds.h"
+#include "game/rules/cards/RulesVersion.h"
+#include "game/rules/transactions/Transaction.h"
 #include "game/session/events/TableEvents.h"
 #include "game/session/states/ColonisationState.h"
 #include "game/session/states/ColonisationUnitSacrificingState.h"
@@ -98,18 +102,21 @@ protected:
     {
         for (const char* id : ids) Board(seat).AddMilitaryCardToHand(Military(id), -1);
     }
-    // A war of owner on target with its card lying on the owner's board.
+    // A war of owner on target, declared as the game declares one: the card
+    // leaves his hand and is held aside until the war is resolved.
     UnresolvedActionRef DeclareWar(int owner, int target)
     {
-        UnresolvedActionRef war(new UnresolvedAction(UnresolvedAction::War, Military("HOLY_WAR"), &P(owner),
-                                                     &P(target), 0));
-        P(owner).AddUnresolvedAction(war.Get(), false);
-        P(target).AddUnresolvedAction(war.Get(), false);
-        CardInstanceRef card = Instance("HOLY_WAR");
-        session->GetTable()->RegisterPlayed(owner, card.Get(), false);
-        session->GetTable()->GetBoard(owner).AddTacticCard(card.Get());
-        m_warCard = card;
-        return war;
+        // First in the hand, on the table and in his board model alike (the
+        // cards Hand gives lie in the model only).
+        const MilitaryCardDefinition* card = Military("HOLY_WAR");
+        session->GetTable()->GetHand(owner).InsertCard(Instance("HOLY_WAR").Get(), 0);
+        Board(owner).AddMilitaryCardToHand(card, 0);
+        TransactionRef record(new Transaction());
+        Board(owner).PlayAggressionOrWar(*record, card, 0, &P(target), nullptr, false);
+        P(owner).ApplyTransaction(record.Get());
+        m_warCard = P(owner).GetHeldMilitaryCard();
+        EXPECT_TRUE(m_warCard);
+        return Board(owner).wars.empty() ? UnresolvedActionRef() : Board(owner).wars.back();
     }
     std::string Kind() { return CurrentKind(); }
     // The state the game goes on in once the announcement is closed.
@@ -254,14 +261,22 @@ INSTANTIATE_TEST_SUITE_P(Hands, MilitaryHandTest,
                                            HandCase{{"RAID_1"}, "1|age1"}, HandCase{{"REMINDER", "RAID_2"}, ""},
                                            HandCase{{}, ""}));
 
-TEST_F(ResignTest, WarsOfTheResigningPlayerAreCancelledWithCultureForTheirOwners)
+// The war cards go to the discard pile of their age; games of earlier builds
+// left them held aside, and the resigning player's then stays with the session.
+class ResignWarsTest : public ResignTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ResignWarsTest, WarsOfTheResigningPlayerAreCancelledWithCultureForTheirOwners)
 {
+    config->rulesRevision = GetParam();
+    const bool discarded = GetParam() >= kRevisionResignedWarCardsDiscarded;
     StartGame(3, 2);
     Board(0).culture = 5;
     Board(1).culture = 1;
     UnresolvedActionRef onHim = DeclareWar(0, 1);
     CardInstanceRef firstCard = m_warCard;
     UnresolvedActionRef his = DeclareWar(1, 2);
+    CardInstanceRef hisCard = m_warCard;
+    ASSERT_TRUE(onHim && his);
     Player* resigned = Resign(1);
     EXPECT_TRUE(Board(0).wars.empty());
     EXPECT_TRUE(Board(2).wars.empty());
@@ -270,12 +285,22 @@ TEST_F(ResignTest, WarsOfTheResigningPlayerAreCancelledWithCultureForTheirOwners
     EXPECT_EQ(resigned->GetImage()->culture, 8);  // as the owner of his own war
     // Last declared first; the owner's trace number once the seats are numbered again.
     EXPECT_EQ(TraceOf("RES_CANCELW"), (std::vector<std::string>{"-1 RES_CANCELW 1202 1", "-1 RES_CANCELW 1202 0"}));
-    EXPECT_TRUE(session->GetTable()->GetPlayedCards().empty());
-    EXPECT_EQ(session->GetTable()->GetDeck(2).GetCardCount(), 2);
-    EXPECT_EQ(firstCard->GetLocation(), LocationNone);
+    EXPECT_FALSE(resigned->GetHeldMilitaryCard());
+    EXPECT_EQ(P(0).GetHeldMilitaryCard(), discarded ? nullptr : firstCard.Get());
+    EXPECT_EQ(session->GetTable()->GetDeck(2).GetCardCount(), discarded ? 2 : 0);
+    EXPECT_EQ(hisCard->GetLocation(), discarded ? LocationNone : LocationSession);
+    if (discarded) {
+        // Every player knows where they lie: they went face up.
+        const auto& known = P(2).GetKnownDiscards();
+        for (const CardInstanceRef& card : {firstCard, hisCard})
+            EXPECT_NE(std::find(known.begin(), known.end(), card), known.end());
+    }
     EXPECT_TRUE(Logged("log-resign-war-canceled|" + Name(&P(0))));
     EXPECT_TRUE(Logged("log-resign-war-canceled-culture|" + Name(&P(0))));
 }
+
+INSTANTIATE_TEST_SUITE_P(ByRevision, ResignWarsTest,
+                         ::testing::Values(kRevisionResignedWarCardsDiscarded - 1, kNewestRulesRevision));
 
 TEST_F(ResignTest, PactsWithTheResigningPlayerAreCancelledOnBothBoards)
 {

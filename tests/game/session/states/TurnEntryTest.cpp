@@ -3,6 +3,7 @@
 // leader gains; the war declared in the previous turn; and the opening
 // record that cannot be undone.
 #include "game/rules/cards/CardIds.h"
+#include "game/rules/cards/RulesVersion.h"
 #include "game/session/states/PoliticsAndActions.h"
 #include "game/session/states/StateFlow.h"
 #include "tests/game/rules/image/PlayerImageTestSupport.h"
@@ -187,6 +188,44 @@ TEST_F(TurnEntryTest, IrmestasLookAtTheEventsIsRecordedOncePerRevealedEvent)
     EXPECT_EQ(irmestaLines(), 2);
     EXPECT_FALSE(P(1).HasFlag(Vesk::String("irmesta")));
     EXPECT_FALSE(P(1).GetImage()->irmestaUsed);
+}
+
+// The event card IRMESTA_OF_TULM looks at counts in her player's placements
+// (2, and 3 with a card he placed himself); games of earlier builds did not
+// count it.
+TEST_F(TurnEntryTest, IrmestasLookCountsTheTopEventInHerPlayersPlacements)
+{
+    LoadMilitaryCards(kTurnEntryCards);
+    const struct {
+        int revision;
+        bool placedByHim;
+        int placement;
+    } cases[] = {
+        {kNewestRulesRevision, false, 2},
+        {kNewestRulesRevision, true, 3},
+        {kRevisionIrmestaPeekedEvent - 1, false, 0},
+        {kRevisionIrmestaPeekedEvent - 1, true, 1},
+    };
+    bool first = true;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "revision " << c.revision << " placed " << c.placedByHim);
+        if (!first) RenewSession();
+        first = false;
+        config->rulesRevision = c.revision;
+        SetUpGame(2);
+        session->SetRound(3);
+        CardInstanceRef top = Instance("RAIDERS");
+        CardInstanceRef below = Instance("INTERNATIONAL_AGREEMENT");
+        DeckModel& events = session->GetTable()->GetEventBoard().GetCurrentDeck();
+        events.AddCardOnTop(below.Get());
+        events.AddCardOnTop(top.Get());
+        if (c.placedByHim) P(0).AddPlacedEventCard(top.Get());
+        P(0).GetImage()->leader = cards.Leader(CardIds::IRMESTA_OF_TULM);
+        ASSERT_EQ(Enter().GetSubPhase(), Phase::Politics);
+        EXPECT_EQ(P(0).GetCardPlacement(Military("RAIDERS")), c.placement);
+        EXPECT_EQ(P(0).GetCardPlacement(Military("INTERNATIONAL_AGREEMENT")), 0);
+        EXPECT_EQ(P(1).GetCardPlacement(Military("RAIDERS")), 0);
+    }
 }
 
 TEST_F(TurnEntryTest, TheActionsPhaseRecalculatesTheTurnPlayersBoardUnlessUndone)

@@ -11,11 +11,13 @@
 #include "engine/core/StringManager.h"
 #include "framework/ui/core/Label.h"
 #include "framework/ui/scroll/LogArea.h"
+#include "game/rules/cards/CardKeys.h"
 #include "game/rules/cards/CardTexts.h"
 #include "game/rules/cards/CardDefinition.h"
 #include "game/rules/cards/MilitaryCardDefinition.h"
 #include "game/rules/image/PlayerImage.h"
 #include "game/rules/image/UnresolvedAction.h"
+#include "game/rules/transactions/Transaction.h"
 #include "game/table/input/Reminders.h"
 #include "game/table/views/board/MapObject.h"
 #include "game/table/views/board/PlayerArea.h"
@@ -445,6 +447,100 @@ TEST_F(GameScenePlayerViewTest, TheOlympicTokenFollowsTheDeclaration)
 // medal stands beside the ratings and opens that card, shines while the shown
 // player has developed enough this turn to earn it, and goes when the
 // replacement is taken back.
+// A completed HIMEJI_CASTLE marks the avatar whatever leader marks it
+// carries. Ravaged, the board shows the ravaged card with its crumbled
+// picture and the mark goes; taken back, both come back.
+TEST_F(GameScenePlayerViewTest, ARavagedWonderChangesItsFaceAndPictureAndTheCastleItsMark)
+{
+    Zov::Player* person = Person();
+    Zov::PlayerImage& image = *person->GetImage();
+    image.leader = Civil("TOVARIK");  // his own mark would come first
+    const Zov::CardDefinition* castle = Civil("HIMEJI_CASTLE");
+    const Zov::CardDefinition* ravaged = Civil("HIMEJI_CASTLE_RAVAGED");
+    ASSERT_TRUE(castle && ravaged);
+    Zov::CardInstanceRef face(new Zov::CardInstance(castle));
+    Table().GetHand(0).AddCivilCard(face.Get());
+    image.AddCardToHand(castle, false, -1);
+    Zov::TransactionRef build(new Zov::Transaction());
+    build->AddPlayWonderFromHand(castle).AddBuildWonderStages(1).AddCompleteWonder();
+    person->ApplyTransaction(build.Get());
+    Frame(0);
+    ASSERT_TRUE(image.HasWonder(Zov::CardKey::HIMEJI_CASTLE));
+    EXPECT_TRUE(Shown(AvatarOf(person)->GetHimejiToken())) << "completed under TOVARIK";
+
+    Zov::PlayerArea* board = scene->GetViewParts(person)->GetBoard();
+    ASSERT_TRUE(board);
+    const auto pictureOf = [&](const Zov::CardDefinition* card) -> Zov::MapObject* {
+        for (const auto& o : board->GetMapObjects())
+            if (o->GetCivilDefinition() == card) return o.Get();
+        return nullptr;
+    };
+    Zov::TransactionRef ravage(new Zov::Transaction());
+    ravage->AddRavageWonder(castle);
+    person->ApplyTransaction(ravage.Get());
+    Frame(0);
+    EXPECT_EQ(ravaged, Zov::CivilOf(scene->GetViewFace(face.Get())));
+    ASSERT_TRUE(pictureOf(ravaged));
+    EXPECT_EQ(nullptr, pictureOf(castle));
+    EXPECT_EQ("wonder_crumbled", pictureOf(ravaged)->GetPictureKind());
+    EXPECT_FALSE(Shown(AvatarOf(person)->GetHimejiToken()));
+    person->RefreshView();
+    EXPECT_FALSE(Shown(AvatarOf(person)->GetHimejiToken())) << "no view refresh brings it back";
+
+    ASSERT_EQ(ravage.Get(), person->Undo());
+    Frame(0);
+    EXPECT_EQ(castle, Zov::CivilOf(scene->GetViewFace(face.Get())));
+    ASSERT_TRUE(pictureOf(castle));
+    EXPECT_EQ("wonder", pictureOf(castle)->GetPictureKind());
+    EXPECT_TRUE(Shown(AvatarOf(person)->GetHimejiToken()));
+}
+
+// Another player's military cards tell nothing under the pointer until his
+// hand is revealed to this machine; his civil cards and the person's own
+// military cards do.
+TEST_F(GameScenePlayerViewTest, AnotherPlayersMilitaryCardsTellNothingUntilHisHandIsRevealed)
+{
+    UseShippedHotkeys();
+    Zov::Player* other = session->GetPlayerAt(1);
+    other->AddMilitaryCardToHand(Military("RAID_1"));
+    Person()->AddMilitaryCardToHand(Military("RAID_1"));
+    session->RefreshTable();
+    Frame(0);
+    Zov::HandManager* hands = scene->GetViewParts(other)->GetHands();
+    Zov::HandManager* own = scene->GetViewParts(Person())->GetHands();
+    ASSERT_TRUE(hands && own && hands->GetMilitaryCardCount() > 0 && own->GetMilitaryCardCount() > 0);
+    Duv::Card* hidden = hands->GetMilitaryCard(hands->GetMilitaryCardCount() - 1);
+    EXPECT_EQ("", HintOf(hidden));
+    EXPECT_NE("", HintOf(own->GetMilitaryCard(own->GetMilitaryCardCount() - 1)));
+    if (hands->GetCivilCardCount() > 0) EXPECT_NE("", HintOf(hands->GetCivilCard(0)));
+    session->SetRevealedPlayer(other);
+    session->RefreshTable();
+    Frame(0);
+    EXPECT_NE("", HintOf(hidden)) << "revealed to this machine";
+    shipped->HideTooltip();
+    shipped->SetTooltipLabel(nullptr);
+}
+
+// YORL_DRAVOK's button on the board of the opponent he looked at answers the
+// pointer like the table's other controls.
+TEST_F(GameScenePlayerViewTest, YorlDravoksButtonIsAControlOfTheTable)
+{
+    Zov::Player* other = session->GetPlayerAt(1);
+    Person()->GetImage()->leader = Civil("YORL_DRAVOK");
+    session->SetRevealedPlayer(other);
+    session->RefreshTable();
+    Frame(0);
+    Zov::PlayerTableParts* parts = scene->GetViewParts(other);
+    ASSERT_TRUE(parts && parts->GetDravokButton());
+    Duv::Component* button = parts->GetDravokButton();
+    Vesk::MouseoverGestureEvent hover;
+    hover.SetType(Vesk::kMouseoverStartGestureEvent);
+    Duv::GetHotkeyManager()->OnHoverGesture(scene.Get(), &hover, button);
+    EXPECT_TRUE(button->HasEffect("highlight")) << "among the hotkey components";
+    hover.SetType(Vesk::kMouseoverEndGestureEvent);
+    Duv::GetHotkeyManager()->OnHoverGesture(scene.Get(), &hover, button);
+}
+
 TEST_F(GameScenePlayerViewTest, GolstavsMedalFollowsTheCardTheTableKeepsForHim)
 {
     Answers answers;
