@@ -269,6 +269,8 @@ std::unique_ptr<Jex> Jex::FromSettings()
 void Jex::OnStoreSignedIn(int32_t, void* adapter)
 {
     auto* self = static_cast<Jex*>(adapter);
+    // The registry keeps its signed-in marker by these.
+    self->NotifySignedIn();
     const auto observers = self->m_observers;
     for (const auto& [function, user] : observers)
         if (function) function(user);
@@ -282,7 +284,12 @@ bool Jex::SignIn()
     return !HasError();
 }
 
-bool Jex::SignOut() { return JexStoreSignOut(); }
+bool Jex::SignOut()
+{
+    if (!JexStoreSignOut()) return false;
+    NotifySignedOut();
+    return true;
+}
 
 void Jex::UnlockAchievement(Achievement& achievement, int32_t)
 {

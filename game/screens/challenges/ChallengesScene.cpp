@@ -442,7 +442,10 @@ void ChallengesScene::ApplyUIScale(float scale)
         const float cw = close->GetWidth() * s;
         const Duv::Component* window = close->GetParent();
         const float ww = window ? window->GetWidth() : W;
-        close->SetPosition(ww - cw / 4 - cw, cw / 4);
+        // Its corner a quarter of its width in from the window's; a button
+        // placed by its centre stands half its width further in.
+        const float half = close->IsByCenter() ? cw / 2 : 0;
+        close->SetPosition(ww - cw / 4 - cw + half, cw / 4 + half);
     }
     if (m_listCanvas) {
         const float ls = 1 - (1 - s) / 2;

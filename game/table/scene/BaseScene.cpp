@@ -1,6 +1,7 @@
 #include "game/table/scene/BaseScene.h"
 
 #include "game/table/widgets/Sounds.h"
+#include "game/table/widgets/Window.h"
 
 #include "engine/app/app/BaseGame.h"
 #include "engine/app/input/Gesture.h"
@@ -14,7 +15,7 @@ const char kGameBaseSceneTypeName[] = "BaseScene";
 namespace {
 
 constexpr float kOverlaySeconds = 0.4f;
-constexpr float kWindowWidth = 1200.0f, kWindowHeight = 900.0f, kCloseSize = 80.0f;
+constexpr float kWindowWidth = 1200.0f, kWindowHeight = 900.0f;
 
 }  // namespace
 
@@ -35,16 +36,11 @@ BaseScene::~BaseScene()
 
 Vesk::RefPtr<Duv::Area> BaseScene::MakeOverlayWindow(Vesk::RefPtr<Duv::Component>& closeButton)
 {
-    Vesk::RefPtr<Duv::Area> window(new Duv::Area(236, 221, 192, 255));
+    Vesk::RefPtr<Window> window(new Window(kWindowWidth, kWindowHeight, true));
     window->SetName("overlayWindow");
-    window->SetSize(kWindowWidth, kWindowHeight);
-    Vesk::RefPtr<Duv::Area> close(new Duv::Area("common/close_frame.png", Duv::kBackgroundImage));
+    Vesk::RefPtr<Duv::Area> close = window->GetCloseButton();
     close->SetName("closeButton");
-    close->SetSize(kCloseSize, kCloseSize);
-    close->SetPosition(kWindowWidth - kCloseSize - 10, 10);
-    close->SetTapIgnored(false);
     SetLayers(close, 7);
-    window->AddChild(close);
     closeButton = close.Get();
     return window;
 }
@@ -156,12 +152,12 @@ void BaseScene::FitOverlayWindowToScreen()
 
 void BaseScene::PlaceCloseButtonTopRight()
 {
-    if (!m_closeButton || !m_window || !m_content) return;
+    auto* window = dynamic_cast<Window*>(m_window.Get());
+    if (!m_closeButton || !window || !m_content) return;
     Duv::Game* game = Duv::Game::Get();
-    const float scale = game ? game->GetUIScale() : 1.0f;
-    m_closeButton->SetScale(scale, scale);
+    window->SetCloseButtonScale(game ? game->GetUIScale() : 1.0f);
+    // Above the content the scene put into the window.
     m_closeButton->RemoveFromParent();
-    m_closeButton->SetPosition(m_content->GetWidth() - m_closeButton->GetWidth() * scale - 10, 10);
     m_window->AddChild(m_closeButton);
 }
 

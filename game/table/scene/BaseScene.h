@@ -52,12 +52,10 @@ public:
     Duv::Component* GetCloseButton() const { return m_closeButton.Get(); }
     Duv::StringManager* GetCommonStrings() const { return m_commonStrings.Get(); }
 
-protected:
-    // The framed window with its close button; the game's window widget
-    // takes this place when it is there.
-    virtual Vesk::RefPtr<Duv::Area> MakeOverlayWindow(Vesk::RefPtr<Duv::Component>& closeButton);
-
 private:
+    // The game's framed window with its close button.
+    Vesk::RefPtr<Duv::Area> MakeOverlayWindow(Vesk::RefPtr<Duv::Component>& closeButton);
+
     Vesk::RefPtr<Duv::Area> m_content;
     Vesk::RefPtr<Duv::Area> m_window;
     Vesk::RefPtr<Duv::Component> m_closeButton;

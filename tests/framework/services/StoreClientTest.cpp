@@ -111,6 +111,23 @@ TEST_F(StoreClientTest, SignsInAndUnlocksTheCompletedAchievementsUnderTheirNames
     EXPECT_EQ(Duv::kJexStatsNone, Duv::JexStoreGetStatsState());
 }
 
+// Registered as the game registers it, the store's sign-in and the person's
+// sign-out keep the registry's signed-in marker.
+TEST_F(StoreClientTest, TheRegisteredStoreSignsTheRegistryInAndOut)
+{
+    Duv::GameSocialServices registry;
+    auto owned = std::make_unique<Duv::Jex>(CIV_FAKE_STORE_LIBRARY, "12345678901234567", "cafe");
+    Duv::Jex* store = owned.get();
+    ASSERT_TRUE(registry.Register(std::move(owned)));
+    EXPECT_FALSE(Vesk::File::Exists(Duv::kSocialSignedInMarker));
+    Pump(1);
+    ASSERT_TRUE(Duv::JexStoreIsSignedIn());
+    EXPECT_TRUE(Vesk::File::Exists(Duv::kSocialSignedInMarker)) << "the store's sign-in reached the registry";
+    EXPECT_TRUE(store->SignOut());
+    EXPECT_FALSE(Vesk::File::Exists(Duv::kSocialSignedInMarker));
+    EXPECT_FALSE(store->SignOut()) << "nobody left to sign out";
+}
+
 TEST_F(StoreClientTest, NamesWaitForASignedInUser)
 {
     store.script(1, 0, 1, 1, 0);

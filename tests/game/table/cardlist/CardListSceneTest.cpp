@@ -13,6 +13,7 @@
 #include "engine/app/render/RenderDevice.h"
 #include "engine/app/render/Texture.h"
 #include "engine/app/render/TextureCensus.h"
+#include "game/table/widgets/Window.h"
 #include "engine/app/resources/ResourceManager.h"
 #include "framework/ui/cards/CardDeck.h"
 #include "framework/ui/scroll/UIScrollArea.h"
@@ -356,6 +357,15 @@ TEST_F(CardListSceneTest, DeckTapsOpenSwitchAndCloseTheOverviewThroughTheRouter)
     EXPECT_EQ(age + 7, opened->GetSelectedTab());
     EXPECT_TRUE(scene->IsInputBlocked()) << "the table waits beneath";
     EXPECT_FALSE(opened->GetShownCivilFaces().empty());
+    // The game's framed window, its close button at the game's UI scale in its corner.
+    auto* window = dynamic_cast<Zov::Window*>(opened->GetOverlayWindow());
+    ASSERT_TRUE(window);
+    ASSERT_EQ(window->GetCloseButton().Get(), opened->GetCloseButton());
+    const float ui = Duv::Game::Get()->GetUIScale();
+    EXPECT_FLOAT_EQ(ui, opened->GetCloseButton()->GetScaleX());
+    EXPECT_FLOAT_EQ(window->GetWidth() - 0.75f * ui * Zov::kWindowCloseSize, opened->GetCloseButton()->GetX());
+    EXPECT_EQ(window, opened->GetCloseButton()->GetParent());
+    EXPECT_EQ(opened->GetCloseButton(), window->GetChildren().back().Get()) << "above the list's content";
 
     // The list's tab of the military deck switches to it; the deck's tab again closes the list.
     ClickOn(opened->GetTab(age + 3));
