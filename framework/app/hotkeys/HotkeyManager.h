@@ -70,7 +70,9 @@ public:
     bool RemoveKeyListener(UIListener* listener);
     const std::vector<UIComponent*>* GetFocusChain(const void* group) const;
     size_t GetKeyListenerCount() const { return m_keyListeners.size(); }
-    // The scene whose chain Tab walks instead of the current scene's.
+    // The scene whose chain Tab walks instead of the current scene's. Every
+    // screen of this game that takes the keyboard is the current scene while
+    // it is shown, so none sets it: it stays null and Tab walks that scene.
     void SetTabScene(Vesk::BaseScene* scene) { m_tabScene = scene; }
     Vesk::BaseScene* GetTabScene() const { return m_tabScene.Get(); }
 

@@ -1280,7 +1280,9 @@ void MenuScene1::OpenStatisticsScene()
     if (!m_statisticsScene) m_statisticsScene = new StatisticsScene();
     if (game->FindScene(kStatisticsSceneTypeName)) return;
     game->PushScene(m_statisticsScene.Get());
-    m_statisticsScene->Show(true);
+    m_statisticsScene->Show(true, this);
+    // No taps for the menu under the screen; the screen resumes it.
+    Pause();
 }
 
 void MenuScene1::OpenSettingsScene(bool languageTab)

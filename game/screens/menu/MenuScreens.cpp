@@ -33,8 +33,11 @@ constexpr const char* kWarnings[] = {"warn_message_internet", "warn_message_soon
 void MenuScene1::CloseStatisticsScene()
 {
     Duv::Game* game = Duv::Game::Get();
-    if (game && m_statisticsScene) game->RemoveScene(m_statisticsScene.Get());
+    if (!m_statisticsScene) return;
+    if (game) game->RemoveScene(m_statisticsScene.Get());
     m_statisticsScene.Reset();
+    // The menu paused itself under the screen.
+    Resume();
 }
 
 void MenuScene1::OpenRules()

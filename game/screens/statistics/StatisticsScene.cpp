@@ -52,12 +52,35 @@ StatisticsFilterAdapter::StatisticsFilterAdapter(const std::vector<Duv::PreviewI
 
 void StatisticsFilterAdapter::FillItemView(Duv::Component* view, const Duv::PreviewItem& entry, int32_t index)
 {
-    // The icon as the base shows it; the caption is the entry's text, not its key.
+    // The icon as the base shows it; the caption is the entry's text, not its
+    // key, small enough for the longest filter and shrunk only when it must.
     SettingsAdapter::FillItemView(view, entry, index);
-    if (auto* area = dynamic_cast<SettingsArea*>(view)) {
-        area->GetCaption()->SetFitMode(Duv::UITextArea::kFitShrinkText);
-        area->GetCaption()->SetText(entry.caption.CStr());
-    }
+    auto* area = dynamic_cast<SettingsArea*>(view);
+    if (!area) return;
+    Duv::UITextArea* caption = area->GetCaption();
+    // Top 16, right 40, bottom 25 and left 80, clear of the icon: read as
+    // left, top, right, bottom the button has no room left for its text.
+    caption->SetPadding(16, 40, 25, 80);
+    if (Duv::BMLabel* label = caption->GetLabel()) label->SetFontSize(20);
+    caption->SetFitMode(Duv::UITextArea::kFitShrinkIfOverflow);
+    caption->SetText(entry.caption.CStr());
+}
+
+void StatisticsFilterAdapter::FillPreview(Duv::Component* view, const Duv::PreviewItem& entry, int32_t index)
+{
+    SettingsAdapter::FillPreview(view, entry, index);
+    auto* detail = dynamic_cast<SettingsDetailArea*>(view);
+    if (!detail) return;
+    // A filter has no description: its title stands alone in the middle.
+    detail->GetSeparator()->SetVisible(false);
+    Duv::UITextArea* title = detail->GetTitle();
+    if (Duv::BMLabel* label = title->GetLabel()) label->SetVAlign(Duv::BMLabel::kAlignMiddle);
+    title->SetPadding(0, 0, 0, 0);
+    Duv::Area* background = detail->GetBackground();
+    const float scale = background->GetScaleX() > 0 ? background->GetScaleX() : 1.0f;
+    title->SetByCenter(true);
+    title->SetPosition((view->GetWidth() / 2 - background->GetX()) / scale,
+                       (view->GetHeight() / 2 - background->GetY()) / scale);
 }
 
 StatisticsScene::StatisticsScene() = default;
@@ -124,7 +147,7 @@ void StatisticsScene::BuildLayout()
     m_listContainer->SetSize(m_root->GetWidth(), m_root->GetHeight());
     m_listContainer->SetPosition(0, 0);
     m_listContainer->SetVisible(false);
-    m_listContainer->SetDrawLayer(8);
+    SetLayers(m_listContainer.Get(), 8);
     for (int filter = 0; filter < kFilters; ++filter) {
         Duv::UIDropdown* dropdown = m_dropdowns[filter].Get();
         if (!dropdown) continue;
@@ -185,12 +208,13 @@ void StatisticsScene::HideWebViews()
     if (m_page) m_page->HideBoth();
 }
 
-void StatisticsScene::Show(bool show)
+void StatisticsScene::Show(bool show, Vesk::BaseScene* menu)
 {
     ScreenHost* host = ScreenHost::Get();
     if (show) {
         if (host) host->ReportUsage("ST");
         m_shown = true;
+        m_menu = menu;
         if (m_root) m_root->SetVisible(true);
         return;
     }
@@ -208,17 +232,17 @@ void StatisticsScene::Close()
     HideWebViews();
     Vesk::RefPtr<StatisticsScene> hold(this);
     if (Duv::Game* game = Duv::Game::Get()) game->RemoveScene(this);
+    // The menu paused itself under the screen.
+    if (Vesk::BaseScene* menu = m_menu.Get()) menu->Resume();
+    m_menu = nullptr;
 }
 
 bool StatisticsScene::OnEvent(Vesk::GestureAccepter* sender, Vesk::GestureEvent* event)
 {
     if (event && event->IsKindOf(Vesk::kTapGestureEvent)) {
         if (m_background && sender == m_background.Get()) return true;
-        if (m_root && sender == m_root.Get()) {
-            // Beside the panel: the screen closes.
-            Close();
-            return true;
-        }
+        // Beside the panel: the screen closes, and the tap goes on as any other.
+        if (m_root && sender == m_root.Get()) Close();
     }
     return Duv::Scene::OnEvent(sender, event);
 }

@@ -29,6 +29,7 @@ class StatisticsFilterAdapter : public SettingsAdapter {
 public:
     explicit StatisticsFilterAdapter(const std::vector<Duv::PreviewItem>& entries);
     void FillItemView(Duv::Component* view, const Duv::PreviewItem& entry, int32_t index) override;
+    void FillPreview(Duv::Component* view, const Duv::PreviewItem& entry, int32_t index) override;
 };
 
 class StatisticsScene : public Duv::Scene {
@@ -49,8 +50,9 @@ public:
     bool OnEvent(Vesk::GestureAccepter* sender, Vesk::GestureEvent* event) override;
     bool OnUIEvent(Duv::Component* sender, Vesk::GestureEvent* event) override;
     bool OnBackPressed() override;
-    // Shown over the menu, or closed.
-    void Show(bool show);
+    // Shown over the menu, which pauses meanwhile and is resumed at the
+    // close; or closed.
+    void Show(bool show, Vesk::BaseScene* menu = nullptr);
     void HideWebViews();
     // Counts the records that pass the filters, writes the page and shows it.
     void RefreshTotals();
@@ -77,6 +79,7 @@ private:
     Vesk::RefPtr<Duv::Area> m_listContainer;
     Vesk::RefPtr<Duv::UITextArea> m_title;
     Vesk::RefPtr<Duv::UITextButton> m_back;
+    Vesk::SoftRef<Vesk::BaseScene> m_menu;
     bool m_firstBuild = true;
     bool m_shown = false;
     StatisticsFilters m_filters;

@@ -95,6 +95,8 @@ public:
         bool m_revealComplete = true;
         int m_arrowKind = 0;
         bool m_darkArrow = false;
+        // No arrow towards a component the table does not show (the row while the zoom is open).
+        bool m_pointsAtShown = true;
     };
 
     TutorialTools(GameScene& scene, GameSession& session);

@@ -474,7 +474,7 @@ void Tutorial::RunChapter9()
             SpeakPlaced("tut-round9-opp-defense", "up");
             ClearEmphases();
             SpeakPlaced("tut-round9-opp-defense1", "up");
-            for (int i = 0; i < 3; ++i) EmphasizeAfter(600.0f + 300 * i, t.DialogChosenCard(i), slotSide);
+            for (int i = 0; i < 3; ++i) EmphasizeAfter(600.0f + 300 * i, t.DefenceSlot(i), slotSide);
             EmphasizeAfterOffset(600, t.ActionsPanel(), kAbove, -104, 100);
             EmphasizeAfterOffset(900, t.ActionsPanel(), kAbove, -43, 100);
             EmphasizeAfterOffset(1200, t.ActionsPanel(), kAbove, 18, 100);
@@ -493,7 +493,7 @@ void Tutorial::RunChapter9()
             EmphasizeAfter(800, t.DialogHandCard(3), kAbove);
             SpeakPlaced("tut-round9-opp-defense6", "up");
             ClearEmphases();
-            for (int i = 0; i < 3; ++i) EmphasizeAfter(300.0f + 300 * i, t.DialogChosenCard(i), slotSide);
+            for (int i = 0; i < 3; ++i) EmphasizeAfter(300.0f + 300 * i, t.DefenceSlot(i), slotSide);
             SpeakPlaced("tut-round9-opp-defense7", "up");
             ClearEmphases();
             SpeakPlaced("tut-round9-opp-defense8", "up");

@@ -427,12 +427,6 @@ int TutorialElements::CivilHandCount() const
     return local && local->GetImage() ? int(local->GetImage()->civilHand.size()) : 0;
 }
 
-int TutorialElements::MilitaryHandCount() const
-{
-    Player* local = LocalPlayer();
-    return local && local->GetImage() ? int(local->GetImage()->militaryHand.size()) : 0;
-}
-
 Duv::Component* TutorialElements::Overview(const Player* player) const
 {
     PlayersOverview* overview = m_scene.GetViewOverview();
@@ -599,12 +593,10 @@ Duv::Component* TutorialElements::DialogHandCard(int index) const
     return hand && index >= 0 && index < hand->GetCardCount() ? hand->GetCard(index) : nullptr;
 }
 
-Duv::Component* TutorialElements::DialogChosenCard(int index) const
+Duv::Component* TutorialElements::DefenceSlot(int index) const
 {
-    auto* dialog = dynamic_cast<DialogWithMilitaryHand*>(LastDialog());
-    Duv::PlayerHand* hand = dialog ? dialog->GetSelection() : nullptr;
-    if (!hand) return nullptr;
-    return index >= 0 && index < hand->GetCardCount() ? static_cast<Duv::Component*>(hand->GetCard(index)) : hand;
+    auto* dialog = dynamic_cast<PlayDefenseCardsDialog*>(LastDialog());
+    return dialog ? dialog->GetDefenceSlot(index) : nullptr;
 }
 
 Duv::Component* TutorialElements::DefenceAttackMark() const

@@ -122,7 +122,6 @@ public:
     // The local player's civil hand card of that building kind and age.
     Duv::Card* HandCardOfKind(int kind, int age) const;
     int CivilHandCount() const;
-    int MilitaryHandCount() const;
     // A player's entry of the players overview (the avatar).
     Duv::Component* Overview(const Player* player) const;
     Duv::Component* OwnOverview() const { return Overview(LocalPlayer()); }
@@ -165,9 +164,9 @@ public:
 
     // --- the dialogs (the table's last queued one) ----------------------------------------------
     Duv::Component* LastDialog() const;
-    // The i-th card of a dialog's military hand, and of its chosen cards.
+    // The i-th card of a dialog's military hand, and the defence's i-th slot.
     Duv::Component* DialogHandCard(int index) const;
-    Duv::Component* DialogChosenCard(int index) const;
+    Duv::Component* DefenceSlot(int index) const;
     // The defence against an aggression: its attack and its defence marks.
     Duv::Component* DefenceAttackMark() const;
     Duv::Component* DefenceOwnMark() const;

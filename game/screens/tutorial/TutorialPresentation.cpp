@@ -51,6 +51,14 @@ Duv::Vec2f AnchorOf(Duv::Component& target)
     return target.DisplayedLocalToWorld(0, 0);
 }
 
+// Drawn at all: the component and every parent visible.
+bool IsShown(const Duv::Component& component)
+{
+    for (const Duv::Component* c = &component; c; c = c->GetParent())
+        if (!c->IsVisible()) return false;
+    return true;
+}
+
 // The frames' sides: below, above, left, right, and their outward directions.
 constexpr float kOutward[4][2] = {{0, 1}, {0, -1}, {-1, 0}, {1, 0}};
 const char* const kFrameImages[4] = {"emph-bottom.png", "emph-top.png", "emph-left.png", "emph-right.png"};
@@ -85,6 +93,7 @@ void TutorialTools::SpeakingBubble::PointAt(TutorialTools& tutorial, Duv::Compon
         return;
     }
     if (target) p = AnchorOf(*target);
+    m_pointsAtShown = !target || IsShown(*target);
     const bool detail = scene.GetDetailCard() != nullptr;
     m_darkArrow = detail;
     if (!placement.IsEmpty()) {
@@ -194,6 +203,7 @@ void TutorialTools::SpeakingBubble::Show(Duv::Component& root, float x, float y,
 
     m_arrow = new Duv::Area(TutorialImage(ArrowImage(k, m_darkArrow)).CStr(), Duv::kBackgroundImage);
     m_arrow->SetName("bubbleArrow");
+    m_arrow->SetVisible(m_pointsAtShown);
     if (m_arrow->GetWidth() <= 0 || m_arrow->GetHeight() <= 0) m_arrow->SetSize(90, 90);
     const float aw = m_arrow->GetWidth();
     const float W = panelWidth, H = panelHeight;
@@ -291,6 +301,16 @@ void Tutorial::ShowSpeech(Duv::Component* target, const Vesk::String& text, cons
     }
     m_speakingBubble = new SpeakingBubble();
     m_speakingBubble->PointAt(*this, target, text, placement);
+    // The frames already up stay in sight: the bubble goes under them.
+    Duv::Component* parent = m_speakingBubble->GetParent();
+    for (const auto& child : parent ? parent->GetChildren() : std::vector<Vesk::RefPtr<Duv::Component>>{}) {
+        const bool frame = std::any_of(m_emphasisFrames.begin(), m_emphasisFrames.end(),
+                                       [&](const Vesk::RefPtr<Duv::Area>& f) { return f.Get() == child.Get(); });
+        if (frame) {
+            parent->InsertChildBefore(m_speakingBubble.Get(), child.Get());
+            break;
+        }
+    }
 }
 
 void Tutorial::CloseSpeakingBubble()
@@ -425,6 +445,8 @@ void Tutorial::AddEmphasisFrame(float delayMs, Duv::Component* target, int side,
     frame->SetName("emphasisFrame");
     m_emphasisFrames.push_back(frame);
     PlaceEmphasisFrame(*frame, target, side, dx, dy);
+    // Without its element on the board the frame keeps its index, unseen.
+    frame->SetVisible(target != nullptr);
     frame->SetAlpha(0);
     frame->ApplyChanges();
     if (delayMs > 0) {
@@ -465,7 +487,7 @@ void Tutorial::PlaceEmphasisFrame(Duv::Area& frame, Duv::Component* target, int 
     frame.AnimatePosition(0.5f, 0, 0);
     frame.SetPosition(x + 20 * ox, y + 20 * oy);
     frame.AnimatePosition(0.5f, 0, 0);
-    frame.SetAnimationRepeat("position", -1);
+    frame.SetAnimationRepeat("position", 0);  // 0: for ever
 }
 
 void Tutorial::RemoveEmphasisFrame(int index)

@@ -114,7 +114,7 @@ public:
         return [&e = m_e, type] { return static_cast<Duv::Component*>(e.SpecialTechCard(type)); };
     }
     TutorialTarget DialogHandCard(int i) const { return [&e = m_e, i] { return e.DialogHandCard(i); }; }
-    TutorialTarget DialogChosenCard(int i) const { return [&e = m_e, i] { return e.DialogChosenCard(i); }; }
+    TutorialTarget DefenceSlot(int i) const { return [&e = m_e, i] { return e.DefenceSlot(i); }; }
     TutorialTarget DefenceAttackMark() const { return [&e = m_e] { return e.DefenceAttackMark(); }; }
     TutorialTarget DefenceOwnMark() const { return [&e = m_e] { return e.DefenceOwnMark(); }; }
     TutorialTarget BidAvatar(const Player* player) const { return [&e = m_e, player] { return e.BidAvatar(player); }; }

@@ -97,7 +97,7 @@ void RankPages::ShowConnecting(bool show)
         m_connecting->AnimateProperty(Duv::kPropAngle, 2.0f, 0, 0, false);
         m_connecting->SetRotation(-2 * std::numbers::pi_v<float>);
         m_connecting->AnimateProperty(Duv::kPropAngle, 2.0f, 0, 0, false);
-        m_connecting->SetAnimationRepeat(Duv::kPropAngle, -1);
+        m_connecting->SetAnimationRepeat(Duv::kPropAngle, 0);  // 0: for ever
     }
     m_connecting->SetVisible(true);
 }

@@ -332,6 +332,7 @@ TEST_F(EntriesTest, EveryEntryOpensItsScreenOrWindow)
     Frame();
     EXPECT_EQ(Vesk::kNoSceneIndex, game->GetSceneIndex(statistics.Get())) << "closed at the statistics' request";
     EXPECT_FALSE(menu->GetStatisticsScene());
+    EXPECT_FALSE(menu->IsPaused()) << "the menu takes taps again";
     ASSERT_TRUE(Click("arrowBackLeft"));
     for (int i = 0; i < 20; ++i) Frame();
 

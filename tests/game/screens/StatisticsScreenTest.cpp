@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "framework/ui/core/Label.h"
+#include "game/screens/lobby/SettingsDropdowns.h"
 #include "game/screens/menu/MenuScene.h"
 #include "game/screens/statistics/StatisticsScene.h"
 #include "tests/game/screens/ScreenFixture.h"
@@ -93,6 +95,7 @@ TEST_F(StatisticsScreenTest, ItClosesBesideThePanelAndKeepsItsFilters)
 {
     StatisticsScene* scene = Open();
     ASSERT_TRUE(scene);
+    EXPECT_TRUE(menu->IsPaused()) << "the menu under the screen takes no taps";
     ASSERT_NO_FATAL_FAILURE(Pick(*scene, StatisticsScene::kPlayersFilter, 2));
     // A tap on the panel itself does nothing.
     ASSERT_TRUE(ClickAt(scene->GetBackground()->GetX() + 30, scene->GetBackground()->GetY() + 30));
@@ -101,6 +104,7 @@ TEST_F(StatisticsScreenTest, ItClosesBesideThePanelAndKeepsItsFilters)
     ASSERT_TRUE(ClickAt(60, 700));
     EXPECT_FALSE(game->FindScene(Zov::kStatisticsSceneTypeName)) << "closed by a tap beside the panel";
     EXPECT_TRUE(scene->GetPageArea()->IsAHidden() && scene->GetPageArea()->IsBHidden());
+    EXPECT_FALSE(menu->IsPaused()) << "and the menu is resumed";
 
     StatisticsScene* again = Open();
     EXPECT_EQ(scene, again) << "the menu keeps the scene";
@@ -108,6 +112,51 @@ TEST_F(StatisticsScreenTest, ItClosesBesideThePanelAndKeepsItsFilters)
     EXPECT_EQ("1", Value(*again, "gameFinished")) << "still the three-player totals";
     ASSERT_TRUE(Click(again->GetBackButton()));
     EXPECT_FALSE(game->FindScene(Zov::kStatisticsSceneTypeName));
+    EXPECT_FALSE(menu->IsPaused());
+    ASSERT_TRUE(Click(menu->Find("m_statistics"))) << "the menu answers taps again";
+    EXPECT_TRUE(game->FindScene(Zov::kStatisticsSceneTypeName));
+}
+
+// A filter's face is its icon and a small caption kept inside the button;
+// an entry of the open list is its picture and its title alone, in the middle.
+TEST_F(StatisticsScreenTest, TheFiltersShowTheirCaptionsSmallAndTheirEntriesCentred)
+{
+    StatisticsScene* scene = Open();
+    ASSERT_TRUE(scene);
+    for (auto filter : {StatisticsScene::kPlayersFilter, StatisticsScene::kRulesFilter, StatisticsScene::kOpponentsFilter}) {
+        SCOPED_TRACE(filter);
+        Duv::UIDropdown* dropdown = scene->GetDropdown(filter);
+        ASSERT_TRUE(dropdown);
+        auto* face = dynamic_cast<Zov::SettingsArea*>(dropdown->GetPreview());
+        ASSERT_TRUE(face);
+        Duv::UITextArea* caption = face->GetCaption();
+        EXPECT_EQ(Duv::UITextArea::kFitShrinkIfOverflow, caption->GetFitMode());
+        EXPECT_EQ(20, caption->GetLabel()->GetFontSize());
+        EXPECT_EQ((std::vector<float>{16, 40, 25, 80}),
+                  (std::vector<float>{caption->GetPaddingTop(), caption->GetPaddingRight(), caption->GetPaddingBottom(),
+                                      caption->GetPaddingLeft()}));
+        EXPECT_GT(caption->GetHeight() - caption->GetPaddingTop() - caption->GetPaddingBottom(), 20.0f)
+            << "room for the caption's line";
+        ASSERT_TRUE(Click(dropdown));
+        ASSERT_TRUE(dropdown->IsOpen());
+        for (int i = 0; i < 5; ++i) Frame();
+        // The open list on the top layer (8 stands for it), for drawing and for taps alike.
+        Duv::Area* container = dropdown->GetListContainer();
+        EXPECT_EQ(Duv::kLayerMax, container->GetDrawLayer(0));
+        EXPECT_EQ(Duv::kLayerMax, container->GetAnimLayer(0));
+        auto* entry = dynamic_cast<Zov::SettingsDetailArea*>(dropdown->GetList()->GetActiveView(0));
+        ASSERT_TRUE(entry);
+        EXPECT_FALSE(entry->GetSeparator()->IsVisible()) << "no line under a title without a text";
+        Duv::UITextArea* title = entry->GetTitle();
+        EXPECT_EQ(Duv::BMLabel::kAlignMiddle, title->GetLabel()->GetVAlign());
+        EXPECT_EQ(0.0f, title->GetPaddingTop() + title->GetPaddingLeft());
+        const Duv::Vec2f middle = entry->GetWorldCenter();
+        const Duv::Vec2f centre = title->GetWorldCenter();
+        EXPECT_NEAR(middle.x, centre.x, 2.0f);
+        EXPECT_NEAR(middle.y, centre.y, 2.0f);
+        ASSERT_TRUE(Click(dropdown->GetList()->GetActiveView(0)));
+        for (int i = 0; i < 5; ++i) Frame();
+    }
 }
 
 // A new window size lays the screens out at a new scale: the page's views,

@@ -108,6 +108,7 @@ protected:
     TutorialElements& E() const { return Tut()->GetElements(); }
     Zov::MenuScene1* Menu() const { return dynamic_cast<Zov::MenuScene1*>(game->GetRootScene()); }
     Zov::PlayerImage* Image() const { return Tut()->GetCurrentPlayerImage(); }
+    int MilitaryHandCount() const { return Image() ? int(Image()->militaryHand.size()) : 0; }
     Duv::Component* DefenceConcede() const
     {
         auto* dialog = dynamic_cast<Zov::PlayDefenseCardsDialog*>(E().LastDialog());
@@ -273,6 +274,7 @@ protected:
     // card, develop it and then use it).
     static constexpr int kTries = 8;
     std::set<int> wrongMoveTried;
+    bool slotFramesSeen = false;
     int highestStep = 0;
     // At the last step: the strengths the war was fought with and the
     // opponent's leader.
@@ -416,10 +418,10 @@ bool TutorialPointerTest::DoStep(int step)
     if (h == "tut-hint-tap-statue") return Tap(E().PictureOf(E().SpecialTechOfKind(2, 1)));
     if (h == "tut-hint-zoom-blue") return Tap(E().PictureOf(E().SpecialTechOfKind(0, 1)));
     // Chapter 8: an event, a revolution undone, laboratories, a leader taken.
-    if (h == "tut-hint-tap-any-event") return Tap(E().MilitaryHandCard(attempts[step] % std::max(1, E().MilitaryHandCount())));
+    if (h == "tut-hint-tap-any-event") return Tap(E().MilitaryHandCard(attempts[step] % std::max(1, MilitaryHandCount())));
     if (h == "tut-hint-play-any-event" || h == "tut-hint-play-event") {
         if (Button("event")) return Tap(Button("event"));
-        for (int i = 0; i < E().MilitaryHandCount(); ++i) {
+        for (int i = 0; i < MilitaryHandCount(); ++i) {
             // The card looked at before is put back first: its view covers the hand.
             if (E().DetailCard() && IsShown(E().DetailCard())) Tap(E().DetailCard());
             if (ChooseOnCard(E().MilitaryHandCard(i), "event")) return true;
@@ -567,6 +569,21 @@ void TutorialPointerTest::PlayUntil(int until, int frameLimit)
                           << hand->DescribeShownWidgets();
             return;
         }
+        // The defence's explanation frames its empty slots, one each.
+        if (step == 137 && !slotFramesSeen && !tut->GetQueue().empty() &&
+            tut->GetQueue().front()->key == Vesk::String("tut-round9-opp-defense2") && tut->GetEmphasisFrames().size() >= 6) {
+            slotFramesSeen = true;
+            for (int i = 0; i < 3; ++i) {
+                SCOPED_TRACE(i);
+                auto* defence = dynamic_cast<Zov::PlayDefenseCardsDialog*>(E().LastDialog());
+                Duv::Component* slot = defence ? defence->GetDefenceSlot(i) : nullptr;
+                ASSERT_TRUE(slot) << "the defence has a slot a military action";
+                const Zov::ScreenBox box = TutorialElements::BoxOf(*slot);
+                const auto& frame = tut->GetEmphasisFrames()[size_t(i)];
+                EXPECT_TRUE(frame->IsVisible());
+                EXPECT_NEAR(box.x, frame->GetX(), 1.0f) << "over the slot";
+            }
+        }
         // Lines are tapped away; a wait runs out by itself.
         const bool waiting = !tut->GetQueue().empty() && tut->GetQueue().front()->kind == Zov::TutorialCommand::Wait;
         if (!waiting && tut->IsWaitingForTap() && tut->GetTapCatcher() && tut->GetTapCatcher()->IsVisible()) {
@@ -662,6 +679,7 @@ TEST_F(TutorialPointerTest, TheTutorialFromTheMainMenuThroughItsChapters)
         EXPECT_GT(ownStrengthAtEnd, otherStrengthAtEnd) << "the last war was the player's";
         EXPECT_EQ("LODVAN_KORMAVEL_GROMPEL", otherLeaderAtEnd) << "the opponent's new leader";
         EXPECT_EQ(0, inconsistenciesAtEnd) << "every scripted move is one the rules allow: " << inconsistencyTextAtEnd;
+        EXPECT_TRUE(slotFramesSeen) << "the defence's explanation with its frames";
         EXPECT_TRUE(Menu() && !game->GetSession()) << "the tutorial ends in the main menu";
     }
     EXPECT_EQ(wrongMoveTried.size(), kWrongMoves.size()) << "a wrong move was tried at each sample step";

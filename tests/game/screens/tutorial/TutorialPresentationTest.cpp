@@ -189,9 +189,39 @@ TEST_F(TutorialPresentationTest, EmphasisFramesSitBesideTheirTargetAndRemoveByIn
     tutorial->RemoveEmphasisFrame(0);
     ASSERT_EQ(1u, tutorial->GetEmphasisFrames().size());
     EXPECT_EQ(above.Get(), tutorial->GetEmphasisFrames()[0].Get()) << "the later frame is index 0 now";
+    // An element the board lacks: the frame keeps its place in the list, unseen.
+    tutorial->AddEmphasisFrame(0, nullptr, 0, 0, 0);
+    ASSERT_EQ(2u, tutorial->GetEmphasisFrames().size());
+    EXPECT_FALSE(tutorial->GetEmphasisFrames()[1]->IsVisible());
     tutorial->ClearEmphasisFrames();
     EXPECT_TRUE(tutorial->GetEmphasisFrames().empty());
     EXPECT_FALSE(above->GetParent());
+}
+
+// A frame the queue puts up bobs towards its card and back once a second,
+// for as long as it stands, also after its fade-in.
+TEST_F(TutorialPresentationTest, AnEmphasisFrameKeepsBobbingAfterItsDelay)
+{
+    Duv::Component* card = tutorial->GetElements().RowCard(3);
+    ASSERT_TRUE(card);
+    const Zov::ScreenBox box = Zov::TutorialElements::BoxOf(*card);
+    const float base = box.y + box.height / 2 + 42;
+    tutorial->EmphasizeAfter(300, card, 0);
+    tutorial->Wait(10000);
+    Run();
+    ASSERT_EQ(1u, tutorial->GetEmphasisFrames().size());
+    Duv::Area* frame = tutorial->GetEmphasisFrames()[0].Get();
+    float low = 1e9f, high = -1e9f;
+    for (int i = 0; i < 120; ++i) {  // four seconds
+        Frames(1);
+        if (i < 60) continue;
+        low = std::min(low, frame->GetDisplayed().y);
+        high = std::max(high, frame->GetDisplayed().y);
+    }
+    EXPECT_NEAR(base, low, 3.0f) << "at the card";
+    EXPECT_NEAR(base + 20, high, 3.0f) << "and 20 further out";
+    EXPECT_TRUE(frame->IsAnimating()) << "still bobbing after four seconds";
+    EXPECT_EQ(255, frame->GetDisplayedColor().a);
 }
 
 TEST_F(TutorialPresentationTest, PulsingComponentsPulseAgainAfterEveryRefresh)

@@ -5,6 +5,10 @@
 // the two scripted boards.
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
 #include "framework/services/analytics/Analytics.h"
 #include "framework/ui/core/Label.h"
 #include "game/rules/cards/CardDefinition.h"
@@ -13,6 +17,7 @@
 #include "game/rules/image/PlayerImage.h"
 #include "game/session/events/TableEvents.h"
 #include "game/table/cardlist/CardListScene.h"
+#include "game/table/dialogs/InfoDialogs.h"
 #include "game/table/views/faces/CivilCard.h"
 #include "game/table/views/faces/MilitaryCard.h"
 #include "game/table/views/board/PlayerArea.h"
@@ -184,6 +189,76 @@ TEST_F(FirstChapterTest, TheQueueRunsCommandByCommandThroughRoundOne)
 
 // The fault mended: a trigger that came before its wait was first in the
 // queue was lost, and the wait then held the tutorial for ever.
+// What a person sees of the tutor in the first turn, on the table as it is
+// drawn: the bubble's arrow only towards a card in sight (not towards the
+// row the zoomed view hides), the frames a line speaks of never under its
+// bubble, and the hint while the tutor's card is looked at naming the
+// button that the card's view offers.
+TEST_F(FirstChapterTest, TheTutorsLinesPointOnlyAtWhatIsShownAndLeaveTheirFramesInSight)
+{
+    const auto tapUntil = [&](const std::function<bool()>& done) {
+        return RunUntil([&] {
+            if (done()) return true;
+            if (tutorial->IsWaitingForTap() && tutorial->GetSpeakingBubble() &&
+                tutorial->GetSpeakingBubble()->IsRevealComplete())
+                tutorial->OnTap();
+            return false;
+        });
+    };
+    const auto arrowShown = [&] {
+        Zov::TutorialTools::SpeakingBubble* bubble = tutorial->GetSpeakingBubble();
+        return bubble && bubble->GetArrow() && bubble->GetArrow()->IsVisible();
+    };
+    ASSERT_TRUE(RunUntil([&] { return tutorial->GetStep() == 1 && tutorial->GetSpeakingBubble(); }));
+    EXPECT_TRUE(arrowShown()) << "towards the tutor's card in the row";
+
+    ASSERT_TRUE(tapUntil([&] { return tutorial->GetStep() == 2 && First() == "Speak:tut-intro-cards3[tut-hint-zoom-buildings]"; }));
+    EXPECT_FALSE(tutorial->OnEvent(TutorialAction::ZoomBuildings, {}));
+    scene->OpenZoom(&Local(), Zov::kZoomBuildings);
+    ASSERT_TRUE(RunUntil([&] { return tutorial->GetStep() == 3 && tutorial->GetSpeakingBubble(); }));
+    EXPECT_FALSE(arrowShown()) << "the zoomed view hides the row and the tutor's card in it";
+    ASSERT_TRUE(tapUntil([&] { return First() == "Speak:tut-intro-zoomed-back[tut-hint-unzoom-buildings]"; }));
+    EXPECT_FALSE(tutorial->OnEvent(TutorialAction::Unzoom, {}));
+    scene->CloseZoom();
+
+    // The four frames below the cards the first turn can take, all faded in.
+    ASSERT_TRUE(tapUntil([&] { return First() == "Speak:tut-round1-available-cards"; }));
+    Frames(100);
+    ASSERT_EQ(4u, tutorial->GetEmphasisFrames().size());
+    EXPECT_TRUE(arrowShown());
+    // The bubble lies over the cards' lower edges, where the frames are:
+    // they are drawn after it, on the same layer.
+    Zov::TutorialTools::SpeakingBubble* bubble = tutorial->GetSpeakingBubble();
+    ASSERT_TRUE(bubble && bubble->GetParent());
+    const auto& drawn = bubble->GetParent()->GetChildren();
+    const auto at = [&](const Duv::Component* c) {
+        return std::find_if(drawn.begin(), drawn.end(), [&](const auto& child) { return child.Get() == c; }) - drawn.begin();
+    };
+    const Zov::ScreenBox panel = Zov::TutorialElements::BoxOf(*bubble->GetPanel());
+    int covered = 0;
+    for (const auto& frame : tutorial->GetEmphasisFrames()) {
+        ASSERT_EQ(bubble->GetParent(), frame->GetParent());
+        EXPECT_GT(at(frame.Get()), at(bubble)) << "a frame drawn under the bubble";
+        covered += std::fabs(frame->GetX() - panel.x) < panel.width / 2 + 30 &&
+                   std::fabs(frame->GetY() - panel.y) < panel.height / 2 + 30;
+    }
+    EXPECT_GE(covered, 2) << "the case that matters: frames where the bubble lies";
+
+    // The tutor's own card looked at: the hint names the view's button.
+    tutorial->SetStep(7);
+    tutorial->RunStep();
+    ASSERT_TRUE(tapUntil([&] { return First() == "ShowHint[tut-hint-zoom-oskvel]"; }));
+    ASSERT_EQ(Civil("TUTOR_A"), RowCard(0)->GetCivil());
+    EXPECT_FALSE(tutorial->OnEvent(TutorialAction::ZoomCard, RowCard(0)));
+    scene->ToggleCardDetail(RowCard(0));
+    Frames(20);
+    std::string hint = tutorial->GetElements().HintLabel()->GetText().CStr();
+    std::string button = Zov::GameStringsText("ab-take-card").CStr();
+    for (std::string* text : {&hint, &button})
+        std::transform(text->begin(), text->end(), text->begin(), [](unsigned char c) { return char(std::toupper(c)); });
+    EXPECT_NE(std::string::npos, hint.find(button)) << hint;
+}
+
 TEST_F(FirstChapterTest, ATriggerRaisedBeforeItsWaitIsFirstIsKeptForIt)
 {
     ASSERT_TRUE(RunUntil([&] { return tutorial->GetStep() == 1; }));

@@ -2,6 +2,8 @@
 // counted once), the rows' order while they count (resigned players below,
 // the later resigner first), the winners from the final scores, and the
 // continue button answered by a click.
+#include <set>
+
 #include "engine/core/Config.h"
 #include "framework/app/game/Game.h"
 #include "framework/services/social/GameSocialServices.h"
@@ -316,6 +318,33 @@ TEST_F(RankPagesTest, ThePagesButtonsPressTheStatesButtonsByClick)
     const Duv::Vec2f at = next->LocalToWorld(next->GetWidth() / 2, next->GetHeight() / 2);
     Click(at.x, at.y);
     EXPECT_EQ((std::vector<int>{Zov::GameSession::EndOfGame::RankButton}), pressed);
+}
+
+// While the ranking's reply is awaited its sign turns, on and on.
+TEST_F(RankPagesTest, TheConnectingSignTurnsUntilTheReplyComes)
+{
+    RefPtr<dialogtest::RoutingScene> scene = ShowScene(new dialogtest::RoutingScene);
+    Zov::DialogPresenter dialogs;
+    scene->dialogs = &dialogs;
+    Zov::Player* a = Make("A", 30);
+    Zov::Player* b = Make("B", 12);
+    Zov::EndOfGameDialog model;
+    model.title = "Results";
+    model.page = Zov::EndOfGameDialog::RankingPage;
+    model.connecting = true;
+    dialogs.ShowEndOfGameDialog(model, {a, b}, {});
+    EndOfGameView* view = dialogs.GetEndOfGameView();
+    ASSERT_NE(nullptr, view);
+    Duv::Area* sign = view->GetRankPages().GetConnecting();
+    ASSERT_NE(nullptr, sign);
+    Frames(200, 33);  // past the first turn of four seconds
+    std::set<int> angles;
+    for (int i = 0; i < 30; ++i) {
+        Frames(1, 33);
+        angles.insert(int(sign->GetDisplayed().angle * 100));
+    }
+    EXPECT_GT(angles.size(), 20u) << "still turning after seven seconds";
+    EXPECT_TRUE(sign->IsAnimating());
 }
 
 // The new experience total goes to the ranking of every service, by the name
