@@ -20,10 +20,13 @@
 // frames' times, the update and the draw apart; there the program's frames run
 // inside its first table frame, each 33 ms of game time, with the platform's
 // input, sound and HTTP steps as the frame loop has them. Needs a display
-// (the test command runs it under the virtual one).
+// (the test command runs it under the virtual one); a window manager is
+// started on it as a desktop has one.
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
 #include <malloc.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -69,6 +72,7 @@
 #include "game/table/scene/GameScene.h"
 #include "game/table/views/board/MapObject.h"
 #include "game/table/views/faces/CivilCard.h"
+#include "game/table/widgets/Web.h"
 #include "game/table/widgets/ZoomArea.h"
 #include "framework/ui/cards/PlayerHand.h"
 #include "platform/s3eDevice.h"
@@ -187,7 +191,12 @@ public:
                 if (!FindScene(Zov::kMenuSceneTypeName)) return;
                 m_figures["menu_ms"] = Ms(g_launch);
                 if (g_goal == Goal::Menu) Report(m_figures);
-                m_phase = Phase::StartGame;
+                m_phase = g_goal == Goal::WholeGameMemory ? Phase::OpenWebPage : Phase::StartGame;
+                return;
+            case Phase::OpenWebPage:
+            case Phase::WebPageShown:
+            case Phase::WebPageClosed:
+                LookAtTheRulebookFirst();
                 return;
             case Phase::StartGame:
             case Phase::Played: return;
@@ -222,6 +231,47 @@ public:
     }
 
 private:
+    // The rulebook's page opened from the menu, as a person may before a
+    // game: shown for three seconds once loaded ("_web_open"), closed, and
+    // three seconds of the menu after it ("_web_closed"); then the game.
+    void LookAtTheRulebookFirst()
+    {
+        // The resident memory split too: the browser's libraries mapped from
+        // their files, and the program's own pages.
+        const auto note = [this](const std::string& suffix) {
+            NoteMemory(m_figures, suffix);
+            m_figures["resident_file_MB" + suffix] = benchsupport::StatusMegabytes("RssFile");
+            m_figures["resident_anon_MB" + suffix] = benchsupport::StatusMegabytes("RssAnon");
+        };
+        auto* menu = static_cast<Zov::MenuScene1*>(FindScene(Zov::kMenuSceneTypeName));
+        auto* page = static_cast<Zov::Web*>(FindScene(Zov::kWebTypeName));
+        if (m_phase == Phase::OpenWebPage) {
+            if (!menu) Report({});
+            note("_menu_before_web");
+            menu->OpenRules();
+            m_phase = Phase::WebPageShown;
+            m_start = Clock::now();
+            m_webShownAt = Clock::time_point{};
+            return;
+        }
+        if (m_phase == Phase::WebPageShown) {
+            const bool loaded = page && page->IsShownInView() && !page->IsLoading();
+            if (loaded && m_webShownAt == Clock::time_point{}) m_webShownAt = Clock::now();
+            // A page that never loads is measured as it stands after 30 seconds.
+            if (!(loaded && Ms(m_webShownAt) >= 3000) && Ms(m_start) < 30000) return;
+            m_figures["web_page_loaded"] = loaded ? 1 : 0;
+            note("_web_open");
+            if (page) page->Close();
+            m_phase = Phase::WebPageClosed;
+            m_start = Clock::now();
+            return;
+        }
+        if (Ms(m_start) < 3000) return;
+        note("_web_closed");
+        m_phase = Phase::StartGame;
+    }
+    Clock::time_point m_webShownAt;
+
     // Each player's board in turn for a second, as a person looking round the table; false once all were shown.
     bool ShowNextBoard()
     {
@@ -266,11 +316,25 @@ private:
         double highest = 0;
         int round = 0;
         int framesOver = 0;
+        // The colonisation auctions met (a state of the auction running) and
+        // the highest after a frame of one or of the ten seconds after it.
+        int auctions = 0;
+        int framesSinceAuction = -1;
+        double highestByAuction = 0;
     } m_frameMemory;
     void NoteFrameMemory()
     {
         constexpr double kGoalMB = 300;
         const double resident = benchsupport::StatusMegabytes("VmRSS");
+        Duv::State* state = m_session ? m_session->GetCurrentState() : nullptr;
+        const bool auction = state && std::string(state->GetTypeName()).find("Colonisation") != std::string::npos;
+        if (auction && m_frameMemory.framesSinceAuction != 0) ++m_frameMemory.auctions;
+        if (auction)
+            m_frameMemory.framesSinceAuction = 0;
+        else if (m_frameMemory.framesSinceAuction >= 0 && ++m_frameMemory.framesSinceAuction > 10 * 30)
+            m_frameMemory.framesSinceAuction = -1;
+        if (m_frameMemory.framesSinceAuction >= 0)
+            m_frameMemory.highestByAuction = std::max(m_frameMemory.highestByAuction, resident);
         if (resident > m_frameMemory.highest) {
             m_frameMemory.highest = resident;
             m_frameMemory.round = m_session ? m_session->GetRound() : -1;
@@ -499,6 +563,8 @@ private:
         m_figures["resident_MB_highest_frame"] = m_frameMemory.highest;
         m_figures["resident_MB_highest_frame_round"] = m_frameMemory.round;
         m_figures["frames_over_300MB"] = m_frameMemory.framesOver;
+        m_figures["auctions"] = m_frameMemory.auctions;
+        m_figures["resident_MB_highest_by_auction"] = m_frameMemory.highestByAuction;
         Report(m_figures);
     }
 
@@ -636,7 +702,7 @@ private:
         return false;
     }
 
-    enum class Phase { WaitMenu, StartGame, WaitTable, ShowTable, Played };
+    enum class Phase { WaitMenu, OpenWebPage, WebPageShown, WebPageClosed, StartGame, WaitTable, ShowTable, Played };
     size_t m_board = 0;
     Phase m_phase = Phase::WaitMenu;
     Clock::time_point m_start;
@@ -720,12 +786,56 @@ double Median(std::vector<double> values)
     return values.empty() ? 0 : values[values.size() / 2];
 }
 
+// A window manager on the display while the program starts, as on a
+// person's desktop: without one a switch into the full screen (a first
+// start opens in it) is never carried out, and SDL waits 100 ms for it at
+// every start. One already running is kept; without the program on the path
+// the display stays as it is (the figure "window_manager" says which).
+class DesktopWindowManager {
+public:
+    DesktopWindowManager()
+    {
+        if (Runs()) return;
+        const pid_t pid = fork();
+        if (pid == 0) {
+            const int null = open("/dev/null", O_WRONLY);
+            if (null >= 0) dup2(null, 1), dup2(null, 2);
+            execlp("evilwm", "evilwm", "-fn", "fixed", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        if (pid < 0) return;
+        m_pid = pid;
+        // Until it has taken the display (it names its check window on the root).
+        for (int i = 0; i < 200 && !Runs(); ++i) {
+            if (waitpid(m_pid, nullptr, WNOHANG) == m_pid) {
+                m_pid = -1;
+                return;
+            }
+            usleep(10000);
+        }
+    }
+    ~DesktopWindowManager()
+    {
+        if (m_pid <= 0) return;
+        kill(m_pid, SIGTERM);
+        waitpid(m_pid, nullptr, 0);
+    }
+    DesktopWindowManager(const DesktopWindowManager&) = delete;
+    DesktopWindowManager& operator=(const DesktopWindowManager&) = delete;
+    static bool Runs() { return std::system("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'") == 0; }
+
+private:
+    pid_t m_pid = -1;
+};
+
 void Run(benchmark::State& state, Goal goal)
 {
     if (!std::getenv("DISPLAY")) {
         state.SkipWithError("no display");
         return;
     }
+    const DesktopWindowManager windowManager;
+    state.counters["window_manager"] = DesktopWindowManager::Runs() ? 1 : 0;
     const std::string folder = MakeFolder();
     Figures first;
     const bool started =
@@ -773,7 +883,10 @@ BENCHMARK(BM_FourPlayerGameMemoryOverRounds)->Iterations(1)->Unit(benchmark::kSe
 
 // The memory over a whole four-player game of three ages, after each round,
 // at its end and back at the menu, the highest after any frame and the frames
-// that ended over 300 MB; and the frames played over it.
+// that ended over 300 MB; and the frames played over it. As a person may, the
+// rulebook's page was opened from the menu first and closed ("_web_open",
+// "_web_closed", beside "_menu_before_web"); the colonisation auctions met
+// and the highest during one or the ten seconds after it are given apart.
 void BM_FourPlayerWholeGameMemory(benchmark::State& state) { Run(state, Goal::WholeGameMemory); }
 BENCHMARK(BM_FourPlayerWholeGameMemory)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 

@@ -87,23 +87,6 @@ void LinkScreenServices::MarkChatGroupSeen(int32_t sessionId)
     Send(seen.Get());
 }
 
-bool LinkScreenServices::PostChatMessage(int32_t sessionId, const Vesk::String& text)
-{
-    const int32_t group = GetGroupOfSession(sessionId);
-    if (group < 0 || text.IsEmpty()) return false;
-    Vesk::RefPtr<Vesk::SendChatMessageMsg> post(new Vesk::SendChatMessageMsg);
-    post->groupId = group;
-    post->text = text;
-    return Send(post.Get());
-}
-
-bool LinkScreenServices::PostChatMessage(const Vesk::String& groupName, const Vesk::String& text)
-{
-    for (const auto& [session, group] : m_groupOfSession)
-        if (Vesk::MakeChatGroupName(session) == groupName) return PostChatMessage(session, text);
-    return false;
-}
-
 void LinkScreenServices::AskLoginMatches(const Vesk::String& text, UserFindAutocomplete* asker)
 {
     m_asker = asker;
@@ -138,7 +121,8 @@ bool LinkScreenServices::OnNetMessage(Vesk::NetMessage* message)
         for (const Vesk::ChatMessageEntry& entry : response->messages) lines.push_back(LineOf(entry));
         const std::vector<LobbyChatLine> copy = lines;
         NotifyChatDownloaded(session, copy);
-        return true;
+        // Not consumed: the chat data learns the session's group from it too.
+        return false;
     }
     if (message->IsKindOf(Vesk::kChatMessageReceiveMsgTypeName)) {
         auto* received = static_cast<Vesk::ChatMessageReceiveMsg*>(message);
@@ -147,7 +131,7 @@ bool LinkScreenServices::OnNetMessage(Vesk::NetMessage* message)
         const LobbyChatLine line = LineOf(received->message);
         m_lines[group->second].push_back(line);
         NotifyChatReceived(group->second, line);
-        return true;
+        return false;
     }
     if (message->IsKindOf(Vesk::kAutocompleteLoginResponseMessageTypeName)) {
         if (!m_asker) return false;

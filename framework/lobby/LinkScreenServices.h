@@ -1,6 +1,6 @@
 #pragma once
 // The lobby screens' services over the game server's link: a session's
-// chat group (its stored messages, new lines, the seen mark, posting), the
+// chat group (its stored messages, new lines, the seen mark), the
 // login search of the reservation dialog, and the logins the lobby model
 // knows. Sessions and their chat groups are told apart by the server's
 // answers; a group is used by session id everywhere on the screens.
@@ -28,10 +28,6 @@ public:
     Vesk::String FindUserLogin(int32_t userId) override;
     bool OnNetMessage(Vesk::NetMessage* message) override;
 
-    // A line for the session's group; false while the group is not known.
-    bool PostChatMessage(int32_t sessionId, const Vesk::String& text);
-    // The same by the group's name (what the game object's chat send names).
-    bool PostChatMessage(const Vesk::String& groupName, const Vesk::String& text);
     // The chat group of a session, or -1.
     int32_t GetGroupOfSession(int32_t sessionId) const;
 

@@ -308,7 +308,7 @@ void ChatHolder::SendLine(const Vesk::String& text)
         const Vesk::OnlineAccount* account = m_lobby ? m_lobby->GetAccount() : nullptr;
         game->SendLobbyChatMessage(game->GetGameId(), account ? account->userId : -1, text);
     } else if (m_current == kSessionTab && m_scene) {
-        game->SendChatMessage(Vesk::MakeChatGroupName(m_scene->GetOpenSessionID()), text, 0);
+        game->SendChatMessage(m_scene->GetOpenSessionID(), text, nullptr);
     }
 }
 

@@ -118,7 +118,10 @@ Vesk::RefPtr<Duv::Component> AchievAdapter::CreateItemView(float W, Duv::Achieve
     background->AddChild(points.Get());
 
     float descriptionBottom = bh - 24;
-    const float B = std::max(38.0f, 38.0f) * U;
+    Duv::Game* game = Duv::Game::Get();
+    Vesk::VirtualScreen* screen = game ? game->GetVirtualScreen() : nullptr;
+    // At least 0.08 inch high on this screen.
+    const float B = (screen ? screen->InchesToDesign(38.0f, 0.08f) : 38.0f) * U;
     if (achievement->objectivesCount > 1 && incomplete) {
         const float barWidth = std::max(1.0f, bw - 150);
         Vesk::RefPtr<Duv::Area> bar = Picture("achievements/progressBarBig_gray.png", Duv::kBackgroundThreePatch, 0, 0,

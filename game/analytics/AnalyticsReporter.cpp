@@ -100,12 +100,14 @@ void AnalyticsReporter::LogProfile(const char* code, int32_t gender, int32_t col
     Report(code, {{"Sex", SexCode(gender)}, {"Color", ColourCode(colour)}});
 }
 
-void AnalyticsReporter::LogWebPageClosed(const Vesk::String& url, const Vesk::String& newsHost)
+std::vector<const char*> AnalyticsReporter::WebPageClosedCodes(const Vesk::String& url, const Vesk::String& newsHost)
 {
+    std::vector<const char*> codes;
     const char* text = url.CStr();
-    if (std::strstr(text, "score.php")) Report("LEX");
-    if (!newsHost.IsEmpty() && std::strstr(text, newsHost.CStr())) Report("NEX");
-    if (std::strstr(text, "rulebook")) Report("RBX");
+    if (std::strstr(text, "score.php")) codes.push_back("LEX");
+    if (!newsHost.IsEmpty() && std::strstr(text, newsHost.CStr())) codes.push_back("NEX");
+    if (std::strstr(text, "rulebook")) codes.push_back("RBX");
+    return codes;
 }
 
 const char* AnalyticsReporter::GameKindCode(int kind)

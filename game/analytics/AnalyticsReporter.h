@@ -41,8 +41,9 @@ public:
     void LogLocalGameStart(GameSession& session);
     // "PRCRE", "UPXO", "CPXN": a profile's sex and colour.
     void LogProfile(const char* code, int32_t gender, int32_t colour);
-    // "LEX", "NEX", "RBX" for a closed page's address.
-    void LogWebPageClosed(const Vesk::String& url, const Vesk::String& newsHost);
+    // "LEX", "NEX", "RBX": the codes of a closed page's address, all that
+    // apply in that order (the game object reports them as usage events).
+    static std::vector<const char*> WebPageClosedCodes(const Vesk::String& url, const Vesk::String& newsHost);
 
     // --- encodings ---
     static const char* GameKindCode(int kind);

@@ -122,8 +122,9 @@ bool Game::Init()
         m_usageSink = [this](const char* code, const UsageParams& params) { m_analyticsReporter.Report(code, params); };
     if (!Vesk::File::Exists(Duv::kSocialFirstRunMarker)) m_analyticsReporter.LogFirstLaunch();
     // A closed page of the score, the news or the rulebook is told too.
-    Web::SetCloseLogger([](const char* code) {
-        if (Game* game = Game::Get()) game->ReportUsage(code);
+    Web::SetCloseLogger([](const Vesk::String& url, const Vesk::String& newsHost) {
+        if (Game* game = Game::Get())
+            for (const char* code : AnalyticsReporter::WebPageClosedCodes(url, newsHost)) game->ReportUsage(code);
     });
     Profiles::SetReport(&ReportProfile);
     // A new touch is not taken while another is active.

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/net/HttpRequest.h"
 #include "framework/app/game/Game.h"
 #include "framework/lobby/LinkScreenServices.h"
 #include "framework/services/friends/FriendList.h"
@@ -403,6 +404,7 @@ private:
     class ProfileShell : public Duv::ShellServices {
     public:
         explicit ProfileShell(Game& game) : m_game(game) {}
+        ~ProfileShell() override;
         bool HasActiveProfile() override { return m_game.GetCurrentProfile() != nullptr; }
         Vesk::String GetActiveProfileDirectory() override;
         void SaveProfiles() override;
@@ -414,11 +416,18 @@ private:
         void DropActiveProfileAccount() override;
         void AddProfileForAccount(Vesk::OnlineAccount* account) override;
         int GetActiveProfileChatSetting() override;
-        // Session chat goes to the lobby screens' services, by group name.
-        bool PostChatMessage(const Vesk::String& group, const Vesk::String& text, int32_t kind) override;
+        // The store client's signed-in user.
+        bool GetStoreUserId(uint64_t& userId) override;
+        // A form post to the account service through the game's HTTP manager, one at a time.
+        bool PostAccountForm(const char* path, const std::vector<std::pair<Vesk::String, Vesk::String>>& fields,
+                             FormReply reply) override;
+        void CancelAccountForm() override;
 
     private:
+        static void OnAccountFormReply(Vesk::HttpRequest* request, void* shell);
         Game& m_game;
+        std::unique_ptr<Vesk::HttpRequest> m_accountForm;
+        FormReply m_accountFormReply;
     };
     static void OnActiveProfileChanged(void* game);
 

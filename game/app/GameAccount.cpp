@@ -8,6 +8,8 @@
 #include "framework/app/scenes/UIWindowScene.h"
 #include "framework/services/friends/FriendList.h"
 #include "framework/services/friends/FriendRows.h"
+#include "framework/services/social/SafeLinks.h"
+#include "framework/services/social/StoreClient.h"
 #include "game/screens/menu/MenuScene.h"
 #include "framework/services/languages/LanguageDownloader.h"
 #include "game/app/Game.h"
@@ -23,6 +25,57 @@ constexpr char kOnlineGamesFile[] = "userOnlineGamesInfoData.yaml";
 }  // namespace
 
 // --- the profile that holds the account ----------------------------------------------------------
+
+Game::ProfileShell::~ProfileShell() { CancelAccountForm(); }
+
+bool Game::ProfileShell::GetStoreUserId(uint64_t& userId)
+{
+    if (!Duv::JexStoreIsSignedIn()) return false;
+    userId = Duv::JexStoreGetUserId();
+    return userId != 0;
+}
+
+bool Game::ProfileShell::PostAccountForm(const char* path,
+                                         const std::vector<std::pair<Vesk::String, Vesk::String>>& fields,
+                                         FormReply reply)
+{
+    Vesk::HttpRequestManager* manager = Vesk::HttpRequestManager::Get();
+    if (!manager || !path || m_accountForm) return false;
+    Vesk::ServerLink* link = m_game.GetLink();
+    const Vesk::String base = Duv::AccountServiceAddress(link ? link->GetServerName() : Vesk::String("production"));
+    // Only to the account service over https: the form carries the player's linked accounts.
+    if (Duv::HttpsHost(base).IsEmpty()) return false;
+    m_accountForm = std::make_unique<Vesk::HttpRequest>();
+    m_accountForm->method = Vesk::HttpRequest::kPost;
+    m_accountForm->url = base + path;
+    for (const auto& [name, value] : fields) m_accountForm->AddFormField(name, value);
+    m_accountForm->callback = &ProfileShell::OnAccountFormReply;
+    m_accountForm->userData = this;
+    m_accountFormReply = std::move(reply);
+    manager->Add(m_accountForm.get());
+    return true;
+}
+
+void Game::ProfileShell::OnAccountFormReply(Vesk::HttpRequest* request, void* shell)
+{
+    auto* self = static_cast<ProfileShell*>(shell);
+    if (!self || request != self->m_accountForm.get()) return;
+    const int32_t status = request->error != 0 ? 0 : request->status;
+    const Vesk::String body = request->reply;
+    FormReply reply = std::move(self->m_accountFormReply);
+    self->m_accountFormReply = nullptr;
+    if (Vesk::HttpRequestManager* manager = Vesk::HttpRequestManager::Get()) manager->Remove(request);
+    self->m_accountForm.reset();
+    if (reply) reply(status, body);
+}
+
+void Game::ProfileShell::CancelAccountForm()
+{
+    if (!m_accountForm) return;
+    if (Vesk::HttpRequestManager* manager = Vesk::HttpRequestManager::Get()) manager->Remove(m_accountForm.get());
+    m_accountForm.reset();
+    m_accountFormReply = nullptr;
+}
 
 Vesk::OnlineAccount* Game::ProfileShell::GetActiveOnlineAccount()
 {

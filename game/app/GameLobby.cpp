@@ -49,10 +49,4 @@ void Game::OnSessionConfigApplied()
     if (GetPendingSession()) InstallPendingSession();
 }
 
-bool Game::ProfileShell::PostChatMessage(const Vesk::String& group, const Vesk::String& text, int32_t)
-{
-    Duv::LinkScreenServices* services = m_game.GetLobbyScreenServices();
-    return services && services->PostChatMessage(group, text);
-}
-
 }  // namespace Zov

@@ -126,9 +126,12 @@ void Game::StartServices()
     ReloadAchievements();
     LoadCommonFontsAndAtlases();
     AddInstalledLanguageFonts();
-    // The store's sign-in and achievements, when its client is configured
-    // (nothing is registered otherwise).
-    if (std::unique_ptr<Duv::Jex> store = Duv::Jex::FromSettings()) GetSocialServices().Register(std::move(store));
+    // The store's sign-in and achievements: its adapter is always there on the
+    // desktop; without the client's settings it is left unconfigured (no
+    // library, nothing sent, no user).
+    std::unique_ptr<Duv::Jex> store = Duv::Jex::FromSettings();
+    if (!store) store = std::make_unique<Duv::Jex>("", "", "");
+    GetSocialServices().Register(std::move(store));
     // The friends panel finds the social services it listens to.
     MakeFriendList();
     m_servicesStarted = true;

@@ -215,14 +215,19 @@ unsigned long HostProgramWindow() {
 }
 
 // A page's key as a bare key message of the program's window: it learns that
-// a key went down or up in the page, and no more.
-void HostForwardKey(bool down) {
+// a key went down or up in the page, and no more; Escape alone is named, so
+// that it closes the page as it does everywhere in the program.
+void HostForwardKey(bool down, bool escape) {
     SDL_Window* window = s3eSurfaceGetWindow();
     if (!window) return;
     SDL_Event event{};
     event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
     event.key.windowID = SDL_GetWindowID(window);
     event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    if (escape) {
+        event.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+        event.key.keysym.sym = SDLK_ESCAPE;
+    }
     SDL_PushEvent(&event);
 }
 

@@ -86,8 +86,9 @@ struct s3eWebViewRuntimeHost {
     // The view's inspector asked for from the keyboard.
     void (*showInspector)(s3eWebViewCEFView* view);
     // A key went down or up in a page: the program's window hears that a
-    // key did, not which (the page has the keyboard).
-    void (*forwardKey)(bool down);
+    // key did, not which (the page has the keyboard), but for Escape, which
+    // is the program's own key to close the page.
+    void (*forwardKey)(bool down, bool escape);
 };
 // The module's one entry: a new runtime reporting to `host`, which must
 // outlive it. The module stays loaded until the program ends.

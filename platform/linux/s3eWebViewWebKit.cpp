@@ -72,6 +72,7 @@ constexpr int kOwnWindowHeight = 720;
 
 // GDK key values of the keys the view handles itself.
 constexpr guint kKeyF5 = 0xffc2;
+constexpr guint kKeyEscape = 0xff1b;
 
 #ifdef GDK_WINDOWING_X11
 // The X window that has the keyboard focus, 0 when none or off X11.
@@ -457,7 +458,7 @@ private:
     {
         auto* b = static_cast<Browser*>(data);
         const bool down = event->type == GDK_KEY_PRESS;
-        g_host->forwardKey(down);
+        g_host->forwardKey(down, event->keyval == kKeyEscape);
         const guint key = gdk_keyval_to_lower(event->keyval);
         const GdkModifierType both = GdkModifierType(GDK_SHIFT_MASK | GDK_CONTROL_MASK);
         const bool inspectorKey = key == 'i' || key == 'j' || key == 'c';

@@ -871,10 +871,10 @@ TEST_F(RealWindowTest, SignInWithoutAServerSaysSoAndStopsWaiting)
     ASSERT_TRUE(Clicked("tap_to_login_online"));
     ASSERT_TRUE(ShowsScene("ProfileScene"));
     program->Picture("sign-in");
-    // No account service: no page to recover a password on.
+    // No account service: the way to recover a password stays, and says why no page opens.
     const ShownNode* recover = program->LastTree().WithText("Forgot your password?");
     ASSERT_TRUE(recover) << program->Describe();
-    EXPECT_FALSE(recover->Enabled());
+    EXPECT_TRUE(recover->Enabled());
     // The login holds the profile's name; the password is the second field.
     std::vector<ShownNode> fields;
     for (const ShownNode& node : program->LastTree().nodes)
@@ -897,6 +897,11 @@ TEST_F(RealWindowTest, SignInWithoutAServerSaysSoAndStopsWaiting)
     // The spinner does not come back.
     std::this_thread::sleep_for(std::chrono::seconds(2));
     EXPECT_FALSE(program->Tree().Named("connecting")) << program->Describe();
+    ASSERT_TRUE(ClickedText("Forgot your password?"));
+    EXPECT_TRUE(Shows([](const ShownTree& tree) {
+        return tree.TextContaining("The address of this page is not set up in this copy of the game.");
+    }, "the word why no page opens"));
+    program->Picture("no-recovery-page");
 }
 
 TEST_F(RealWindowTest, AGameAgainstTwoComputerPlayersGoesOnForSeveralRounds)

@@ -223,7 +223,8 @@ public:
     virtual int32_t SendClientOnlineState(int32_t state);
     virtual int32_t SendUserDroppedGame(int32_t sessionId, int32_t userId);
     virtual int32_t SendLobbyChatMessage(int32_t gameId, int32_t userId, const Vesk::String& text);
-    virtual void SendChatMessage(const Vesk::String& group, const Vesk::String& text, int32_t kind);
+    // Into the session's chat group, through the chat data (nothing without it or the group).
+    virtual void SendChatMessage(int32_t sessionId, const Vesk::String& text, Vesk::Config* customData);
     virtual int32_t ReportLobbyChat(int32_t gameId, int32_t userId, int32_t reporterId, const Vesk::String& text);
     virtual int32_t ReportSessionChat(int32_t sessionId, int32_t userId, int32_t reporterId,
                                       const Vesk::String& text);

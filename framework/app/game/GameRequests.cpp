@@ -4,6 +4,7 @@
 #include "engine/net/NetMessage.h"
 #include "engine/net/NetMessages.h"
 #include "framework/app/game/Game.h"
+#include "framework/services/chat/ChatData.h"
 #include "framework/services/social/UserRelations.h"
 
 namespace Duv {
@@ -104,9 +105,11 @@ int32_t Game::MoveToSlot(int32_t sessionId, int32_t userId, int32_t slotId)
     return Send(*this, data, "move_to_slot", 0);
 }
 
-void Game::SendChatMessage(const Vesk::String& group, const Vesk::String& text, int32_t kind)
+void Game::SendChatMessage(int32_t sessionId, const Vesk::String& text, Vesk::Config* customData)
 {
-    if (m_services) m_services->PostChatMessage(group, text, kind);
+    Vesk::DataProvider* provider = FindDataProvider(kChatCommunicationDataTypeName);
+    if (provider && provider->IsKindOf(kChatCommunicationDataTypeName))
+        static_cast<ChatCommunicationData*>(provider)->SendSessionChatMessage(text, sessionId, customData);
 }
 
 bool Game::SendQuery(int32_t sessionId, Vesk::RefPtr<Vesk::Config> message, const char* queryName)

@@ -66,26 +66,20 @@ public:
 
     // --- store client and platform social services ---
     // The store client's signed-in user, when there is one.
-    virtual bool GetStoreUserId(uint64_t& userId) { return false; }
+    virtual bool GetStoreUserId(uint64_t& userId) = 0;
     // A signed-in "GameCenter" service's account id: no platform this
     // program is built for has that service, so the default is right.
     virtual bool GetGameCenterAccount(Vesk::String& accountId) { return false; }
 
-    // --- chat ---
-    // Posts the text to the named chat group; false when the group is unknown.
-    virtual bool PostChatMessage(const Vesk::String& group, const Vesk::String& text, int32_t kind) { return false; }
-
     // --- account service ---
     // Posts the form to the account service's path; the reply (HTTP status,
     // body) comes back on the main thread. False when nothing was sent.
+    // A transfer that failed answers status 0.
     using FormReply = std::function<void(int32_t status, const Vesk::String& body)>;
     virtual bool PostAccountForm(const char* path, const std::vector<std::pair<Vesk::String, Vesk::String>>& fields,
-                                 FormReply reply)
-    {
-        return false;
-    }
-    // Drops a form post that has not been answered yet.
-    virtual void CancelAccountForm() {}
+                                 FormReply reply) = 0;
+    // Drops a form post that has not been answered yet (its reply never comes).
+    virtual void CancelAccountForm() = 0;
 };
 
 // The shell of a game object with no profiles (a run without the game's
@@ -104,6 +98,12 @@ public:
     void AddProfileForAccount(Vesk::OnlineAccount*) override {}
     void SaveProfiles() override {}
     int GetActiveProfileChatSetting() override { return -1; }
+    bool GetStoreUserId(uint64_t&) override { return false; }
+    bool PostAccountForm(const char*, const std::vector<std::pair<Vesk::String, Vesk::String>>&, FormReply) override
+    {
+        return false;
+    }
+    void CancelAccountForm() override {}
 };
 
 // Scenes of other parts of the program that the game object hands lines to.

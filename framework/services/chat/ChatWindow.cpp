@@ -170,6 +170,7 @@ void IngameChatLine::SetEntry(ChatLineEntry* entry, FriendList* owner)
         AddChild(m_avatar.Get());
     }
     const int32_t height = int32_t(float(style.chatLineTextHeight) * m_scale);
+    // A notice nobody sent has no name label: it would read as a lone ":".
     if (entry->kind != kChatLineNotice || sender > 0) {
         const Vesk::String name = owner->GetSenderName(sender);
         m_name = new UITextArea("", UITextArea::kFitNone, style.nameFont.IsEmpty() ? nullptr : style.nameFont.CStr());
@@ -234,6 +235,7 @@ void IngameChatLine::SetSize(float width, float height)
         m_name->SetPosition(avatarWidth + 32, nameY);
     }
     const float left = m_style->chatLayout[3] * width - 400 + 400 * k;
+    // Never over the name's 200 units: at small scales the layout's start ran into it.
     const float textLeft = std::max(left, m_name ? m_name->GetX() + 200 : avatarWidth + 32);
     m_text->SetPosition(textLeft, nameY);
     m_text->SetSize(std::max(50.0f, width - 40 * k - textLeft), height);
@@ -550,7 +552,7 @@ void ChatWindow::SendToSession()
     const Vesk::String text = m_input->GetText();
     EventSession* session = m_session.Get();
     if (session && !text.IsEmpty())
-        if (Game* game = Game::Get()) game->SendChatMessage(Vesk::MakeChatGroupName(session->GetSessionId()), text, 0);
+        if (Game* game = Game::Get()) game->SendChatMessage(session->GetSessionId(), text, nullptr);
     m_input->Clear();
 }
 

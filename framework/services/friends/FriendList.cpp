@@ -558,7 +558,7 @@ void FriendList::SetSize(float w, float h)
                 child->SetPosition(tournamentsWidth - 40 - buttonHeight * 0.25f, buttonHeight * 0.25f);
             }
     }
-    if (UITextArea* badge = m_tournaments->GetBadge()) {
+    if (NotifCircle* badge = m_tournaments->GetBadge()) {
         badge->SetSize(40, 40);
         badge->SetPosition(tournamentsWidth - 25, -10);
     }
@@ -989,8 +989,12 @@ void FriendList::LeaveGameChat()
     m_gameChatUnread = 0;
     m_gameChatTabSelected = false;
     m_session = nullptr;
-    m_chatWindow->SetSession(nullptr);
-    m_chatWindow->SetAdapter(nullptr);
+    // The window lets the game go only when it still shows the game's chat:
+    // back on the friends tab it shows the selected friend's conversation.
+    if (m_chatWindow->GetAdapter() == m_gameChat.Get() || !m_chatWindow->GetAdapter()) {
+        m_chatWindow->SetSession(nullptr);
+        m_chatWindow->SetAdapter(nullptr);
+    }
     m_gameChat->Clear();
     ShowAdapter(m_friendsAdapter.Get());
     m_friendsAdapter->Resort(true);
@@ -1047,7 +1051,9 @@ void FriendList::CloseChatWindow(bool animated)
     m_chatWindow->SetPosition(m_style->panelWidth + GetWidth() + 10, m_chatWindow->GetY());
     m_chatWindow->AnimateChanges(0.4f, 0, !animated);
     m_chatWindow->SetVisible(false);
-    if (!animated) m_chatWindow->ApplyChanges();
+    // Animated, the hiding is an animation of its own: the window stays drawn while it slides out.
+    if (animated) m_chatWindow->AnimateChanges(0.4f, 0, false);
+    else m_chatWindow->ApplyChanges();
 }
 
 }  // namespace Duv

@@ -293,7 +293,9 @@ void FriendScene::Close()
     m_friendList->SetPosition(ClosedX(), m_friendList->GetY());
     m_friendList->AnimateChanges(0.4f, 0, false);
     m_toggle->AnimateChanges(0.4f, 0, false);
+    // Hidden as an animation of its own: it stays drawn while it slides out.
     m_friendList->SetVisible(false);
+    m_friendList->AnimateChanges(0.4f, 0, false);
     m_friendList->GetFriendsAdapter()->SetSelection(-1);
     m_friendList->GetGameChatAdapter()->SetSelection(-1);
     m_friendList->GetList()->SetSelectedIndex(-1, false);

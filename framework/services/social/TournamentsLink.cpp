@@ -23,13 +23,10 @@ TournamentsLink::TournamentsLink(AccountSource account, std::function<Vesk::Stri
     icon->SetSize(100, 100);
     icon->SetTapIgnored(true);
     m_button->AddChild(icon.Get());
-    m_badge = new UITextArea("0", "Friendlist/redcircle.png", UITextArea::kFitShrinkText, "#merri");
+    m_badge = new NotifCircle("Friendlist/redcircle.png");
     m_badge->SetName("tournamentsBadge");
-    m_badge->SetTextColorRGBA(255, 255, 255, 255);
     m_badge->SetSize(50, 50);
     m_badge->SetPosition(70, -10);
-    m_badge->SetTapIgnored(true);
-    m_badge->SetVisible(false);
     m_button->AddChild(m_badge.Get());
     SetSize(100, 100);
 }
@@ -101,8 +98,7 @@ void TournamentsLink::ApplyReply(const Vesk::HttpRequest& request)
 void TournamentsLink::SetTournamentsCount(int32_t count)
 {
     m_count = count;
-    m_badge->SetText(Vesk::String::Format("%d", int(count)).CStr());
-    m_badge->SetVisible(count > 0);
+    m_badge->SetNumber(count, true);
     if (m_countListener) m_countListener(count);
 }
 

@@ -9,8 +9,8 @@
 #include <functional>
 
 #include "engine/net/HttpRequest.h"
+#include "framework/services/friends/FriendRows.h"
 #include "framework/ui/core/Area.h"
-#include "framework/ui/widgets/UITextArea.h"
 #include "framework/ui/widgets/UITextButton.h"
 
 namespace Vesk {
@@ -41,7 +41,7 @@ public:
     const Vesk::String& GetPageUrl() const { return m_url; }
     bool IsRequestPending() const { return m_request != nullptr; }
     UITextButton* GetButton() const { return m_button.Get(); }
-    UITextArea* GetBadge() const { return m_badge.Get(); }
+    NotifCircle* GetBadge() const { return m_badge.Get(); }
     // Told when the count changed (the panel adds it to its own badge).
     void SetCountListener(std::function<void(int32_t)> listener) { m_countListener = std::move(listener); }
 
@@ -58,7 +58,7 @@ private:
     int32_t m_count = 0;
     std::unique_ptr<Vesk::HttpRequest> m_request;
     Vesk::RefPtr<UITextButton> m_button;
-    Vesk::RefPtr<UITextArea> m_badge;
+    Vesk::RefPtr<NotifCircle> m_badge;
     std::function<void(int32_t)> m_countListener;
 };
 

@@ -15,6 +15,7 @@
 #include "framework/ui/core/UINames.h"
 #include "framework/services/profiles/ProfilesCloudData.h"
 #include "framework/ui/effects/Particle.h"
+#include "game/analytics/AnalyticsReporter.h"
 #include "game/challenges/ChallengeStart.h"
 #include "game/screens/ScreenHost.h"
 #include "game/screens/ScreenLayout.h"
@@ -831,7 +832,7 @@ void ChallengesScene::OnContinueAnswer(int answer)
     ChallengeRef challenge = m_selected;
     if (answer == ConfirmDialog::Yes) {
         Report("CHRXR");
-        ReportChallenge("CHXI", *challenge, "SE", Vesk::String::Format("%d", int(m_set)).CStr());
+        ReportChallenge("CHXI", *challenge, "SE", AnalyticsReporter::CardSetCode(int(m_set)));
         m_continue->Hide();
         if (Duv::Game* game = Duv::Game::Get()) game->LoadSavedSession(challenge->id);
     } else if (answer == ConfirmDialog::No) {
@@ -860,7 +861,7 @@ void ChallengesScene::StartChallenge()
     }
     // The game's generator as it stands now: a new deal at every start.
     SessionConfigRef config = MakeChallengeConfig(challenge->id, m_set, person, int32_t(game->GetRandom(0).GetState()));
-    ReportChallenge("CHXI", *challenge, "SE", Vesk::String::Format("%d", int(m_set)).CStr());
+    ReportChallenge("CHXI", *challenge, "SE", AnalyticsReporter::CardSetCode(int(m_set)));
     if (config) host->StartGame(config.Get());
 }
 

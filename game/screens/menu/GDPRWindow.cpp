@@ -70,7 +70,8 @@ bool GDPRWindow::OnUIEvent(Duv::Component* sender, Vesk::GestureEvent* event)
     }
     if (type == Duv::kUIButtonEvent && sender && sender == m_link.Get()) {
         Report("GDPRPP");
-        if (ScreenHost* host = ScreenHost::Get()) MenuScene1::OpenWebPage(host->GetPrivacyPolicyUrl());
+        ScreenHost* host = ScreenHost::Get();
+        MenuScene1::OpenPageOrSayWhy(host ? host->GetPrivacyPolicyUrl() : Vesk::String());
         return true;
     }
     if (type == Duv::kUICheckBoxEvent && sender && sender == m_agreement.Get()) {

@@ -576,8 +576,7 @@ bool MenuScene1::OnAccountButton(Duv::Component* sender)
     }
     if (sender == m_manageAccountButton.Get()) {
         host->ReportUsage("MLM");
-        const Vesk::String page = host->GetAccountServicePage("/profile/");
-        if (!page.IsEmpty()) OpenWebPage(page);
+        OpenPageOrSayWhy(host->GetAccountServicePage("/profile/"));
         return true;
     }
     return false;

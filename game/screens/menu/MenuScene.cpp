@@ -183,6 +183,19 @@ void MenuScene1::BindMainHotkeys()
             hotkeys->AddHotkeyComponent(component, this);
             hotkeys->BindHotkeyTap(hotkey, component, this);
         }
+    // The extras page's picture links say where they lead (the maker's site
+    // and the account page carry the same sign).
+    static constexpr std::pair<const char*, const char*> kLinkTips[] = {
+        {"facebookButton", "tooltip_link_facebook"},
+        {"twitterButton", "tooltip_link_twitter"},
+        {"makerSiteButton", "tooltip_link_maker"},
+        {"accountLogo", "tooltip_link_account"},
+    };
+    Duv::Game* game = Duv::Game::Get();
+    Vesk::RefPtr<Duv::StringManager> tips = game ? game->GetStringTable("tooltips") : nullptr;
+    for (const auto& [button, key] : kLinkTips)
+        if (Duv::Component* component = Find(button))
+            hotkeys->AddFocusTarget(tips ? tips->GetString(key) : Vesk::String(key), component, this, 1000);
 }
 
 void MenuScene1::ApplyLayout()
@@ -792,9 +805,8 @@ bool MenuScene1::OnUIEvent(Duv::Component* sender, Vesk::GestureEvent* event)
         // The account's own page at the account service.
         Report(kAccountLogoCode);
         ScreenHost* host = ScreenHost::Get();
-        const Vesk::String page = host ? host->GetAccountServicePage("/profile/") : Vesk::String();
         // Like the other picture links: without an address it says why nothing opens.
-        if (!OpenWebPage(page)) ShowCommonMessage("web_link_no_service");
+        OpenPageOrSayWhy(host ? host->GetAccountServicePage("/profile/") : Vesk::String());
     } else if (Named(sender, "news")) {
         OpenNewsPage(true);
     } else if (Named(sender, "rules")) {
@@ -1362,7 +1374,17 @@ void MenuScene1::OpenLink(const char* setting)
 {
     // The picture buttons look alike enabled or not: without an address
     // they stay, and say why nothing opens.
-    if (!OpenWebPage(Vesk::GetServiceAddress(setting))) ShowCommonMessage("web_link_no_service");
+    OpenPageOrSayWhy(Vesk::GetServiceAddress(setting));
+}
+
+void MenuScene1::OpenPageOrSayWhy(const Vesk::String& url)
+{
+    if (OpenWebPage(url)) return;
+    Duv::Game* game = Duv::Game::Get();
+    if (auto* menu = game ? dynamic_cast<MenuScene1*>(game->GetRootScene()) : nullptr)
+        menu->ShowCommonMessage("web_link_no_service");
+    else if (ScreenHost* host = ScreenHost::Get())
+        host->ShowMessage(LocalizedText("web_link_no_service"), kMessageMs);
 }
 
 bool MenuScene1::OpenWebPage(const Vesk::String& url)

@@ -242,6 +242,9 @@ public:
     bool OnEvent(Vesk::GestureAccepter* sender, Vesk::GestureEvent* event) override;
     // Only https addresses reach the system browser; false for any other.
     static bool OpenWebPage(const Vesk::String& url);
+    // The page, or, without an address (or one that may not open), a
+    // message saying why nothing opens: a link never does nothing silently.
+    static void OpenPageOrSayWhy(const Vesk::String& url);
     // The page of that address setting, else a message saying why none opens.
     void OpenLink(const char* setting);
     using LinkOpener = int32_t (*)(const char* url, bool quit);

@@ -60,7 +60,7 @@ void MenuScene1::OpenPrivacyPolicy()
 {
     ScreenHost* host = ScreenHost::Get();
     // Without an address the entry stays and says why nothing opens.
-    if (!host || !OpenWebPage(host->GetPrivacyPolicyUrl())) ShowCommonMessage("web_link_no_service");
+    OpenPageOrSayWhy(host ? host->GetPrivacyPolicyUrl() : Vesk::String());
 }
 
 void MenuScene1::OpenBugReportWindow()

@@ -11,18 +11,6 @@ constexpr int64_t kDayMs = 86400000;
 
 }  // namespace
 
-const char* ReplaySpeedName(int32_t speed)
-{
-    static const char* const kNames[] = {"instant", "fast", "medium", "medium_info", "on_tap"};
-    return speed >= 0 && speed < 5 ? kNames[speed] : "UNKNOWN";
-}
-
-const char* TurnNotificationName(int32_t notification)
-{
-    static const char* const kNames[] = {"loud", "decent", "none"};
-    return notification >= 0 && notification < 3 ? kNames[notification] : "UNKNOWN";
-}
-
 Profile::~Profile() = default;
 
 void Profile::Load(const Vesk::Config* record)

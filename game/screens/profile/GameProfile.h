@@ -11,11 +11,6 @@ namespace Zov {
 enum ReplaySpeed : int32_t { kReplayInstant = 0, kReplayFast, kReplayMedium, kReplayMediumInfo, kReplayOnTap };
 enum TurnNotification : int32_t { kNotifyLoud = 0, kNotifyDecent, kNotifyNone };
 
-// "instant", "fast", "medium", "medium_info", "on_tap"; "UNKNOWN" otherwise.
-const char* ReplaySpeedName(int32_t speed);
-// "loud", "decent", "none"; "UNKNOWN" otherwise.
-const char* TurnNotificationName(int32_t notification);
-
 class Profile : public Duv::Profile {
 public:
     Profile() = default;

@@ -312,11 +312,9 @@ void ProfileScene::Build()
 void ProfileScene::Rescale(float uiScale)
 {
     if (!m_window) return;
-    // Fitted to the screen: never more than 95 % of its height.
-    float scale = uiScale * 2.0f > 1.0f ? 1.0f : uiScale * 2.0f;
-    const float height = m_window->GetHeight() > 0 ? m_window->GetHeight() : kHeight;
-    if (height * scale > 0.95f * m_root->GetHeight()) scale = 0.95f * m_root->GetHeight() / height;
-    m_window->SetScale(scale, scale);
+    // Fitted to the screen at twice the UI scale, no larger than its own size
+    // (at the UI scale itself its texts were too small to read).
+    FitToScreen(*m_window, std::min(1.0f, uiScale * 2.0f));
 }
 
 bool ProfileScene::ClosesOnOutsideTap() const
@@ -652,7 +650,8 @@ bool ProfileScene::OnUIEvent(Duv::Component* sender, Vesk::GestureEvent* event)
         return true;
     }
     if (m_agreementLink && sender == m_agreementLink.Get()) {
-        if (ScreenHost* host = ScreenHost::Get()) OpenPage(host->GetPrivacyPolicyUrl());
+        ScreenHost* host = ScreenHost::Get();
+        OpenPage(host ? host->GetPrivacyPolicyUrl() : Vesk::String());
         return true;
     }
     if (sender == m_adapter->GetDeleteButton()) {
@@ -792,12 +791,8 @@ void ProfileScene::LayOutSignIn()
     SizeActionButton(m_third.Get(), 5 * W / 9);
     m_third->SetPosition(W / 2, ScaledBottom(m_message.Get()) + 20 + kButtonHeight / 2);
     m_third->SetVisible(true);
-    // Without an account service there is no page to recover a password on.
-    {
-        ScreenHost* host = ScreenHost::Get();
-        const bool page = host && !host->GetAccountServicePage("/password_recovery/").IsEmpty();
-        page ? m_third->Enable() : m_third->Disable();
-    }
+    // Without an account service it stays enabled and a tap says why no page opens.
+    m_third->Enable();
     m_window->AddChild(m_third);
     if (m_mode == kModeRelogin) {
         FinishLayout(ScaledBottom(m_third.Get()) + 40);
@@ -863,7 +858,7 @@ void ProfileScene::ShowError(const Vesk::String& text, const char* key)
 
 void ProfileScene::OpenPage(const Vesk::String& url)
 {
-    if (!url.IsEmpty()) MenuScene1::OpenWebPage(url);
+    MenuScene1::OpenPageOrSayWhy(url);
 }
 
 void ProfileScene::SignIn()

@@ -14,6 +14,8 @@
 #include "framework/ui/core/UIEvent.h"
 #include "framework/app/game/Game.h"
 #include "framework/services/friends/FriendRows.h"
+#include "game/analytics/AnalyticsReporter.h"
+#include "game/screens/lobby/SettingsDropdowns.h"
 #include "game/screens/ScreenHost.h"
 #include "game/screens/ScreenLayout.h"
 #include "game/screens/menu/MenuScene.h"
@@ -41,6 +43,17 @@ std::vector<Duv::DropdownItem> ReplayItems(bool singlePlayer)
                             "setting-replay-on-tap"})
         items.push_back({LocalizedText(key), LocalizedText((Vesk::String(key) + "-desc").CStr())});
     return items;
+}
+
+// The game's drop-down style in its wide form: value and caption the
+// option's text, its description below it, no pictures.
+Vesk::RefPtr<SettingsAdapter> FullStyleAdapter(const std::vector<Duv::DropdownItem>& items)
+{
+    std::vector<Duv::PreviewItem> entries;
+    for (const Duv::DropdownItem& item : items) entries.push_back({item.title, item.title, item.description, "", ""});
+    Vesk::RefPtr<SettingsAdapter> adapter(new SettingsAdapter(entries));
+    adapter->SetFullStyle(true);
+    return adapter;
 }
 
 Profile* CurrentProfile()
@@ -148,6 +161,9 @@ void SettingsScene::Build()
     m_window->SetByCenter(true);
     m_window->SetPosition(m_width / 2, m_height / 2);
     m_window->BlockGesture(Vesk::kTapGestureEvent);
+    // It fades in on its contents' own layer: lifted above them while it
+    // animates, the tap it stops would never reach its tabs and buttons.
+    m_window->SetAnimLayer(0);
     m_root->AddChild(m_window);
     const float W = m_window->GetWidth();
 
@@ -188,9 +204,7 @@ void SettingsScene::Rescale(float uiScale)
     // the size slider still previews on it): at the default scale its texts
     // were 8 px high in a 1024 x 768 window. Its height stays within 95 % of
     // the screen.
-    float scale = uiScale * kWindowEnlargement;
-    if (m_window->GetHeight() * scale > 0.95f * m_height) scale = 0.95f * m_height / m_window->GetHeight();
-    m_window->SetScale(scale, scale);
+    FitToScreen(*m_window, uiScale * kWindowEnlargement);
 }
 
 SettingsTab* SettingsScene::GetTab(Tab tab) const
@@ -324,8 +338,7 @@ Vesk::RefPtr<Duv::UIDropdown> SettingsScene::MakeDropdown(Duv::Component* parent
     Vesk::RefPtr<Duv::UIDropdown> list(new Duv::UIDropdown(1));
     parent->AddChild(list);
     list->SetSize(600, 80);
-    // White captions: the closed list sits on the dark field its open rows use.
-    list->SetBackground({Duv::kBackgroundNinePatch, {}, "settings/dropdown_bg.png"});
+    // The closed view is the adapter's own wide button.
     list->SetByCenter(true);
     list->SetPosition(x, y);
     list->SetAdapter(adapter);
@@ -342,7 +355,8 @@ void SettingsScene::BuildSounds()
     Vesk::Options* options = game ? game->GetOptions() : nullptr;
     m_music = new Slider(1400, 0, 100, 2, 0, false);
     m_music->SetByCenter(true);
-    m_music->SetPosition(inner->GetWidth() / 2, 100);
+    // 30 higher than 100, for the room below its caption (see the sound slider).
+    m_music->SetPosition(inner->GetWidth() / 2, 70);
     m_music->HideRangeLabels();
     inner->AddChild(m_music);
     if (options) m_music->SetValue(int(options->GetMusicVolume() * 100.0f));
@@ -351,21 +365,21 @@ void SettingsScene::BuildSounds()
     m_sounds->SetByCenter(true);
     m_sounds->HideRangeLabels();
     inner->AddChild(m_sounds);
-    // Well clear of the music's caption: 20 below it, the caption stood
-    // against this slider and read as its own.
-    m_sounds->SetPosition(inner->GetWidth() / 2, ScaledBottom(musicLabel) + 70);
+    // Well clear of the music's caption: 20 (and 70) below it, the caption
+    // stood midway between the sliders and read as this one's as well.
+    m_sounds->SetPosition(inner->GetWidth() / 2, ScaledBottom(musicLabel) + 100);
     if (options) m_sounds->SetValue(int(options->GetSoundVolume() * 100.0f));
     AddText(inner, "sound_vol", m_sounds->GetX(), ScaledBottom(m_sounds.Get()) + 30, 800, 50);
     if (m_wide)
         for (Slider* slider : {m_music.Get(), m_sounds.Get()}) slider->SetBubbleSize(125);
     auto* caption = AddText(inner, "setting-notify", m_sounds->GetX(), ScaledBottom(m_sounds.Get()) + 120, 750, 45);
-    m_notification = MakeDropdown(inner,
-                                  new Duv::UIBigPreviewDropdown(
-                                      {{LocalizedText("setting-notify-loud"), LocalizedText("setting-notify-loud-desc")},
-                                       {LocalizedText("setting-notify-decent"), LocalizedText("setting-notify-decent-desc")},
-                                       {LocalizedText("setting-notify-none"), ""}},
-                                      kLabelFontName),
-                                  caption->GetX(), ScaledBottom(caption) + 40);
+    m_notification = MakeDropdown(
+        inner,
+        FullStyleAdapter({{LocalizedText("setting-notify-loud"), LocalizedText("setting-notify-loud-desc")},
+                          {LocalizedText("setting-notify-decent"), LocalizedText("setting-notify-decent-desc")},
+                          {LocalizedText("setting-notify-none"), ""}})
+            .Get(),
+        caption->GetX(), ScaledBottom(caption) + 40);
 }
 
 Duv::LanguageDownloader* SettingsScene::Downloader() const
@@ -437,10 +451,12 @@ void SettingsScene::BuildReplay()
     Duv::Component* above = AddText(inner, "settings-caption-replay-speed", inner->GetWidth() / 2, top, 750, 50);
     const char* const labels[] = {"settings-replay-singleplayer", "settings-replay-async", "settings-replay-live",
                                   "settings-replay-hotseat"};
+    // The single player's list has its own entries; the three online kinds share one.
+    const Vesk::RefPtr<SettingsAdapter> single = FullStyleAdapter(ReplayItems(true));
+    const Vesk::RefPtr<SettingsAdapter> online = FullStyleAdapter(ReplayItems(false));
     for (int kind = 0; kind < 4; ++kind) {
         auto* label = AddText(inner, labels[kind], above->GetX(), ScaledBottom(above) + (kind == 0 ? 50 : 20), 750, 40);
-        m_replay[kind] = MakeDropdown(inner, new Duv::UIBigPreviewDropdown(ReplayItems(kind == 0), kLabelFontName),
-                                      label->GetX(), ScaledBottom(label) + 50);
+        m_replay[kind] = MakeDropdown(inner, (kind == 0 ? single : online).Get(), label->GetX(), ScaledBottom(label) + 50);
         above = m_replay[kind].Get();
     }
 }
@@ -526,7 +542,12 @@ void SettingsScene::SetShown(bool show, bool openLanguageTab)
         Activate();
         m_shown = true;
         m_background->SetVisible(true);
+        // Fades in from where the last hide left it (the first showing is opaque already).
+        m_window->StopAnimations();
         m_window->SetVisible(true);
+        m_window->ApplyChanges();
+        m_window->SetAlpha(255);
+        m_window->AnimateAllProperties(0.2f, 0, 0);
         if (Vesk::BaseScene* owner = m_owner.Get()) owner->Deactivate();
         if (ScreenHost* host = ScreenHost::Get()) host->ReportUsage("OP");
         m_currentLanguage = ScreenHost::Get() ? ScreenHost::Get()->GetLanguage() : Vesk::String("EN");
@@ -547,7 +568,10 @@ void SettingsScene::SetShown(bool show, bool openLanguageTab)
     ReleaseConfirmKey();
     // Kept on the stack, hidden and asleep, with its tab, until shown again.
     m_background->SetVisible(false);
+    m_window->StopAnimations();
+    m_window->SetAlpha(0);
     m_window->SetVisible(false);
+    m_window->ApplyChanges();
     ReportClosed(false);
     Deactivate();
     if (Vesk::BaseScene* owner = m_owner.Get()) owner->Activate();
@@ -580,11 +604,11 @@ void SettingsScene::ReportClosed(bool languageSwitch)
     if (m_music) params.emplace_back("M_level", number(m_music->GetValue()));
     if (m_sounds) params.emplace_back("S_level", number(m_sounds->GetValue()));
     if (Profile* profile = CurrentProfile()) {
-        params.emplace_back("RS", ReplaySpeedName(profile->GetTurnReplayAI()));
-        params.emplace_back("RA", ReplaySpeedName(profile->GetTurnReplayAsync()));
-        params.emplace_back("RL", ReplaySpeedName(profile->GetTurnReplayLive()));
-        params.emplace_back("RH", ReplaySpeedName(profile->GetTurnReplayHotseat()));
-        params.emplace_back("SN", TurnNotificationName(profile->GetTurnNotification()));
+        params.emplace_back("RS", AnalyticsReporter::ReplaySpeedName(profile->GetTurnReplayAI()));
+        params.emplace_back("RA", AnalyticsReporter::ReplaySpeedName(profile->GetTurnReplayAsync()));
+        params.emplace_back("RL", AnalyticsReporter::ReplaySpeedName(profile->GetTurnReplayLive()));
+        params.emplace_back("RH", AnalyticsReporter::ReplaySpeedName(profile->GetTurnReplayHotseat()));
+        params.emplace_back("SN", AnalyticsReporter::NotificationName(profile->GetTurnNotification()));
     }
     // The game's display scale is twice the interface scale.
     if (game) params.emplace_back("UI", Vesk::String::Format("%f", double(game->GetUIScale() * 2.0f)));

@@ -22,20 +22,12 @@ namespace {
 Web::CloseLogger g_closeLogger;
 Duv::WebViewScene::LinkOpener g_browserOpener = nullptr;
 
-constexpr char kScorePageMark[] = "score.php";
-constexpr char kRulebookMark[] = "rulebook";
-
 Vesk::String ConfiguredNewsHost()
 {
     Vesk::BaseGame* game = Vesk::GetGame();
     Vesk::Config* config = game ? game->GetConfig() : nullptr;
     const Vesk::Config* web = config && config->IsMapping() && config->HasMapping("web") ? config->Get("web") : nullptr;
     return web ? web->GetString("NewsHost", "") : Vesk::String("");
-}
-
-void Log(const char* code)
-{
-    if (g_closeLogger) g_closeLogger(code);
 }
 
 // The game's own pages (the rulebook) are files of its drives.
@@ -224,10 +216,7 @@ void Web::Close()
     // Hidden and done: the page leaves the stack at the end of the frame,
     // so that the scenes beneath it see nothing over them.
     Vesk::BaseScene::Close();
-    const std::string url = m_url.CStr();
-    if (url.find(kScorePageMark) != std::string::npos) Log(kScorePageClosed);
-    if (!m_newsHost.IsEmpty() && url.find(m_newsHost.CStr()) != std::string::npos) Log(kNewsPageClosed);
-    if (url.find(kRulebookMark) != std::string::npos) Log(kRulebookClosed);
+    if (g_closeLogger) g_closeLogger(m_url, m_newsHost);
 }
 
 bool Web::OnEvent(Vesk::GestureAccepter* sender, Vesk::GestureEvent* event)

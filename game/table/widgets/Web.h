@@ -21,11 +21,8 @@ inline constexpr char kWebTypeName[] = "Web";
 
 class Web : public Duv::WebViewScene {
 public:
-    // Analytics codes of a closed page.
-    static constexpr char kScorePageClosed[] = "LEX";
-    static constexpr char kNewsPageClosed[] = "NEX";
-    static constexpr char kRulebookClosed[] = "RBX";
-    using CloseLogger = std::function<void(const char* code)>;
+    // Told of a closed page: its address and the news server's host.
+    using CloseLogger = std::function<void(const Vesk::String& url, const Vesk::String& newsHost)>;
 
     // Full screen.
     explicit Web(Vesk::BaseScene* caller);
@@ -46,7 +43,7 @@ public:
     void Open(const char* url);
     void Close();
 
-    // Where the analytics codes go (the game's analytics).
+    // Who hears of a closed page (the game's analytics).
     static void SetCloseLogger(CloseLogger logger);
     // How a page reaches the system browser; null restores the platform's
     // shell helper.

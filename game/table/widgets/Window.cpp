@@ -77,13 +77,18 @@ void Window::SetCloseButtonScale(float scale)
     PlaceCloseButton();
 }
 
+void FitToScreen(Duv::Component& component, float scale)
+{
+    const float limit = 0.95f * DesignHeight();
+    const float height = component.GetHeight();
+    if (height * scale > limit && height > 0) scale = limit / height;
+    component.SetScale(scale, scale);
+}
+
 void Window::FitToScreen()
 {
     Duv::Game* game = Duv::Game::Get();
-    float s = game ? game->GetUIScale() : 1.0f;
-    const float limit = 0.95f * DesignHeight();
-    if (GetHeight() * s > limit && GetHeight() > 0) s = limit / GetHeight();
-    SetScale(s, s);
+    Zov::FitToScreen(*this, game ? game->GetUIScale() : 1.0f);
 }
 
 void Window::SetFrameVisible(bool visible) { SetKind(visible ? Duv::kBackgroundNinePatch : Duv::kBackgroundNone); }

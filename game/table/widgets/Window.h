@@ -13,6 +13,10 @@ inline constexpr char kWindowClosePressedImage[] = "common/close_frame_pushed.pn
 inline constexpr float kWindowBorderLimit = 128;
 inline constexpr float kWindowCloseSize = 122;
 
+// The component at that scale, lowered so its height keeps within 95% of
+// the screen's height.
+void FitToScreen(Duv::Component& component, float scale);
+
 class Window : public Duv::MultiArea {
 public:
     Window(float width, float height, bool hasCloseButton);

@@ -170,8 +170,9 @@ TEST_F(RequestsTest, RequestsCarryTheirFieldsAndTheCommonOnes)
     EXPECT_EQ(cases.size(), link.queries.size());
     link.connected = false;
     EXPECT_EQ(0, game->SendClientOnlineState(0)) << "the client's answer comes back";
-    game->SendChatMessage("table", "hello", 2);
-    EXPECT_EQ("chat table hello 2", services.log.back());
+    const size_t before = link.sent.size();
+    game->SendChatMessage(12, "hello", nullptr);
+    EXPECT_EQ(before, link.sent.size()) << "no chat data, no line";
 }
 
 TEST_F(ConfiguredGameTest, TheSupportReportTakesTheConfiguredAddress)

@@ -166,12 +166,6 @@ public:
         id = storeUser;
         return storeUser != 0;
     }
-    bool PostChatMessage(const Vesk::String& group, const Vesk::String& text, int32_t kind) override
-    {
-        log.push_back(std::string("chat ") + group.CStr() + " " + text.CStr() + " " + std::to_string(kind));
-        return true;
-    }
-
     bool PostAccountForm(const char* path, const std::vector<std::pair<Vesk::String, Vesk::String>>& fields,
                          FormReply answer) override
     {

@@ -63,7 +63,6 @@ TEST(LinkScreenServicesTest, ASessionsGroupIsAskedForOnceAndItsLinesFindTheirSes
     ChatLog chat;
     services.AddChatListener(&chat);
     services.MarkChatGroupSeen(5);
-    EXPECT_FALSE(services.PostChatMessage(5, "early"));
     EXPECT_TRUE(link.sent.empty()) << "the group is not known yet";
 
     services.RequestChatMessages(5, 100);
@@ -78,11 +77,12 @@ TEST(LinkScreenServicesTest, ASessionsGroupIsAskedForOnceAndItsLinesFindTheirSes
     response->chatSessionId = 5;
     response->groupId = 77;
     response->messages = {Entry(2, "bob", "hi"), Entry(3, "cid", "<b>yo</b>")};
-    EXPECT_TRUE(services.OnNetMessage(response));
+    // Taken and left for the other listeners (the chat data learns the group from them too).
+    EXPECT_FALSE(services.OnNetMessage(response));
     RefPtr<Vesk::ChatMessageReceiveMsg> line(new Vesk::ChatMessageReceiveMsg);
     line->groupId = 77;
     line->message = Entry(2, "bob", "<i>again</i>");
-    EXPECT_TRUE(services.OnNetMessage(line));
+    EXPECT_FALSE(services.OnNetMessage(line));
     line->groupId = 78;
     EXPECT_FALSE(services.OnNetMessage(line)) << "a group nobody asked for";
     EXPECT_EQ((std::vector<std::string>{"downloaded 5: bob=hi cid=<b>yo</b>", "received 5: bob=<i>again</i>"}),
@@ -94,17 +94,8 @@ TEST(LinkScreenServicesTest, ASessionsGroupIsAskedForOnceAndItsLinesFindTheirSes
     EXPECT_TRUE(link.sent.empty()) << "answered from memory";
     EXPECT_EQ((std::vector<std::string>{"downloaded 5: bob=hi cid=<b>yo</b> bob=<i>again</i>"}), chat.log);
     services.MarkChatGroupSeen(5);
-    EXPECT_TRUE(services.PostChatMessage(5, "bye"));
-    ASSERT_EQ(2u, link.sent.size());
+    ASSERT_EQ(1u, link.sent.size());
     EXPECT_EQ("VESK_SetChatGroupSeenMsg", link.sent[0].name);
-    EXPECT_EQ("VESK_SendChatMessageMsg", link.sent[1].name);
-    RefPtr<Vesk::SendChatMessageMsg> post(new Vesk::SendChatMessageMsg);
-    post->ReadFromConfig(link.sent[1].data);
-    EXPECT_EQ(77, post->groupId);
-    EXPECT_EQ(Vesk::String("bye"), post->text);
-    EXPECT_TRUE(services.PostChatMessage(Vesk::MakeChatGroupName(5), "by name"));
-    EXPECT_FALSE(services.PostChatMessage(Vesk::MakeChatGroupName(6), "unknown group"));
-    EXPECT_EQ(3u, link.sent.size());
     services.RemoveChatListener(&chat);
 }
 

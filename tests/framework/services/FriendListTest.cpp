@@ -11,12 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/session/Event.h"
 #include "framework/app/scenes/PopupScene.h"
 #include "framework/services/chat/ChatData.h"
 #include "framework/services/chat/ChatWindow.h"
 #include "framework/services/friends/FriendList.h"
 #include "framework/services/social/UserRelations.h"
 #include "framework/services/social/UsersData.h"
+#include "framework/ui/widgets/UITextButton.h"
 #include "tests/framework/lobby/LobbyFixture.h"
 #include "tests/framework/services/SocialServicesFixture.h"
 #include "tests/framework/session/SessionFixture.h"
@@ -258,8 +260,31 @@ TEST_F(FriendPanelTest, LinesOfAClosedConversationCountAsUnreadAndAnOpenOneMarks
     EXPECT_EQ(0, rows->FindFriend(7)->unread);
     EXPECT_EQ(0, totals.seen.back());
     EXPECT_EQ(3, panel->GetChatWindow()->GetAdapter()->GetCount());
-    panel->CloseChatWindow(false);
-    EXPECT_FALSE(panel->IsChatOpen());
+
+    // Closed with its animation it slides out, drawn until it is out; without, it goes at once.
+    Duv::ChatWindow* window = panel->GetChatWindow();
+    RefPtr<shelltest::TestScene> shown = ShowScene();
+    shown->GetRoot()->AddChild(panel.Get());
+    for (const bool animated : {true, false}) {
+        SCOPED_TRACE(animated);
+        panel->OpenChatWithFriend(7);
+        Frames(60, 33);
+        ASSERT_TRUE(window->IsVisible());
+        const float openX = window->GetDisplayed().x;
+        panel->CloseChatWindow(animated);
+        EXPECT_FALSE(panel->IsChatOpen());
+        const float closedX = window->GetX();
+        ASSERT_GT(closedX, openX);
+        Frames(3, 33);
+        EXPECT_EQ(animated, window->IsVisible());
+        if (animated) {
+            EXPECT_GT(window->GetDisplayed().x, openX);
+            EXPECT_LT(window->GetDisplayed().x, closedX);
+        }
+        Frames(20, 33);
+        EXPECT_FALSE(window->IsVisible());
+        EXPECT_FLOAT_EQ(closedX, window->GetDisplayed().x);
+    }
 }
 
 // In an online game the panel has a tab of the game's own chat: its lines
@@ -408,6 +433,144 @@ TEST_F(FriendPanelTest, AnOnlineGameHasItsChatTabUntilTheGameIsLeft)
     EXPECT_FALSE(panel->GetGameChatTab()->IsVisible());
     EXPECT_EQ(0, panel->GetGameChat()->GetCount());
     EXPECT_EQ(panel->GetFriendsAdapter(), panel->GetList()->GetAdapter());
+}
+
+
+// The game chat on the real panel: a session line raises the game tab's
+// count only while that tab is not shown; a line of the game itself shown
+// on its tab is marked seen; a typed line goes to the session's group (an
+// empty one nowhere, the box cleared either way); leaving the game with its
+// tab current goes back to the selected friend's conversation.
+TEST_F(FriendPanelTest, TheGameChatCountsReadsAndSendsItsLinesAndLeavesForTheSelectedFriend)
+{
+    const std::string list = "{\"1\": {\"9\": {targetID: 9, type: 1, seen: true, onlineAccount: " +
+                             Account(9, "zed", "in_lobby") + "}}}";
+    Relations(Duv::kRelationsListMsgTypeName, list.c_str());
+    civtest::SessionLog log;
+    Vesk::RefPtr<civtest::FakeSession> session(new civtest::FakeSession(log));
+    session->SetSessionId(77);
+    session->SetOnline(true);
+    session->AddSeat(0, 1, "me");
+    session->AddSeat(1, 9, "zed");
+    ASSERT_NO_FATAL_FAILURE(LobbyRuns(77, {1, 9}));
+    panel->SetSize(2048, 1536);
+    Chat(Vesk::kNewChatMessagesInfoResponseTypeName,
+         "{_groups: [{groupID: 40, groupName: p, privateUsersList: [9, 1], unseenMsgsCnt: 0, lastMsgID: 0, sessionID: 0}]}");
+    Chat(Vesk::kChatMessagesResponseTypeName,
+         "{_groupID: 40, _privateUsersList: [9, 1], _lastSeenMsgId: 3, _messages: [{messageID: 3, authorID: 9, text: hi}]}");
+    Duv::FriendAdapter* rows = panel->GetFriendsAdapter();
+    ASSERT_TRUE(rows->FindFriend(9) && rows->FindFriend(9)->chatAdapter);
+    ASSERT_TRUE(panel->EnterGameChat(session.Get()));
+    panel->RefreshOwnStatus(true);
+    Chat(Vesk::kChatMessagesResponseTypeName,
+         "{_groupID: 50, _groupName: '#_!#$77#_!#$', _sessionID: 77, _lastSeenMsgId: 1, "
+         "_messages: [{messageID: 1, authorID: 9, text: hello}]}");
+
+    // The friends tab is on: a line of the game counts on the game tab and the total.
+    const std::string line = "{_groupID: 50, _chatMessage: {messageID: 2, authorID: 9, text: 'your move'}}";
+    Chat(Vesk::kChatMessageReceiveMsgTypeName, line);
+    EXPECT_EQ(1, panel->GetGameChatUnread());
+    EXPECT_EQ(1, totals.seen.back());
+    EXPECT_EQ(2, panel->GetGameChat()->GetCount());
+
+    // On the game tab the lines are read.
+    SentMessages sent(link);
+    panel->ShowGameChatTab();
+    EXPECT_EQ(0, panel->GetGameChatUnread());
+    EXPECT_EQ(0, totals.seen.back());
+    const size_t seen = sent.Count(Vesk::kSetChatGroupSeenMsgTypeName);
+    Vesk::RefPtr<Vesk::EventChatMessage> said(new Vesk::EventChatMessage);
+    said->kind = Vesk::EventChatMessage::kMessage;
+    said->text = "from the table";
+    said->chatSenderUserId = 1;
+    panel->OnChatMessage(said.Get());
+    EXPECT_EQ(3, panel->GetGameChat()->GetCount());
+    EXPECT_EQ(seen + 1, sent.Count(Vesk::kSetChatGroupSeenMsgTypeName)) << "seen where it is shown";
+    EXPECT_EQ(0, totals.seen.back());
+
+    // Typed in the game's chat window: to the session's group; an empty line nowhere.
+    Duv::ChatWindow* window = panel->GetChatWindow();
+    RefPtr<Duv::NamedUIEvent<Duv::kUIButtonEvent>> press(new Duv::NamedUIEvent<Duv::kUIButtonEvent>);
+    struct Typed {
+        const char* text;
+        size_t posts;
+    };
+    const size_t posted = sent.Count(Vesk::kSendChatMessageMsgTypeName);
+    for (const Typed& t : {Typed{"gg", posted + 1}, Typed{"", posted + 1}}) {
+        SCOPED_TRACE(t.text);
+        window->GetInputBox()->SetText(t.text);
+        EXPECT_TRUE(window->OnUIEvent(window->GetSendButton(), press.Get()));
+        EXPECT_EQ(t.posts, sent.Count(Vesk::kSendChatMessageMsgTypeName));
+        EXPECT_TRUE(window->GetInputBox()->GetText().IsEmpty());
+    }
+    RefPtr<Vesk::Config> post = sent.Last(Vesk::kSendChatMessageMsgTypeName);
+    ASSERT_TRUE(post);
+    EXPECT_EQ(50, post->GetInt("_groupID", 0));
+    EXPECT_EQ(Vesk::String("gg"), post->GetString("_text", ""));
+
+    // A friend's row selected before: leaving the game goes back to that conversation.
+    rows->SetSelection(0);
+    panel->LeaveGameChat();
+    EXPECT_FALSE(panel->IsGameChatTabSelected());
+    EXPECT_EQ(panel->GetFriendsAdapter(), panel->GetList()->GetAdapter());
+    EXPECT_TRUE(panel->IsChatOpen());
+    EXPECT_EQ(rows->FindFriend(9)->chatAdapter.Get(), window->GetAdapter());
+    EXPECT_EQ(40, window->GetGroupId());
+}
+
+
+// The chat window says what it waits for: "Downloading..." while its input
+// works, "Offline..." while the connection is down; its header's status
+// reads "OFFLINE" in the offline colour for status 3 and "ONLINE" in the
+// online colour for every other status.
+TEST_F(FriendPanelTest, TheChatWindowSaysWhatItWaitsForAndWhetherTheOtherIsOnline)
+{
+    panel->SetSize(2048, 1536);
+    Duv::ChatWindow* window = panel->GetChatWindow();
+    ASSERT_TRUE(window);
+    struct Waiting {
+        bool connected;
+        const char* text;
+    };
+    for (const Waiting& w : {Waiting{true, "Downloading..."}, Waiting{false, "Offline..."}, Waiting{true, "Downloading..."}}) {
+        SCOPED_TRACE(w.text);
+        if (w.connected) {
+            window->EnableInput();
+            window->ShowWaiting();
+        } else {
+            window->DisableInput();
+        }
+        ASSERT_TRUE(window->GetWaitingText());
+        EXPECT_EQ(Vesk::String(w.text), window->GetWaitingText()->GetText());
+        EXPECT_TRUE(window->GetWaitingText()->IsVisible());
+        EXPECT_EQ(w.connected, window->GetInputBox()->IsEnabled());
+        EXPECT_EQ(w.connected, window->GetSendButton()->IsEnabled());
+    }
+    window->HideWaiting();
+    EXPECT_FALSE(window->GetWaitingText()->IsVisible());
+
+    const Duv::FriendListStyle& style = *panel->GetStyle();
+    struct Status {
+        int32_t online;
+        const char* text;
+        uint32_t colour;
+    };
+    for (const Status& st : {Status{Vesk::kOnlineOffline, "OFFLINE", style.offlineTextColour},
+                             Status{Vesk::kOnlineInLobby, "ONLINE", style.onlineTextColour},
+                             Status{Vesk::kOnlineInGame, "ONLINE", style.onlineTextColour}}) {
+        SCOPED_TRACE(st.online);
+        RefPtr<Vesk::OnlineAccount> user(new Vesk::OnlineAccount);
+        user->userId = 9;
+        user->login = "zed";
+        user->onlineStatus = st.online;
+        window->SetUser(user.Get());
+        EXPECT_EQ(Vesk::String(st.text), window->GetStatusText()->GetText());
+        EXPECT_EQ(st.colour, window->GetStatusText()->GetTextColor().Pack());
+        EXPECT_EQ(Vesk::String("zed"), window->GetTitle()->GetText());
+        EXPECT_TRUE(window->GetProfileButton()->IsVisible()) << "a user's profile";
+    }
+    window->SetUser(nullptr);
+    EXPECT_FALSE(window->GetProfileButton()->IsVisible());
 }
 
 }  // namespace

@@ -95,7 +95,8 @@ TEST_F(SocialPagesTest, TheTournamentsBadgeShowsTheServersCount)
     EXPECT_EQ(1, pages.tournamentRequests.load()) << "one request in flight";
     EXPECT_EQ(3, link->GetCount());
     EXPECT_TRUE(link->GetBadge()->IsVisible());
-    EXPECT_EQ(Vesk::String("3"), link->GetBadge()->GetText());
+    EXPECT_EQ(3, link->GetBadge()->GetNumber());
+    EXPECT_EQ(Vesk::String("3"), link->GetBadge()->GetLabel()->GetText());
     EXPECT_EQ(Duv::kTournamentsMinIntervalMs, link->GetInterval()) << "never below 30 seconds";
     EXPECT_EQ(Vesk::String(site.https->BaseUrl().c_str()) + "/tournaments", link->GetPageUrl()) << "a foreign page is refused";
     EXPECT_TRUE(link->OpenTournamentsPage());
@@ -107,6 +108,23 @@ TEST_F(SocialPagesTest, TheTournamentsBadgeShowsTheServersCount)
     ASSERT_TRUE(Pump([&] { return !link->IsRequestPending(); }));
     EXPECT_EQ(Vesk::String("https://games.example.org/cup"), link->GetPageUrl());
     EXPECT_EQ(3, link->GetCount()) << "no count, the badge stays";
+
+    // A grown count pops the badge; a smaller one does not.
+    struct Step {
+        const char* reply;
+        int32_t count;
+        bool pops;
+    };
+    for (const Step& step : {Step{R"({"count": 5})", 5, true}, Step{R"({"count": 2})", 2, false},
+                             Step{R"({"count": 0})", 0, false}}) {
+        link->GetBadge()->GetLabel()->StopAnimations();
+        pages.SetTournaments(42, step.reply);
+        link->RequestTournamentsInfo();
+        ASSERT_TRUE(Pump([&] { return !link->IsRequestPending(); })) << step.reply;
+        EXPECT_EQ(step.count, link->GetBadge()->GetNumber()) << step.reply;
+        EXPECT_EQ(step.count > 0, link->GetBadge()->IsVisible()) << step.reply;
+        EXPECT_EQ(step.pops, link->GetBadge()->GetLabel()->GetDisplayed().scaleX > 1.5f) << step.reply;
+    }
     for (int i = 0; i < 10; ++i) link->UpdateTimer(60000);
     EXPECT_FALSE(link->IsRequestPending());
 }

@@ -5,12 +5,14 @@
 // achievement is visible.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "engine/app/input/GestureRouter.h"
 #include "engine/app/render/Texture.h"
 #include "engine/app/render/TextureAtlas.h"
+#include "engine/app/screen/VirtualScreen.h"
 #include "engine/app/resources/ResourceManager.h"
 #include "framework/ui/core/Label.h"
 #include "game/achievements/AchievementPopup.h"
@@ -152,6 +154,15 @@ TEST_F(AchievementsScreenTest, ABestResultBelowTheGoalIsShownOnTheBar)
     ASSERT_TRUE(cell);
     EXPECT_EQ("(best: 120/200)", TextOf(FindNamed(cell, "progressText")));
     EXPECT_TRUE(FindNamed(cell, "bestMark"));
+    // The bar is at least 38 units and 0.08 inch high before the cell's scale.
+    Duv::Component* bar = FindNamed(cell, "progressBar");
+    ASSERT_TRUE(bar);
+    Vesk::VirtualScreen* display = game->GetVirtualScreen();
+    ASSERT_TRUE(display);
+    // Cells are laid out at no less than 0.75 of the UI scale.
+    const float unscaled = bar->GetHeight() / std::max(game->GetUIScale(), 0.75f);
+    EXPECT_GE(unscaled + 0.01f, 38.0f);
+    EXPECT_GE(display->DesignToInches(unscaled) + 0.001f, 0.08f);
 }
 
 // A screen over a service without visible achievements.

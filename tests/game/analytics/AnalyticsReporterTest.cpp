@@ -64,8 +64,9 @@ TEST_F(AnalyticsReporterTest, TheEventsOfTheMenuAndTheProfile)
     reporter.Report("SYR");
     reporter.LogProfile("PRCRE", 1, 4);
     reporter.LogProfile("UPXO", 7, 9);
-    reporter.LogWebPageClosed("https://news.example/rulebook/score.php", "news.example");
-    reporter.LogWebPageClosed("https://other.example/", "");
+    for (const auto& [url, host] : {std::pair{"https://news.example/rulebook/score.php", "news.example"},
+                                    std::pair{"https://other.example/", ""}})
+        for (const char* code : Zov::AnalyticsReporter::WebPageClosedCodes(url, host)) reporter.Report(code);
     reporter.LogAccountCreated();
     EXPECT_EQ((std::vector<std::string>{"SYF", "SYNCED", "SYR", "SYNCED", "PRCRE Color=Y Sex=F",
                                         "UPXO Color=X Sex=X", "LEX", "NEX", "RBX", "OACRE"}),

@@ -409,6 +409,7 @@ TEST_F(ChallengesScreenTest, AChallengeIsStartedLeftContinuedAndWonByPointer)
     ASSERT_TRUE(Tap(Book()->GetPlayButton()));
     EXPECT_TRUE(Logged("CHP"));
     EXPECT_EQ("classic_1", Param(Logged("CHXI"), "TY"));
+    EXPECT_EQ("B", Param(Logged("CHXI"), "SE")) << "the original set, as its letter";
     Vesk::RefPtr<Zov::GameSession> session = game->GetSession();
     ASSERT_TRUE(session);
     EXPECT_EQ(Vesk::String("classic_1"), session->GetSessionConfig()->scenario);

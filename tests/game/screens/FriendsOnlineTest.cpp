@@ -293,6 +293,17 @@ TEST_F(FriendsOnlineTest, ATapWithinThePanelsWidthKeepsItOpenAndOneBesideItClose
     const Duv::Vec2f beside = dimmer->LocalToWorld(w + 200, dimmer->GetHeight() * 0.5f);
     ASSERT_TRUE(ClickAt(beside.x, beside.y));
     EXPECT_TRUE(Pump([&] { return !Button()->IsOpen(); }, 200)) << "beside it";
+    // It slides out: drawn part way, then hidden once it is off the screen.
+    Duv::FriendList* panel = Panel();
+    const float closedX = panel->GetX();
+    ASSERT_LT(closedX, 0) << "the panel goes out at the left edge";
+    Pump([] { return false; }, 6);
+    EXPECT_TRUE(panel->IsVisible()) << "still drawn while it moves";
+    EXPECT_GT(panel->GetDisplayed().x, closedX);
+    EXPECT_LT(panel->GetDisplayed().x, 0);
+    Pump([] { return false; }, 40);
+    EXPECT_FALSE(panel->IsVisible());
+    EXPECT_FLOAT_EQ(closedX, panel->GetDisplayed().x);
 }
 
 TEST_F(FriendsOnlineTest, FriendsWriteToEachOtherPageBackAndOpenTheOthersProfile)

@@ -3,6 +3,8 @@
 // buttons of screens the program does not have, and the links it may open.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "framework/app/scenes/SceneNames.h"
 
 #include <cmath>
@@ -1022,6 +1024,34 @@ TEST_F(MenuTest, TheProfilesButtonOpensTheListAndTheTooltipsHaveTheirBox)
     hotkeys->OnTooltipGesture(&start, friends->GetToggle());
     for (int i = 0; i < 40 && !hotkeys->GetShownTooltip(); ++i) Frame();
     EXPECT_EQ(box, hotkeys->GetShownTooltip());
+}
+
+// The extras page's picture links each say where they lead once the pointer
+// rests on them (the maker's site and the account page carry one sign).
+TEST_F(MenuTest, TheExtrasPagesLinksSayWhereTheyLead)
+{
+    ASSERT_TRUE(Click("arrowExtra"));
+    Duv::HotkeyManager* hotkeys = Duv::GetHotkeyManager();
+    ASSERT_TRUE(hotkeys);
+    std::set<std::string> texts;
+    for (const char* button : {"facebookButton", "twitterButton", "makerSiteButton", "accountLogo"}) {
+        SCOPED_TRACE(button);
+        Duv::Component* link = menu->Find(button);
+        ASSERT_TRUE(link);
+        hotkeys->HideTooltip();
+        Vesk::MouseoverGestureEvent start;
+        start.SetType(Vesk::kMouseoverStartGestureEvent);
+        hotkeys->OnTooltipGesture(&start, link);
+        for (int i = 0; i < 40 && !hotkeys->GetShownTooltip(); ++i) Frame();
+        ASSERT_TRUE(hotkeys->GetShownTooltip());
+        const std::string text = hotkeys->GetShownTooltip()->GetText().CStr();
+        EXPECT_EQ(std::string::npos, text.find("tooltip_")) << "a text, not its key: " << text;
+        texts.insert(text);
+        Vesk::MouseoverGestureEvent end;
+        end.SetType(Vesk::kMouseoverEndGestureEvent);
+        hotkeys->OnTooltipGesture(&end, link);
+    }
+    EXPECT_EQ(4u, texts.size()) << "each its own";
 }
 
 // Without a platform's game service the menu has no button for one; with

@@ -3,11 +3,14 @@
 // on the extras page's box opens the window with its sections and the
 // games' pictures; a tap on a game opens its page.
 #include <gtest/gtest.h>
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -15,6 +18,7 @@
 #include "engine/net/ServiceAddresses.h"
 #include "framework/services/social/MoreGames.h"
 #include "framework/services/social/SafeLinks.h"
+#include "framework/services/social/StoreClient.h"
 #include "game/screens/menu/MenuScene.h"
 #include "tests/game/screens/ScreenFixture.h"
 #include "tests/support/LoopbackServer.h"
@@ -162,6 +166,83 @@ TEST_F(MoreGamesWithoutServiceTest, TheWindowSaysWhyItHasNoListAndCloses)
     for (int i = 0; i < 20; ++i) Frame();
     EXPECT_FALSE(window->IsShown());
     EXPECT_FALSE(game->FindScene(Duv::kUIWindowSceneTypeName));
+}
+
+}  // namespace
+
+namespace {
+
+// The store's signed-in user, through the program's store adapter and the
+// game object's shell: the menu built without an online account uploads the
+// store account to the account service, and the accounts it knows are
+// offered.
+class StoreAccountTest : public MoreGamesMenuTest {
+protected:
+    void BeforeStart() override
+    {
+        MoreGamesMenuTest::BeforeStart();
+        store = dlopen(CIV_FAKE_STORE_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+        ASSERT_TRUE(store) << dlerror();
+        reinterpret_cast<void (*)()>(dlsym(store, "fake_nimbra_Reset"))();
+        settings.emplace_back(std::make_unique<civtest::ScopedSetting>("Store", "Library", CIV_FAKE_STORE_LIBRARY));
+        settings.emplace_back(std::make_unique<civtest::ScopedSetting>("Store", "ClientId", "12345678901234567"));
+        settings.emplace_back(std::make_unique<civtest::ScopedSetting>("Store", "ClientSecret", "0123456789abcdef"));
+        routes->Add("/connected_accounts.php", [this](const civtest::LoopbackHttpsServer::Request& request) {
+            std::lock_guard<std::mutex> lock(mutex);
+            forms.push_back(request.form);
+            return civtest::LoopbackHttpsServer::Reply{200, R"([{"service": "jex", "login": "bob"}])"};
+        });
+    }
+    void TearDown() override
+    {
+        MoreGamesMenuTest::TearDown();
+        settings.clear();
+        Duv::JexStoreUseLibrary("");
+        if (store) dlclose(store);
+    }
+    std::vector<std::map<std::string, std::string>> Forms()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return forms;
+    }
+
+    void* store = nullptr;
+    std::vector<std::unique_ptr<civtest::ScopedSetting>> settings;
+    std::mutex mutex;
+    std::vector<std::map<std::string, std::string>> forms;
+};
+
+TEST_F(StoreAccountTest, TheStoresUserIsUploadedAndTheAccountsItHasAreOffered)
+{
+    ASSERT_TRUE(game->GetSocialServices().Find(Duv::kJexTypeName)) << "the store's adapter is registered";
+    ASSERT_TRUE(Duv::JexStoreIsSignedIn());
+    auto* menu = dynamic_cast<Zov::MenuScene1*>(game->GetRootScene());
+    ASSERT_TRUE(menu);
+    for (int i = 0; i < 3000 && !menu->GetConnectedAccountsDialog(); ++i) {
+        http->Update();
+        Frame();
+        usleep(1000);
+    }
+    const auto posted = Forms();
+    ASSERT_EQ(1u, posted.size()) << "one upload";
+    ASSERT_TRUE(posted[0].count("accounts"));
+    EXPECT_EQ(R"([{"account":"76561190000000001","service":"jex"}])", posted[0].at("accounts"));
+    EXPECT_TRUE(menu->GetConnectedAccountsDialog()) << "the reply's accounts are offered";
+}
+
+// Without the store's settings its adapter is there all the same, with no
+// user: nothing is uploaded.
+TEST_F(MoreGamesMenuTest, WithoutTheStoresSettingsItsAdapterHasNoUser)
+{
+    ASSERT_TRUE(game->GetSocialServices().Find(Duv::kJexTypeName));
+    EXPECT_FALSE(Duv::JexStoreIsSignedIn());
+    auto* menu = dynamic_cast<Zov::MenuScene1*>(game->GetRootScene());
+    ASSERT_TRUE(menu);
+    for (int i = 0; i < 50; ++i) {
+        http->Update();
+        Frame();
+    }
+    EXPECT_FALSE(menu->GetConnectedAccountsDialog());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include <string>
 #include <utility>
@@ -335,6 +336,59 @@ TEST_F(OnlineAccountTest, ThePrivacyTermsLinkLinesUpWithTheAgreementsBoxWithoutA
         EXPECT_FLOAT_EQ(box->GetX(), link->GetX());
         EXPECT_EQ(Duv::BMLabel::kAlignLeft, link->GetLabel()->GetHAlign());
     }
+}
+
+// Without the services' addresses the sign-in's links stay enabled and a
+// tap says why no page opens (a greyed or silent link read as broken).
+TEST_F(OnlineAccountTest, WithoutAddressesTheSignInsLinksSayWhyNoPageOpens)
+{
+    static std::vector<std::string> opened;
+    opened.clear();
+    Zov::MenuScene1::SetLinkOpener([](const char* url, bool) {
+        opened.emplace_back(url);
+        return 0;
+    });
+    s3eConfigSet("Net", "AccountServiceUrl", "", true);
+    struct Case {
+        const char* link;
+        std::function<Duv::UITextButton*()> reach;
+    };
+    const Case cases[] = {
+        {"Forgot your password?",
+         [&]() -> Duv::UITextButton* {
+             menu->OpenProfileScene(Zov::ProfileScene::kModeSignInOrCreate);
+             Frame();
+             return ProfileScene() ? ProfileScene()->GetThirdButton() : nullptr;
+         }},
+        {"Read the privacy terms (new account)",
+         [&]() -> Duv::UITextButton* {
+             Zov::ProfileScene* panel = NewAccountForm();
+             return panel ? panel->GetAgreementLink() : nullptr;
+         }},
+        {"Read the privacy terms (consent)",
+         [&]() -> Duv::UITextButton* {
+             menu->OpenConsentWindow();
+             Frame();
+             auto* window = dynamic_cast<Zov::GDPRWindow*>(menu->GetConsentWindow());
+             return window ? window->GetPrivacyLink() : nullptr;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.link);
+        Duv::UITextButton* link = c.reach();
+        ASSERT_TRUE(link);
+        EXPECT_EQ(Vesk::String(Zov::LocalizedText(c.link[0] == 'F' ? "prof_recover_password" : "gdpr_link")),
+                  link->GetText());
+        EXPECT_TRUE(link->IsEnabled());
+        menu->ShowCommonMessage("ok");
+        ASSERT_TRUE(Click(link));
+        EXPECT_EQ(Vesk::String("web_link_no_service"), menu->GetMessageKey());
+        if (Zov::ProfileScene* panel = ProfileScene()) panel->SetMode(Zov::ProfileScene::kModeClosed);
+        if (auto* window = menu->GetConsentWindow()) window->Close(false);
+        Frame();
+    }
+    Zov::MenuScene1::SetLinkOpener(nullptr);
+    EXPECT_TRUE(opened.empty()) << opened.front();
 }
 
 TEST_F(OnlineAccountTest, TheNewAccountFormChecksItsFieldsInOrderAndSendsOnlyADigest)

@@ -15,6 +15,7 @@
 #include "platform/s3eKeyboard.h"
 #include "platform/s3eSurface.h"
 #include "game/screens/menu/MenuScene.h"
+#include "game/screens/lobby/SettingsDropdowns.h"
 #include "game/screens/settings/SettingsScene.h"
 #include "game/screens/settings/Slider.h"
 #include "game/screens/profile/GameProfile.h"
@@ -369,6 +370,63 @@ TEST_F(SettingsTest, EnterConfirmsTheShownTabAndIsTheMenusAgainOnceClosed)
     }
 }
 
+// The settings' lists are the game's drop-downs in their wide form: a wide
+// button without an icon, its caption the chosen option, and open rows with
+// the option's text and description and no picture; the online speeds share
+// one list.
+TEST_F(SettingsTest, TheListsAreTheGamesDropDownsInTheirWideForm)
+{
+    using Tab = Zov::SettingsScene::Tab;
+    ASSERT_TRUE(Click(settings->GetTab(Tab::kTabReplay)));
+    std::vector<Duv::UIDropdown*> lists{settings->GetNotificationDropdown()};
+    for (int kind = 0; kind < 4; ++kind) lists.push_back(settings->GetReplayDropdown(kind));
+    for (size_t i = 0; i < lists.size(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(lists[i]);
+        auto* adapter = dynamic_cast<Zov::SettingsAdapter*>(lists[i]->GetAdapter());
+        ASSERT_TRUE(adapter);
+        EXPECT_TRUE(adapter->IsFullStyle());
+        auto* closed = dynamic_cast<Zov::SettingsArea*>(lists[i]->GetPreview());
+        ASSERT_TRUE(closed);
+        EXPECT_EQ(Duv::LoadImage("settings/button_full.png"), closed->GetBackground()->GetTexture());
+        EXPECT_FALSE(closed->GetIcon()->IsVisible());
+        const int32_t chosen = lists[i]->GetList()->GetSelectedIndex();
+        ASSERT_GE(chosen, 0);
+        EXPECT_EQ(adapter->GetEntries()[chosen].value, closed->GetCaption()->GetText());
+        Vesk::RefPtr<Duv::Component> row = adapter->GetItemView(1, nullptr, lists[i]->GetList(), false);
+        auto* open = dynamic_cast<Zov::SettingsDetailArea*>(row.Get());
+        ASSERT_TRUE(open);
+        EXPECT_FALSE(open->GetPicture()->IsVisible());
+        EXPECT_EQ(adapter->GetEntries()[1].caption, open->GetTitle()->GetText());
+    }
+    EXPECT_NE(lists[1]->GetAdapter(), lists[2]->GetAdapter()) << "the single player's own";
+    EXPECT_EQ(lists[2]->GetAdapter(), lists[3]->GetAdapter());
+    EXPECT_EQ(lists[2]->GetAdapter(), lists[4]->GetAdapter());
+}
+
+// Shown again, the settings fade in over a fifth of a second; hidden, they
+// go at once.
+TEST_F(SettingsTest, ShownAgainTheSettingsFadeIn)
+{
+    Duv::Area* window = settings->GetWindow();
+    ASSERT_TRUE(window);
+    for (int i = 0; i < 10; ++i) Frame();
+    EXPECT_EQ(255, window->GetDisplayedColor().a) << "the first showing is opaque";
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        settings->SetShown(false, false);
+        EXPECT_FALSE(window->IsVisible()) << "hidden at once";
+        Frame();
+        auto* menu = dynamic_cast<Zov::MenuScene1*>(game->GetRootScene());
+        ASSERT_TRUE(menu && Click(menu->GetButton("settingsButton")));
+        ASSERT_TRUE(settings->IsShown());
+        EXPECT_TRUE(window->IsVisible());
+        EXPECT_LT(window->GetDisplayedColor().a, 255) << "part way in";
+        for (int i = 0; i < 10; ++i) Frame(33);
+        EXPECT_EQ(255, window->GetDisplayedColor().a);
+    }
+}
+
 // Each volume's caption stands under its own slider, nearer to it than to the next one.
 TEST_F(SettingsTest, EachVolumesCaptionStandsNearerItsOwnSlider)
 {
@@ -385,7 +443,8 @@ TEST_F(SettingsTest, EachVolumesCaptionStandsNearerItsOwnSlider)
     const auto top = [](const Duv::Component* c) { return c->GetY() - c->GetHeight() * c->GetScaleY() / 2; };
     const auto bottom = [](const Duv::Component* c) { return c->GetY() + c->GetHeight() * c->GetScaleY() / 2; };
     EXPECT_GT(top(caption), bottom(music));
-    EXPECT_LT(top(caption) - bottom(music), top(sound) - bottom(caption)) << "nearer the music's slider than the next";
+    EXPECT_LT(2 * (top(caption) - bottom(music)), top(sound) - bottom(caption))
+        << "clearly nearer the music's slider than the next (midway, it read as either's)";
 }
 
 TEST_F(SettingsTest, ReplaySpeedsAndTheTurnNoticeAreKeptInTheProfile)

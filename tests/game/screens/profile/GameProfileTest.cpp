@@ -45,11 +45,6 @@ TEST(GameProfileTest, FieldsKeepTheirDefaultsAndSurviveTheRecord)
     EXPECT_EQ(Zov::kReplayMediumInfo, plain.GetTurnReplayAsync());
     EXPECT_EQ(Zov::kReplayFast, plain.GetTurnReplayLive());
     EXPECT_EQ(Zov::kNotifyLoud, plain.GetTurnNotification());
-
-    EXPECT_EQ(std::string("medium_info"), Zov::ReplaySpeedName(3));
-    EXPECT_EQ(std::string("UNKNOWN"), Zov::ReplaySpeedName(5));
-    EXPECT_EQ(std::string("decent"), Zov::TurnNotificationName(1));
-    EXPECT_EQ(std::string("UNKNOWN"), Zov::TurnNotificationName(-1));
 }
 
 TEST(GameProfileTest, TheRatingPromptComesAfterWinsWithGrowingPauses)

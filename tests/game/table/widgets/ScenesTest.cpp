@@ -3,6 +3,7 @@
 // hand-over cover, each driven by clicks through the engine's gesture router.
 #include "engine/app/input/Gesture.h"
 #include "framework/ui/display/Avatar.h"
+#include "game/analytics/AnalyticsReporter.h"
 #include "game/rules/player/Player.h"
 #include "game/table/scene/TableButtons.h"
 #include "game/table/views/panels/Avatar.h"
@@ -31,7 +32,9 @@ protected:
             s_opened.push_back(url);
             return 0;
         });
-        Zov::Web::SetCloseLogger([](const char* code) { s_logged.push_back(code); });
+        Zov::Web::SetCloseLogger([](const Vesk::String& url, const Vesk::String& newsHost) {
+            for (const char* code : Zov::AnalyticsReporter::WebPageClosedCodes(url, newsHost)) s_logged.push_back(code);
+        });
         s_opened.clear();
         s_logged.clear();
     }
