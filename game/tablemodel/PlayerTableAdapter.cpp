@@ -257,6 +257,13 @@ void PlayerTableAdapter::ChangeBank(int seat, int bank, int delta)
     for (int i = 0; i < -delta; ++i) banks.Take(bank);
 }
 
+void PlayerTableAdapter::MoveBlueTokenToCard(int seat, CardInstance* card, float delay)
+{
+    if (!IsSeat(seat) || !card) return;
+    card->AddBlueTokens(1);
+    m_table.GetTokenBanks(seat).Take(BankBlue, delay);
+}
+
 int PlayerTableAdapter::GetSupplyCount(int bank) const
 {
     return m_table.GetSupply(bank);

@@ -53,6 +53,9 @@ struct TableNotice {
     int bank = -1;
     int count = 0;
     int sequence = 0;
+    // BankChanged: a blue token taken for a card of the player is seen
+    // moving there this many seconds later.
+    float delay = 0;
 };
 
 class TableListener {

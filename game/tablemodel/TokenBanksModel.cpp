@@ -39,11 +39,11 @@ void TokenBanksModel::Add(int bank, int n)
     Notice(bank);
 }
 
-bool TokenBanksModel::Take(int bank)
+bool TokenBanksModel::Take(int bank, float delay)
 {
     if (bank < 0 || bank >= 3 || m_counts[bank] <= 0) return false;
     --m_counts[bank];
-    Notice(bank);
+    Notice(bank, delay);
     return true;
 }
 
@@ -72,7 +72,7 @@ double TokenBanksModel::GetPopulationCostSmooth(double yellowTokensLeft)
     return Smooth(&PlayerImage::PopulationCostFor, yellowTokensLeft);
 }
 
-void TokenBanksModel::Notice(int bank)
+void TokenBanksModel::Notice(int bank, float delay)
 {
     if (!m_notifier) return;
     TableNotice notice;
@@ -80,6 +80,7 @@ void TokenBanksModel::Notice(int bank)
     notice.player = m_seat;
     notice.bank = bank;
     notice.count = m_counts[bank];
+    notice.delay = delay;
     m_notifier->Send(notice);
 }
 

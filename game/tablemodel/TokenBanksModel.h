@@ -34,8 +34,9 @@ public:
     int GetWorkerCount() const { return m_counts[BankWorkers]; }
 
     void Add(int bank, int n);
-    // False, with nothing changed, when the bank is empty.
-    bool Take(int bank);
+    // False, with nothing changed, when the bank is empty. The delay goes
+    // with the notice (a token moving onto a card).
+    bool Take(int bank, float delay = 0);
     void AddBlueTokens(int n) { Add(BankBlue, n); }
     void AddYellowTokens(int n) { Add(BankYellow, n); }
     void AddWorkers(int n) { Add(BankWorkers, n); }
@@ -54,7 +55,7 @@ public:
     static double GetPopulationCostSmooth(double yellowTokensLeft);
 
 private:
-    void Notice(int bank);
+    void Notice(int bank, float delay = 0);
 
     int m_seat;
     TableNotifier* m_notifier;

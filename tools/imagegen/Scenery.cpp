@@ -477,7 +477,7 @@ void BillboardLayer(Canvas& c, const Spec& s, const std::string& layer)
         }
         return;
     }
-    if (layer.rfind("colony", 0) == 0) {
+    if (layer.rfind("colony", 0) == 0 || layer.rfind("island", 0) == 0) {
         DrawMotif(cr, "flag", c.w * 0.15, c.h * 0.05, c.w * 0.7);
         return;
     }

@@ -304,6 +304,8 @@ public:
     void SyncCardTokens(const CardDefinition* card, bool removalsOnly);
     void SyncCardWorkers(const CardDefinition* card);
     void SyncProductionTokens();
+    // The same with the tokens' moves staggered.
+    void SyncProductionTokensAnimated();
     void UseCivilActions(int n);
     void GiveBackCivilActions(int n);
     void UseMilitaryActions(int n);
@@ -410,6 +412,9 @@ private:
     std::vector<UnresolvedActionRef> m_resolvedQuestions;
     // The answer lists the model held when each of them was resolved
     std::vector<std::vector<AnswerOption>> m_resolvedAnswers;
+    static constexpr float kTokenStaggerSeconds = 0.25f;
+    // The delay of the next token move: 0, or one step more while staggered.
+    float NextTokenDelay();
     bool m_animateTokens = false;
     float m_tokenAnimationStep = 0.0f;
     bool m_waitingMark = false;

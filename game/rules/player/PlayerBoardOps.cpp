@@ -151,7 +151,7 @@ int Player::ChangeResources(int n)
 int Player::PayConsumption()
 {
     const int answer = m_image->PayConsumption();
-    SyncProductionTokens();
+    SyncProductionTokensAnimated();
     RefreshView();
     return answer;
 }
@@ -159,7 +159,7 @@ int Player::PayConsumption()
 int Player::PayCorruption()
 {
     const int answer = m_image->PayCorruption();
-    SyncProductionTokens();
+    SyncProductionTokensAnimated();
     RefreshView();
     return answer;
 }
@@ -167,14 +167,14 @@ int Player::PayCorruption()
 int Player::ProduceFood()
 {
     const int answer = m_image->ProduceFood();
-    SyncProductionTokens();
+    SyncProductionTokensAnimated();
     return answer;
 }
 
 int Player::ProduceResourcesAnimated()
 {
     const int answer = m_image->ProduceResources();
-    SyncProductionTokens();
+    SyncProductionTokensAnimated();
     RefreshView();
     return answer;
 }

@@ -84,6 +84,9 @@ public:
     // --- token banks and supplies -------------------------------------------------
     virtual int GetBankCount(int seat, int bank) const { return 0; }
     virtual void ChangeBank(int seat, int bank, int delta) {}
+    // One blue token of the seat's blue bank goes onto the card, seen moving
+    // there after the delay (seconds).
+    virtual void MoveBlueTokenToCard(int seat, CardInstance* card, float delay) {}
     // The table's shared supplies of blue and yellow tokens
     virtual int GetSupplyCount(int bank) const { return 0; }
     virtual void ChangeSupply(int bank, int delta) {}

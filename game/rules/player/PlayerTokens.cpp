@@ -41,12 +41,28 @@ void Player::SyncCardTokens(const CardDefinition* card, bool removalsOnly)
     if (!face || !slot) return;
     const int n = face->GetBlueTokens() - slot->tokens;
     if (n > 0) {
+        for (int i = 0; i < n; ++i) NextTokenDelay();
         face->AddBlueTokens(-n);
         table.ChangeBank(Seat(), PlayerBank::Blue, n);
     } else if (n < 0 && !removalsOnly) {
-        face->AddBlueTokens(-n);
-        table.ChangeBank(Seat(), PlayerBank::Blue, n);
+        for (int i = 0; i < -n; ++i) table.MoveBlueTokenToCard(Seat(), face, NextTokenDelay());
     }
+}
+
+float Player::NextTokenDelay()
+{
+    // While production shows its tokens, each move starts a quarter second after the one before.
+    if (!m_animateTokens) return 0;
+    m_tokenAnimationStep += kTokenStaggerSeconds;
+    return m_tokenAnimationStep;
+}
+
+void Player::SyncProductionTokensAnimated()
+{
+    m_animateTokens = true;
+    m_tokenAnimationStep = -kTokenStaggerSeconds;
+    SyncProductionTokens();
+    m_animateTokens = false;
 }
 
 void Player::SyncCardWorkers(const CardDefinition* card)

@@ -24,6 +24,7 @@
 #include "game/tablemodel/TableModel.h"
 #include "game/tablemodel/TokenBanksModel.h"
 #include "game/table/dialogs/DialogPresenter.h"
+#include "game/table/scene/BuildingImageArea.h"
 #include "game/table/scene/GameScene.h"
 #include "game/table/widgets/ZoomArea.h"
 #include "game/table/scene/GameSceneInternal.h"
@@ -58,17 +59,77 @@
 
 namespace Zov {
 
+// The landscape shows each card of the table model as its building billboard.
+class BoardPictures : public MapObjectPictures {
+public:
+    explicit BoardPictures(GameSession* session) : m_session(session) {}
+
+    Vesk::RefPtr<Duv::Area> MakePicture(MapObject& object) override
+    {
+        Vesk::RefPtr<BuildingImageArea> picture(new BuildingImageArea());
+        picture->SetName("picture");
+        ShowCard(*picture, object);
+        return Vesk::RefPtr<Duv::Area>(picture.Get());
+    }
+
+    bool ShowCard(Duv::Area& picture, MapObject& object) override
+    {
+        auto* billboard = dynamic_cast<BuildingImageArea*>(&picture);
+        if (!billboard) return false;
+        const PlayerBoardModel* board = nullptr;
+        CardInstance* card = FindCard(dynamic_cast<const MyCard*>(object.GetRepresentedCard()), board);
+        if (!card) {
+            billboard->SetCard(nullptr);
+            return true;
+        }
+        billboard->SetCard(card, board->GetWonderInProgress() == card, int(board->GetColonyCards().size()));
+        return true;
+    }
+
+    void FlyLastTokenFrom(Duv::Area& picture, float x, float y, float delay) override
+    {
+        if (auto* billboard = dynamic_cast<BuildingImageArea*>(&picture)) billboard->AnimateLastTokenFrom(x, y, delay);
+    }
+
+    CardFaceViews* faces = nullptr;  // owned by the scene's card views
+
+private:
+    // The card in play on some board that the face shows, and that board.
+    CardInstance* FindCard(const MyCard* face, const PlayerBoardModel*& board) const
+    {
+        TableModel* table = m_session ? m_session->GetTable() : nullptr;
+        if (!face || !faces || !table) return nullptr;
+        for (int seat = 0; seat < table->GetPlayerCount(); ++seat) {
+            const PlayerBoardModel& model = table->GetBoard(seat);
+            board = &model;
+            if (model.GetWonderInProgress() && faces->FindFace(model.GetWonderInProgress()) == face)
+                return model.GetWonderInProgress();
+            for (const auto* cards : {&model.GetBoardCards(), &model.GetCompletedWonders(), &model.GetColonyCards(),
+                                      &model.GetTacticCards(), &model.GetPactCards()})
+                for (const CardInstanceRef& card : *cards)
+                    if (card && faces->FindFace(card.Get()) == face) return card.Get();
+        }
+        return nullptr;
+    }
+
+    GameSession* m_session;
+};
+
 struct GameScene::BoardViews {
-    BoardViews(GameSession* session, GameScene* table) : environment(session, table)
+    BoardViews(GameSession* session, GameScene* table) : environment(session, table), pictures(session)
     {
         // The faces read the game through the environment while this table lives.
         SetFaceEnvironment(&environment);
+        picturesBefore = MapObject::SetPictures(&pictures);
     }
     ~BoardViews()
     {
         if (&GetFaceEnvironment() == &environment) SetFaceEnvironment(nullptr);
+        MapObject::SetPictures(picturesBefore);
     }
     SessionFaceEnvironment environment;
+    BoardPictures pictures;
+    MapObjectPictures* picturesBefore = nullptr;
     CardFaceViews* faces = nullptr;  // owned by the scene's card views
     Vesk::RefPtr<CardRow> row;
     CardRowFollower* rowFollower = nullptr;  // owned by the scene's bindings
@@ -314,6 +375,7 @@ std::unique_ptr<CardViews> GameScene::MakeViewCardViews()
     BoardViews& views = *m_boardViews;
     auto faces = std::make_unique<CardFaceViews>(nullptr);
     views.faces = faces.get();
+    views.pictures.faces = faces.get();
     return faces;
 }
 

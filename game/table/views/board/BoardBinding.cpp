@@ -43,8 +43,14 @@ void BoardBinding::OnTableNotice(const TableNotice& notice)
 {
     const int seat = m_model.GetSeat();
     if (notice.player == seat || notice.place.player == seat ||
-        (notice.kind == TableNotice::CardChanged && notice.card && notice.card->GetOwner() == seat))
+        (notice.kind == TableNotice::CardChanged && notice.card && notice.card->GetOwner() == seat)) {
+        // A token taken from the blue bank went onto a card: it flies there.
+        m_blueTaken = notice.kind == TableNotice::BankChanged && notice.player == seat && notice.bank == BankBlue;
+        m_tokenDelay = m_blueTaken ? notice.delay : 0;
         Sync();
+        m_blueTaken = false;
+        m_tokenDelay = 0;
+    }
     // A card of this board that shows another definition now (a ravaged wonder).
     if (m_board && notice.kind == TableNotice::CardChanged && notice.card && notice.card->GetOwner() == seat &&
         notice.card->IsCivil())
@@ -66,18 +72,29 @@ void BoardBinding::SyncTokens(MyCard* face, int yellow, int blue)
         if (Vesk::RefPtr<Duv::Component> token = face->PopYellowToken()) token->RemoveFromParent();
         changed = true;
     }
+    MapObject* object = m_board->FindMapObjectHolding(face);
+    Duv::TokenBank* bank = m_board->GetTokenBanks() ? m_board->GetTokenBanks()->GetBlueBank() : nullptr;
+    // The bank still shows the tokens taken for cards until the end of the sync.
+    int fromBank = m_banksModel ? m_banksModel->GetBlueTokenCount() : 0;
     while (face->GetBlueTokenCount() < blue) {
         Vesk::RefPtr<Duv::Token> token(new Duv::Token(faceart::LoadTexture("GameScene/TokenBlue.png")));
         token->SetName("blue");
         face->AddBlueToken(token);
         changed = true;
+        // The picture's newest token flies in from the bank token taken for it.
+        Duv::Token* leaving = m_blueTaken && object && bank ? bank->GetToken(fromBank++) : nullptr;
+        if (leaving) {
+            const Duv::Vec2f from = leaving->GetWorldCenter();
+            object->RefreshPicture();
+            object->FlyTokenIn(from.x, from.y, m_tokenDelay);
+            changed = false;
+        }
     }
     while (face->GetBlueTokenCount() > std::max(blue, 0)) {
         if (Vesk::RefPtr<Duv::Component> token = face->PopBlueToken()) token->RemoveFromParent();
         changed = true;
     }
-    if (changed)
-        if (MapObject* object = m_board->FindMapObjectHolding(face)) object->RefreshPicture();
+    if (changed && object) object->RefreshPicture();
 }
 
 void BoardBinding::Sync()

@@ -36,6 +36,9 @@ private:
     PlayerBoardModel& m_model;
     PlayerArea* m_board;
     TokenBanksModel* m_banksModel;
+    // While a notice of a blue token taken from the bank is followed
+    bool m_blueTaken = false;
+    float m_tokenDelay = 0;
 };
 
 }  // namespace Zov

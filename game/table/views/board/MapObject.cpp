@@ -27,23 +27,39 @@ using namespace faceart;
 
 namespace {
 
-Duv::Area* DefaultPicture(MapObject& object)
+PictogramPictures& Pictograms()
 {
-    auto* picture = new Duv::MultiArea;
-    picture->Load(("buildings/pictures/" + object.GetPictureKind() + ".psd").c_str());
-    picture->SetName("picture");
-    return picture;
+    static PictogramPictures pictograms;
+    return pictograms;
 }
 
-MapObject::PictureMaker& Maker()
+MapObjectPictures*& Pictures()
 {
-    static MapObject::PictureMaker maker = &DefaultPicture;
-    return maker;
+    static MapObjectPictures* pictures = &Pictograms();
+    return pictures;
 }
 
 }  // namespace
 
-void MapObject::SetPictureMaker(PictureMaker maker) { Maker() = maker ? maker : &DefaultPicture; }
+Vesk::RefPtr<Duv::Area> PictogramPictures::MakePicture(MapObject& object)
+{
+    Vesk::RefPtr<Duv::MultiArea> picture(new Duv::MultiArea);
+    picture->Load(("buildings/pictures/" + object.GetPictureKind() + ".psd").c_str());
+    picture->SetName("picture");
+    return Vesk::RefPtr<Duv::Area>(picture.Get());
+}
+
+MapObjectPictures* MapObject::SetPictures(MapObjectPictures* pictures)
+{
+    MapObjectPictures* before = Pictures();
+    Pictures() = pictures ? pictures : &Pictograms();
+    return before;
+}
+
+void MapObject::FlyTokenIn(float x, float y, float delay)
+{
+    if (m_picture && HasRepresentedCard()) Pictures()->FlyLastTokenFrom(*m_picture, x, y, delay);
+}
 
 MapObject::MapObject(Duv::Component* landscapeLayer) : Duv::Area(Duv::kBackgroundNone), m_layer(landscapeLayer)
 {
@@ -215,21 +231,16 @@ void MapObject::RefreshPicture()
         if (m_picture) m_picture->SetVisible(false);
         return;
     }
-    if (m_picture) {
-        // Built again for the card: the maker's billboard replaces the old one.
-        const bool hadSign = m_emptySign != nullptr;
+    // The same picture shows the card again where it can, so tokens flying
+    // onto it keep flying.
+    if (!m_picture || !Pictures()->ShowCard(*m_picture, *this)) {
+        const bool sign = !m_picture || m_emptySign != nullptr;
         RemovePicture();
-        m_picture = Maker()(*this);
+        m_picture = Pictures()->MakePicture(*this);
         const float scale = m_civil && m_civil->IsProductionTech() ? 0.72f : 0.8f;
         m_picture->SetScale(scale, scale);
         AddChild(m_picture);
-        if (hadSign) ShowEmptySign();
-    } else {
-        m_picture = Maker()(*this);
-        const float scale = m_civil && m_civil->IsProductionTech() ? 0.72f : 0.8f;
-        m_picture->SetScale(scale, scale);
-        AddChild(m_picture);
-        ShowEmptySign();
+        if (sign) ShowEmptySign();
     }
     const float f = HitFraction();
     m_picture->SetExtensionMargins(m_picture->GetExtensionLeft(), -(m_picture->GetHeight() * f),

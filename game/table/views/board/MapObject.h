@@ -26,6 +26,31 @@ class MyCard;
 class Player;
 class PlayerArea;
 
+class MapObject;
+
+// The pictures of the landscape objects, as the table above draws them.
+class MapObjectPictures {
+public:
+    virtual ~MapObjectPictures() = default;
+    // A new picture showing the object's card.
+    virtual Vesk::RefPtr<Duv::Area> MakePicture(MapObject& object) = 0;
+    // Shows the object's card and its tokens on the picture made for it;
+    // false when the picture has to be made again instead.
+    virtual bool ShowCard(Duv::Area& picture, MapObject& object) = 0;
+    // The newest token of the picture flies in from the world point after the delay.
+    virtual void FlyLastTokenFrom(Duv::Area& picture, float x, float y, float delay) = 0;
+};
+
+// Without a table (board tests, headless play): a pictogram per kind,
+// "buildings/pictures/<kind>.psd" (a pictogram and the "shadow_1" part),
+// made again for each card, with no tokens to fly.
+class PictogramPictures : public MapObjectPictures {
+public:
+    Vesk::RefPtr<Duv::Area> MakePicture(MapObject& object) override;
+    bool ShowCard(Duv::Area& picture, MapObject& object) override { return false; }
+    void FlyLastTokenFrom(Duv::Area& picture, float x, float y, float delay) override {}
+};
+
 class MapObject : public Duv::Area {
 public:
     static constexpr float kSize = 270;
@@ -93,11 +118,13 @@ public:
     // and the empty sign); null for a loose object.
     void SetBoard(PlayerArea* board) { m_board = board; }
 
-    // How billboards are made; the table installs the game's building image
-    // area. The default is a layered picture "buildings/pictures/<kind>.psd"
-    // (a pictogram and the "shadow_1" part).
-    using PictureMaker = Duv::Area* (*)(MapObject& object);
-    static void SetPictureMaker(PictureMaker maker);
+    // A blue token from the world point flies onto the picture after the
+    // delay (seconds); the card must already hold it.
+    void FlyTokenIn(float x, float y, float delay);
+
+    // How billboards are made; the table installs its building pictures
+    // (none restores the pictograms); answers the ones installed before.
+    static MapObjectPictures* SetPictures(MapObjectPictures* pictures);
     // The picture kind of the represented card ("farm", "wonder", ...).
     std::string GetPictureKind() const;
 

@@ -19,6 +19,8 @@
 #include "game/rules/image/UnresolvedAction.h"
 #include "game/rules/transactions/Transaction.h"
 #include "game/table/input/Reminders.h"
+#include "game/table/scene/BuildingImageArea.h"
+#include "game/table/views/board/TokenBanks.h"
 #include "game/table/views/board/MapObject.h"
 #include "game/table/views/board/PlayerArea.h"
 #include "game/table/views/board/PlayerTableParts.h"
@@ -283,6 +285,73 @@ TEST_F(GameScenePlayerViewTest, ADiscardOutOfHisTurnBringsTheMilitaryFanForwardA
     turn->SetDecidingPlayer(bob);
     refresh();
     EXPECT_EQ(shared, hands->GetArrangement()) << "the arrangement he had before";
+}
+
+TEST_F(GameScenePlayerViewTest, ProducedTokensFlyFromTheBlueBankOntoTheMinesBillboardOneAfterAnother)
+{
+    Zov::Player* person = Person();
+    Frames(30, 33);
+    Zov::PlayerArea* board = scene->GetViewParts(person)->GetBoard();
+    ASSERT_TRUE(board && board->GetTokenBanks());
+    Duv::TokenBank* bank = board->GetTokenBanks()->GetBlueBank();
+    Zov::MapObject* mine = nullptr;
+    for (const auto& o : board->GetMapObjects()) {
+        const Zov::CardDefinition* d = o->GetCivilDefinition();
+        if (d && d->IsProductionTech() && !d->IsFarm() && o->HasRepresentedCard()) mine = o.Get();
+    }
+    ASSERT_TRUE(mine);
+    auto* billboard = dynamic_cast<Zov::BuildingImageArea*>(mine->GetPicture());
+    ASSERT_TRUE(billboard) << "the landscape shows the mine's billboard";
+    const auto shownTokens = [&] {
+        std::vector<Duv::Area*> shown;
+        for (const auto& t : billboard->GetTokenImages())
+            if (t->IsVisible() && t->GetParent() == billboard) shown.push_back(t.Get());
+        return shown;
+    };
+    const size_t before = shownTokens().size();
+    // The bank's last tokens, in the order they leave it, where the billboard sees them.
+    std::vector<Duv::Vec2f> leaving;
+    for (int i = bank->GetTokenCount() - 1; i >= 0 && leaving.size() < 4; --i) {
+        const Duv::Vec2f world = bank->GetToken(i)->GetWorldCenter();
+        const Duv::Vec3f local = billboard->WorldToLocal(world.x, world.y, 0);
+        leaving.push_back({local.x, local.y});
+    }
+    ASSERT_GE(leaving.size(), 2u);
+
+    person->ProduceResourcesAnimated();
+    ASSERT_EQ(billboard, mine->GetPicture()) << "the same billboard takes the new tokens";
+    const std::vector<Duv::Area*> tokens = shownTokens();
+    ASSERT_GE(tokens.size(), before + 2) << "the mine produced two resources or more";
+    const size_t produced = std::min<size_t>(tokens.size() - before, leaving.size());
+    // Without the landscape's art the objects stand loose: they tick as the landscape would tick them.
+    const auto frames = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            Frame(30);
+            if (!mine->GetParent()) mine->Tick(30);
+        }
+    };
+    const auto near = [](Duv::Vec2f a, Duv::Vec2f b) { return std::abs(a.x - b.x) < 1 && std::abs(a.y - b.y) < 1; };
+    const auto at = [&](size_t k) { return Duv::Vec2f{tokens[before + k]->GetDisplayed().x, tokens[before + k]->GetDisplayed().y}; };
+    const auto home = [&](size_t k) { return Duv::Vec2f{tokens[before + k]->GetX(), tokens[before + k]->GetY()}; };
+    // The first leaves the bank's last token; every one waits away from its place.
+    EXPECT_TRUE(near(leaving[0], at(0))) << "it starts on the bank token it was";
+    std::vector<Duv::Vec2f> start;
+    for (size_t k = 0; k < produced; ++k) {
+        EXPECT_FALSE(near(home(k), at(k))) << k;
+        start.push_back(at(k));
+    }
+    // A quarter second apart: at 0.15 s the first is under way and the second still waits.
+    frames(5);
+    EXPECT_FALSE(near(leaving[0], at(0)));
+    EXPECT_FALSE(near(home(0), at(0))) << "a flight lasts 0.4 s";
+    EXPECT_TRUE(near(start[1], at(1)));
+    // At 0.45 s the first has landed and the second is on its way.
+    frames(10);
+    EXPECT_TRUE(near(home(0), at(0)));
+    EXPECT_FALSE(near(start[1], at(1)));
+    EXPECT_FALSE(near(home(1), at(1)));
+    frames(10 * int(produced));
+    for (size_t k = 0; k < produced; ++k) EXPECT_TRUE(near(home(k), at(k))) << k;
 }
 
 TEST_F(GameScenePlayerViewTest, ThePicturesOfTheLandscapeTellWhatTheyStandForAndTheirKeysLookCloser)
