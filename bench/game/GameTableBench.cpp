@@ -93,7 +93,7 @@ protected:
     std::unique_ptr<Zov::CardViews> MakeCardViews() override { return std::make_unique<FacedCardViews>(); }
 };
 
-class FacedLauncher : public Zov::SessionPresenter {
+class FacedLauncher : public Zov::NullSessionPresenter {
 public:
     void CreateGameTable(Zov::GameSession& session, bool tutorial) override
     {

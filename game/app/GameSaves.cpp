@@ -287,6 +287,12 @@ bool Game::ContinueSavedGame(const Vesk::String& fileName)
         ShowLoadError(CommonText(there ? "load_game_damaged" : "load_game_missing"));
         return false;
     }
+    // Played by a newer build's rules code: this one would not replay it as it
+    // was played, so it is not continued.
+    if (config->rulesRevision > kNewestRulesRevision) {
+        ShowLoadError(CommonText("load_game_newer"));
+        return false;
+    }
     const Vesk::String eventsPath = folder + fileName + ".events";
     if (!Exists(eventsPath)) {
         ShowLoadError(CommonText("load_game_missing"));

@@ -11,6 +11,7 @@
 #include "game/rules/cards/CardDefinition.h"
 #include "game/rules/cards/CardIds.h"
 #include "game/rules/cards/MilitaryCardDefinition.h"
+#include "game/rules/image/PlayerImageEnvironment.h"
 #include "game/rules/player/Player.h"
 #include "game/rules/player/PlayerModelOps.h"
 #include "game/rules/transactions/Transaction.h"
@@ -268,8 +269,11 @@ void TreeNode::ApplyChangeItem(ChangeItem& it, PlayerImage& im, std::vector<uint
         im.leaderReplaced = true;
         return;
     case ChangeKind::SetTactic:
-        // An adopted common tactic keeps its improved mark, as at the table.
-        im.SetTactic(it.military, it.value2 == 1);
+        // An adopted common tactic keeps its improved mark, as at the table
+        // (games of earlier builds played it without).
+        im.SetTactic(it.military,
+                     it.value2 == 1 && IsRulesRevisionAtLeast(GetImageEnvironment().GetRulesRevision(),
+                                                              kRevisionAdoptedTacticFace));
         im.tacticPlayed = true;
         return;
     case ChangeKind::SetTovarikState:

@@ -104,7 +104,7 @@ std::string Where(GameSession& session)
 }
 
 // Shows nothing, as the null presenter, and names the signed-in user.
-class SignedInPresenter : public SessionPresenter {
+class SignedInPresenter : public NullSessionPresenter {
 public:
     explicit SignedInPresenter(int32_t user) : m_user(user) {}
     int32_t GetSignedInUserId() const override { return m_user; }

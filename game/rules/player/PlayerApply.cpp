@@ -20,11 +20,19 @@ namespace {
 
 constexpr int kRowPositions = 13;
 
+// Games of earlier builds found an adopted common tactic's face only among the
+// cards the session placed, and so played it without its improved mark.
+bool AdoptedTacticKeepsItsFace()
+{
+    return IsRulesRevisionAtLeast(GetImageEnvironment().GetRulesRevision(), kRevisionAdoptedTacticFace);
+}
+
 // The face of a tactic taken over from another card: one the session placed,
 // else the common tactic of that card and side (an adopted one).
 CardInstance* FindTakenTactic(const PlayerTable& table, const MilitaryCardDefinition* card, bool side)
 {
     if (CardInstance* played = table.FindPlayedCard(card, side)) return played;
+    if (!AdoptedTacticKeepsItsFace()) return nullptr;
     for (int i = 0; card && i < table.GetSharedTacticCount(-1); ++i) {
         CardInstance* common = table.GetSharedTactic(-1, i);
         if (common && common->GetMilitary() == card && table.IsImproved(common) == side) return common;
@@ -1081,7 +1089,7 @@ void Player::SetTacticFromItem(ChangeItem& it)
     } else {
         face = FindTakenTactic(table, it.military, it.value2 == 1);
     }
-    ShowTactic(face, it.military, it.value2 == 1);
+    ShowTactic(face, it.military, it.value2 == 1 && AdoptedTacticKeepsItsFace());
     im.tacticPlayed = true;
 }
 

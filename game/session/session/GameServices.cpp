@@ -17,7 +17,7 @@ GameServices::~GameServices()
 
 GameServices& GetGameServices()
 {
-    static GameServices none;
+    static NullGameServices none;
     return g_services ? *g_services : none;
 }
 

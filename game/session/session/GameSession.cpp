@@ -30,6 +30,21 @@ namespace {
 
 Player* AsGamePlayer(Vesk::Player* player) { return dynamic_cast<Player*>(player); }
 
+// The players' window onto the table: a tactic a player lays out joins his
+// waiting tactics through the session.
+class SessionPlayerTable : public PlayerTableAdapter {
+public:
+    SessionPlayerTable(TableModel& table, GameSession& session) : PlayerTableAdapter(table), m_session(session) {}
+    void AddSharedTactic(int seat, CardInstance* card) override
+    {
+        if (seat < 0) PlayerTableAdapter::AddSharedTactic(seat, card);
+        else m_session.AddWaitingTactic(m_session.GetPlayerAt(seat), card);
+    }
+
+private:
+    GameSession& m_session;
+};
+
 }  // namespace
 
 GameSession::GameSession(GameContext* context)
@@ -198,7 +213,7 @@ TableModel& GameSession::CreateTable(int players)
     m_table = new TableModel(*m_context, players);
     m_table->SetRecorder(m_recorder.get());
     m_table->SetHost(m_environment.get());
-    m_tableAdapter = std::make_unique<PlayerTableAdapter>(*m_table);
+    m_tableAdapter = std::make_unique<SessionPlayerTable>(*m_table, *this);
     m_environment->SetTable(m_table.Get());
     if (m_active) {
         m_context->SetTable(m_table.Get());
@@ -435,7 +450,7 @@ void GameSession::AddWaitingTactic(const Player* player, CardInstance* card)
 {
     const int seat = SeatOf(player);
     if (!card || !m_table || seat < 0 || seat >= m_table->GetPlayerCount()) return;
-    m_table->GetTactics(seat).emplace_back(card);
+    m_table->LayOutTactic(seat, card);
 }
 
 CardInstance* GameSession::GetLatestWaitingTactic(const Player* player)

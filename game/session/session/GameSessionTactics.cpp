@@ -37,12 +37,12 @@ int GameSession::MakeTacticCommon(Player* player)
         return 0;
     }
 
-    if (m_table->GetTacticCard(seat) == card.Get()) m_table->SetTacticCard(seat, common);
+    if (GetFollowedTactic(player) == card.Get()) SetFollowedTactic(player, common);
     int result = 1;
     if (common->IsImproved()) {
         result = 2;
         // Only a player who follows the common card gains its improvement.
-        if (m_table->GetTacticCard(seat) == common && player->GetImage()) {
+        if (GetFollowedTactic(player) == common && player->GetImage()) {
             player->GetImage()->tacticImproved = true;
             player->RefreshView();
         }
@@ -51,7 +51,7 @@ int GameSession::MakeTacticCommon(Player* player)
         common->SetImproved(true);
         for (int s = 0; s < m_table->GetPlayerCount(); ++s) {
             Player* follower = GetPlayerAt(s);
-            if (m_table->GetTacticCard(s) != common || !follower || !follower->GetImage()) continue;
+            if (!follower || GetFollowedTactic(follower) != common || !follower->GetImage()) continue;
             follower->GetImage()->tacticImproved = true;
             follower->RefreshView();
         }

@@ -6,7 +6,7 @@ namespace Zov {
 
 SessionPresenter::~SessionPresenter() = default;
 
-void SessionPresenter::ShowInfoDialog(InfoDialog& dialog)
+void NullSessionPresenter::ShowInfoDialog(InfoDialog& dialog)
 {
     // Nobody to read it: it is done at once.
     dialog.Close();
@@ -14,7 +14,7 @@ void SessionPresenter::ShowInfoDialog(InfoDialog& dialog)
 
 SessionPresenter& GetNullPresenter()
 {
-    static SessionPresenter presenter;
+    static NullSessionPresenter presenter;
     return presenter;
 }
 

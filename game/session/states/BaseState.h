@@ -63,8 +63,9 @@ public:
     virtual bool Holds(const Duv::Component* card) const = 0;
     // Whether the gesture's position is over the hand.
     virtual bool IsUnder(const Vesk::GestureEvent& gesture) const = 0;
-    // 2: the military hand shows its cards as chosen for play.
-    virtual int GetCardMode() const { return 0; }
+    // The mode the hand shows its cards in; 2: as a military hand (face up
+    // only to its owner).
+    virtual int GetCardMode() const = 0;
     virtual void ApplyCardChanges() = 0;
     // None clears the highlight; the hand is laid out again at once.
     virtual void SetHighlightedCard(Duv::Component* card) = 0;
@@ -74,7 +75,7 @@ public:
 
 // The game table's side of a state's input: the bodies of the input slots
 // and the table's own controls that the routing offers a gesture to. The
-// table installs one; without it no gesture is taken by a slot.
+// table installs one; without it the null one answers.
 class TableInput {
 public:
     enum Slot : int {
@@ -100,28 +101,42 @@ public:
     };
     virtual ~TableInput() = default;
     virtual bool OnSlot(Slot slot, GameSession::BaseState& state, Duv::Component* component,
-                        const Vesk::GestureEvent& gesture)
-    {
-        return false;
-    }
+                        const Vesk::GestureEvent& gesture) = 0;
     // The hot-seat continue button of the end of a turn.
-    virtual bool IsContinueButton(const Duv::Component* component) const { return false; }
+    virtual bool IsContinueButton(const Duv::Component* component) const = 0;
     // The table scene's root component (the empty table).
-    virtual bool IsTableRoot(const Duv::Component* component) const { return false; }
+    virtual bool IsTableRoot(const Duv::Component* component) const = 0;
     // Menu and resignation confirmation.
-    virtual bool HandleSceneControls(Duv::Component* component, const Vesk::GestureEvent& gesture) { return false; }
+    virtual bool HandleSceneControls(Duv::Component* component, const Vesk::GestureEvent& gesture) = 0;
     // The table's open dialog, its zoom area's swipes, its card detail view.
-    virtual bool HandleOpenDialog(Duv::Component* component, const Vesk::GestureEvent& gesture) { return false; }
-    virtual bool HandleZoomArea(Duv::Component* component, const Vesk::GestureEvent& gesture) { return false; }
-    virtual bool HandleCardDetail(Duv::Component* component, const Vesk::GestureEvent& gesture) { return false; }
+    virtual bool HandleOpenDialog(Duv::Component* component, const Vesk::GestureEvent& gesture) = 0;
+    virtual bool HandleZoomArea(Duv::Component* component, const Vesk::GestureEvent& gesture) = 0;
+    virtual bool HandleCardDetail(Duv::Component* component, const Vesk::GestureEvent& gesture) = 0;
     // A user-interface button's event (it goes on a waiting tutorial like a tap).
-    virtual bool IsButtonEvent(const Vesk::GestureEvent& gesture) const { return false; }
+    virtual bool IsButtonEvent(const Vesk::GestureEvent& gesture) const = 0;
     // One of the table's buttons.
-    virtual bool IsButton(const Duv::Component* component) const { return false; }
+    virtual bool IsButton(const Duv::Component* component) const = 0;
     // The hands of the player shown on the table; null when there is none.
-    virtual TableHand* GetShownHand(bool military) { return nullptr; }
+    virtual TableHand* GetShownHand(bool military) = 0;
     // A card whose place is still being set up takes no hover.
-    virtual bool IsCardBeingPlaced(const Duv::Component* card) const { return false; }
+    virtual bool IsCardBeingPlaced(const Duv::Component* card) const = 0;
+};
+
+// No table: a headless game, self-play and the tests of the states. No
+// gesture is taken, nothing is a control, no hand is shown.
+class NullTableInput : public TableInput {
+public:
+    bool OnSlot(Slot, GameSession::BaseState&, Duv::Component*, const Vesk::GestureEvent&) override { return false; }
+    bool IsContinueButton(const Duv::Component*) const override { return false; }
+    bool IsTableRoot(const Duv::Component*) const override { return false; }
+    bool HandleSceneControls(Duv::Component*, const Vesk::GestureEvent&) override { return false; }
+    bool HandleOpenDialog(Duv::Component*, const Vesk::GestureEvent&) override { return false; }
+    bool HandleZoomArea(Duv::Component*, const Vesk::GestureEvent&) override { return false; }
+    bool HandleCardDetail(Duv::Component*, const Vesk::GestureEvent&) override { return false; }
+    bool IsButtonEvent(const Vesk::GestureEvent&) const override { return false; }
+    bool IsButton(const Duv::Component*) const override { return false; }
+    TableHand* GetShownHand(bool) override { return nullptr; }
+    bool IsCardBeingPlaced(const Duv::Component*) const override { return false; }
 };
 TableInput* SetTableInput(TableInput* input);
 TableInput& GetTableInput();

@@ -67,7 +67,9 @@ BasicInfoDialog::~BasicInfoDialog() = default;
 
 Duv::Area* BasicInfoDialog::AddTextFrame(const Vesk::String& text, float width)
 {
-    const FramedText made = MakeFramedText(CreateActionFrame(text, width, false, false, 0.0f), width, "text_frame");
+    // The frame, text and padding, stays within the width the dialog has for it.
+    const ActionFrame look = CreateActionFrame(text, width, false, false, 0.0f);
+    const FramedText made = MakeFramedText(look, std::max(width - 2 * look.padding - 10.0f, 1.0f), "text_frame");
     AddChild(made.frame);
     return made.frame;
 }

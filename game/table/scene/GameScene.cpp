@@ -423,6 +423,9 @@ void GameScene::AddPlayerParts(Player& player)
         parts->militaryHand->SetSize(areaWidth * 0.2f, kCardHeight);
         parts->area->AddChild(parts->militaryHand);
     }
+    // The hands hear the pointer over their gaps too: leaving one clears its highlight.
+    for (Duv::PlayerHand* hand : {parts->civilHand.Get(), parts->militaryHand.Get()})
+        hand->AcceptGesture(Vesk::kMouseoverGestureEvent);
     parts->civilShown = std::make_unique<ShownHand>(parts->civilHand);
     parts->militaryShown = std::make_unique<ShownHand>(parts->militaryHand);
     m_root->InsertChildBefore(parts->area, m_cardRow);

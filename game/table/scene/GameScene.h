@@ -507,8 +507,6 @@ public:
     // sends the answer. The in-game dialogs and the board's answer marks
     // take this over where they exist.
     void ShowQuestionDialog(QuestionDialog kind, Player* asked, UnresolvedAction* question) override;
-    // A question of a person at this table becomes a notification in the queue.
-    void PresentQuestion(Player* player, UnresolvedAction* question) override;
 
     // The table's notifications, one at a time: a queued one is shown when
     // none is; a closed one fades and removes itself, and the next follows.
@@ -563,6 +561,8 @@ public:
     Duv::Component* FindStepTarget(const ActionTarget& target) const;
     int GetUserSetting(const char* key, int defaultValue) const override;
     void SetUserSetting(const char* key, int value) override;
+    // The online account signed in on this device (the game object's).
+    int32_t GetSignedInUserId() const override { return m_host->GetSignedInUserId(); }
 
     // The table stays listed for the server's queries while it lives; it takes none.
     bool OnNetMessage(const char* typeName, const Vesk::Config* data) override { return false; }
@@ -574,6 +574,12 @@ public:
     bool HandleOpenDialog(Duv::Component* component, const Vesk::GestureEvent& gesture) override;
     // The shown card detail takes the gestures on it (paging, closing, the edit buttons).
     bool HandleCardDetail(Duv::Component* component, const Vesk::GestureEvent& gesture) override;
+    // A clicked button of the user interface (it moves a waiting tutorial on).
+    bool IsButtonEvent(const Vesk::GestureEvent& gesture) const override;
+    // The hands of the player the table shows, for the hover highlight.
+    TableHand* GetShownHand(bool military) override;
+    // A face that no hand, row or board has taken yet.
+    bool IsCardBeingPlaced(const Duv::Component* card) const override;
     // The leader YORL_DRAVOK's private log opens and closes on its button (the tap goes on).
     bool HandleSceneControls(Duv::Component* component, const Vesk::GestureEvent& gesture) override;
     // The open zoom's arrows, a tap on its panel that closes it, a swipe that turns its page.
@@ -997,8 +1003,9 @@ namespace Zov {
 
 // The presenter a session starts with before its table exists: asked to
 // create the table, it makes the game table scene, which then presents
-// everything. The game object hands one to each session it starts.
-class GameTableLauncher : public SessionPresenter {
+// everything; until then nothing is shown. The game object hands one to
+// each session it starts.
+class GameTableLauncher : public NullSessionPresenter {
 public:
     explicit GameTableLauncher(TableHost* host = nullptr) : m_host(host) {}
     // The game object holds the table it shows, and lets it go with its

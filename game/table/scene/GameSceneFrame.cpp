@@ -7,6 +7,7 @@
 #include "framework/ui/cards/CardSlot.h"
 #include "framework/ui/cards/PlayerHand.h"
 #include "framework/ui/core/Label.h"
+#include "framework/ui/core/UIEvent.h"
 #include "framework/ui/display/ProgressBar.h"
 #include "framework/ui/scroll/LogArea.h"
 #include "game/rules/cards/CardIds.h"
@@ -28,6 +29,7 @@
 #include "game/context/DebugTools.h"
 #include "game/table/scene/TableNotification.h"
 #include "game/table/scene/GameSceneInternal.h"
+#include "game/table/views/faces/MyCard.h"
 #include "game/table/dialogs/InfoDialogs.h"
 #include "game/table/views/panels/NationRatingsArea.h"
 #include "game/table/views/panels/PlayersOverview.h"
@@ -612,5 +614,29 @@ Duv::PlayerHand* GameScene::GetHand(const Player* player, bool military) const
     if (it == m_players.end()) return nullptr;
     return military ? it->second->militaryHand.Get() : it->second->civilHand.Get();
 }
+
+// --- the hover over the shown player's hands ------------------------------------------------------------------
+
+bool tablescene::ShownHand::IsUnder(const Vesk::GestureEvent& gesture) const
+{
+    if (gesture.GetFamily() != Vesk::kMouseoverGestureEvent) return false;
+    const auto& at = static_cast<const Vesk::MouseoverGestureEvent&>(gesture);
+    return m_hand->HitTest(at.x, at.y) != nullptr;
+}
+
+TableHand* GameScene::GetShownHand(bool military)
+{
+    auto it = m_players.find(m_shownPlayer);
+    if (it == m_players.end()) return nullptr;
+    return military ? it->second->militaryShown.get() : it->second->civilShown.get();
+}
+
+bool GameScene::IsCardBeingPlaced(const Duv::Component* card) const
+{
+    const auto* face = dynamic_cast<const MyCard*>(card);
+    return face && (face->IsAtLocation(LocationMilitaryUnplaced) || face->IsAtLocation(LocationCivilUnplaced));
+}
+
+bool GameScene::IsButtonEvent(const Vesk::GestureEvent& gesture) const { return gesture.IsKindOf(Duv::kUIButtonEvent); }
 
 }  // namespace Zov

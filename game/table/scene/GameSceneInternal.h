@@ -75,7 +75,8 @@ inline Vesk::RefPtr<Duv::Area> ColourArea(const char* name, uint8_t r, uint8_t g
     return area;
 }
 
-// A hand of the stand-in board that answers the states' hover routing.
+// A hand of a player's table (the board views' fan or the stand-in) as the
+// states' hover routing sees it.
 class ShownHand : public TableHand {
 public:
     explicit ShownHand(Duv::PlayerHand* hand) : m_hand(hand) {}
@@ -86,7 +87,9 @@ public:
             if (c.Get() == card) return true;
         return false;
     }
-    bool IsUnder(const Vesk::GestureEvent&) const override { return false; }
+    bool IsUnder(const Vesk::GestureEvent& gesture) const override;
+    // The hand's facing is its card mode (2: face up to its owner only).
+    int GetCardMode() const override { return m_hand->GetFacing(); }
     void ApplyCardChanges() override { m_hand->ApplyCardChanges(); }
     void SetHighlightedCard(Duv::Component* card) override { m_hand->SelectCard(dynamic_cast<Duv::Card*>(card)); }
     void Layout(float seconds) override { m_hand->Layout(seconds); }

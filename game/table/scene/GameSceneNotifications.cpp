@@ -1,13 +1,7 @@
 // The table's notification queue: one notice shown at a time; its close
 // button hides it, it fades and leaves, and the next queued one follows.
-// A pending question of a person at this table is one of them: a tap on its
-// text opens the question as its reminder does.
 #include "engine/app/input/Gesture.h"
-#include "game/rules/image/UnresolvedAction.h"
-#include "game/rules/player/Player.h"
 #include "game/session/session/GameSession.h"
-#include "game/table/menus/ActionMenu.h"
-#include "game/table/menus/DecisionMenus.h"
 #include "game/table/scene/GameScene.h"
 #include "game/table/scene/GameSceneInternal.h"
 #include "game/table/scene/TableNotification.h"
@@ -38,19 +32,6 @@ void GameScene::ShowNextNotification()
     m_notification->Show();
 }
 
-void GameScene::PresentQuestion(Player* player, UnresolvedAction* question)
-{
-    // Only a person at this machine is told here; the others are told on theirs.
-    if (!player || !question || player->HasAI() || player != m_session->GetLocalGamePlayer()) return;
-    if (m_notification && m_notification->GetQuestion() == question) return;
-    for (const auto& queued : m_notificationQueue)
-        if (queued->GetQuestion() == question) return;
-    // The notice says what the question's reminder says.
-    ActionMenu words;
-    ShowReminder(words, *question, player);
-    QueueNotification(new TableNotification(words.GetDescription(), question));
-}
-
 bool GameScene::OnNotificationGesture(Duv::Component* component, const Vesk::GestureEvent& gesture)
 {
     if (!m_notification || !component || !gesture.IsKindOf(Vesk::kTapGestureEvent)) return false;
@@ -65,10 +46,8 @@ bool GameScene::OnNotificationGesture(Duv::Component* component, const Vesk::Ges
         m_session->RefreshTable();
         return true;
     }
-    if (!IsOrInside(component, m_notification.Get())) return false;
-    // The question's notice opens the question as its reminder would.
-    if (UnresolvedAction* question = m_notification->GetQuestion()) ShowQuestionCard(question, nullptr);
-    return true;
+    // A tap on the notice itself goes no further.
+    return IsOrInside(component, m_notification.Get());
 }
 
 }  // namespace Zov

@@ -92,17 +92,36 @@ FramedText MakeFramedText(const ActionFrame& look, float width, const char* name
     made.frame = Duv::Area::CreateNinePatch(image, low, high, low, high);
     made.frame->SetName(name);
     made.frame->SetTapIgnored(true);
-    const float labelWidth = std::max(width - 2 * look.padding - 10.0f, 1.0f);
-    Vesk::RefPtr<Duv::BMLabel> label = tablescene::MakeFrameLabel(look, "text", labelWidth, look.text);
+    // Laid out at the given width, then fitted to its text: a short step
+    // takes a small frame.
+    Vesk::RefPtr<Duv::BMLabel> label = tablescene::MakeFrameLabel(look, "text", std::max(width, 1.0f), look.text);
     label->SetTapIgnored(true);
-    const float textHeight = label->GetHeight();
+    const Duv::Vec2f text = label->GetTextSize();
+    const float textHeight = std::max(text.y, 1.0f), textWidth = std::min(std::max(text.x, 1.0f), width);
+    label->SetSize(textWidth + 10.0f, textHeight);
     made.frame->AddChild(label);
-    made.frame->SetSize(look.FrameWidth(labelWidth), look.FrameHeight(textHeight));
-    made.textArea = labelWidth * textHeight;
+    made.frame->SetSize(look.FrameWidth(textWidth), look.FrameHeight(textHeight));
+    made.textArea = textWidth * textHeight;
+    // The text comes in after the delay; the frame stands at once.
+    if (look.fadeInDelay > 0) {
+        label->SetAlpha(0);
+        label->ApplyChanges();
+        label->SetAlpha(255);
+        label->SetNextAnimationDelay(look.fadeInDelay);
+        label->AnimateChanges(look.fadeSeconds, 0, false);
+    }
     return made;
 }
 
 namespace {
+
+// The width a step's or summary's text is laid out at. With none given the
+// frame, text and padding, is at most as wide as the room (the log's width).
+float StepTextWidth(const ActionFrame& look, float room)
+{
+    if (look.width > 0) return look.width;
+    return std::max(room - 2 * look.padding - 10.0f, 1.0f);
+}
 
 // The frame fades out and leaves the table.
 void FadeAway(Vesk::RefPtr<Duv::Area>& frame)
@@ -196,11 +215,11 @@ float GameScene::ShowActionStep(Player* sender, const ActionFrame& look, const A
 {
     if (!m_root || look.text.IsEmpty()) return 0.0f;
     const float d = Damped();
-    const float width = look.width > 0 ? look.width : (m_log ? m_log->GetWidth() : m_root->GetWidth() * 2 / 3);
-    FramedText made = MakeFramedText(look, width, "actionStep");
+    const float room = m_log ? m_log->GetWidth() : m_root->GetWidth() * 2 / 3;
+    FramedText made = MakeFramedText(look, StepTextWidth(look, room), "actionStep");
     Vesk::RefPtr<Duv::Area> frame = made.frame;
     frame->SetScale(d, d);
-    SetLayers(frame, 7);
+    SetLayers(frame, look.layer);
     m_root->AddChild(frame);
 
     // Centred on the target, 20 beyond its lower edge, or beyond its upper
@@ -230,11 +249,6 @@ float GameScene::ShowActionStep(Player* sender, const ActionFrame& look, const A
         older->RemoveFromParent();
     } else {
         frame->SetPosition(x, y);
-        frame->SetAlpha(0);
-        frame->ApplyChanges();
-        frame->SetAlpha(255);
-        frame->SetNextAnimationDelay(look.fadeInDelay);
-        frame->AnimateChanges(look.fadeSeconds, 0, false);
     }
     m_stepFrame = frame;
     (void)sender;
@@ -257,8 +271,8 @@ void GameScene::ShowTurnSummary(Player* player, const ActionFrame& look)
     // A little smaller than the table's other frames on a large interface.
     const float s = GetTableUiScale();
     const float scale = 1.0f - (1.0f - s) / 1.5f;
-    const float width = look.width > 0 ? look.width : (m_log ? m_log->GetWidth() : m_root->GetWidth() * 2 / 3);
-    FramedText made = MakeFramedText(look, width, "turnSummary");
+    const float room = m_log ? m_log->GetWidth() : m_root->GetWidth() * 2 / 3;
+    FramedText made = MakeFramedText(look, StepTextWidth(look, room), "turnSummary");
     if (m_summaryFrame) m_summaryFrame->RemoveFromParent();
     m_summaryFrame = made.frame;
     m_summaryFrame->SetScale(scale, scale);

@@ -11,8 +11,7 @@ constexpr float kCloseSize = 80.0f, kPadding = 30.0f;
 
 }  // namespace
 
-TableNotification::TableNotification(const Vesk::String& text, UnresolvedAction* question)
-    : Duv::Area(11, 29, 51, 230), m_question(question)
+TableNotification::TableNotification(const Vesk::String& text) : Duv::Area(11, 29, 51, 230)
 {
     SetName("notification");
     SetSize(kWidth, kHeight);

@@ -9,15 +9,14 @@ namespace Zov {
 
 class Button;
 class Label;
-class UnresolvedAction;
 
 class TableNotification : public Duv::Area {
 public:
     static constexpr float kWidth = 760.0f, kHeight = 190.0f;
     static constexpr float kFadeSeconds = 0.4f;
 
-    // The text is the game's own mark-up; the question, when there is one, is the model's.
-    explicit TableNotification(const Vesk::String& text, UnresolvedAction* question = nullptr);
+    // The text is the game's own mark-up.
+    explicit TableNotification(const Vesk::String& text);
     ~TableNotification() override;
 
     // Fades in where it stands, taking taps.
@@ -30,12 +29,10 @@ public:
 
     Button* GetCloseButton() const { return m_close.Get(); }
     Label* GetTextLabel() const { return m_text.Get(); }
-    UnresolvedAction* GetQuestion() const { return m_question; }
 
 private:
     Vesk::RefPtr<Button> m_close;
     Vesk::RefPtr<Label> m_text;
-    UnresolvedAction* m_question;
     bool m_shown = false;
 };
 

@@ -57,10 +57,13 @@ private:
     Zov::AI::OpponentHost* m_previousHost = nullptr;
 };
 
+// Also under the rules code of an older game: the search follows its revision.
 TEST_F(ChangeApplierAgreementTest, EveryKindLeavesTheSameBoardsThroughThePlayerAndTheSearch)
 {
+    for (const int revision : {0, Zov::kNewestRulesRevision})
     for (const ItemCase& c : EveryKindCases()) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(testing::Message() << c.name << ", revision " << revision);
+        env.rulesRevision = revision;
         MakePlayers();
         c.setup();
         for (const Zov::PlayerRef& p : players) p->GetImage()->Recalculate();

@@ -30,8 +30,12 @@
 #include "framework/ui/core/Area.h"
 #include "game/ai/selfplay/GameDescription.h"
 #include "game/app/PreLoadingScene.h"
+#include "game/rules/cards/RulesVersion.h"
 #include "game/rules/player/Player.h"
+#include "game/rules/image/PlayerImage.h"
 #include "game/session/online/FinalizeMessage.h"
+#include "game/session/states/EndOfGame.h"
+#include "game/session/states/StateFlow.h"
 #include "game/screens/menu/MenuScene.h"
 #include "game/screens/profile/GameProfile.h"
 #include "game/table/scene/GameScene.h"
@@ -160,7 +164,7 @@ TEST_F(GameObjectTest, EveryKeyTheGameObjectShowsIsInTheEnglishTable)
           "err_connection_wrong_password", "err_connection_failed", "onlineprof_add_friend",
           "onlineprof_remove_friend", "onlineprof_ignore", "onlineprof_unignore", "onlineprof_details",
           "onlineprof_friends", "onlineprof_loading", "resolution_text", "resolution_keep", "resolution_revert", "load_game_failed", "load_game_missing",
-          "load_game_damaged", "load_game_unchecked", "save_game_failed"})
+          "load_game_damaged", "load_game_unchecked", "load_game_newer", "save_game_failed"})
         EXPECT_EQ(1u, common->texts.count(key)) << key;
     // Only the thirteen tables are known.
     EXPECT_FALSE(game->GetStringTable("nonsense"));
@@ -479,6 +483,36 @@ TEST_F(SavedGamesTest, FinishedGamesAreCountedAndAWinAsksForARatingOnce)
     EXPECT_EQ(2, profile->GetCustomData()->GetInt("rate_attempt_limit", 0));
 }
 
+// A game the person wins, ended by the rules: the end of the game counts
+// the win in the current profile, and leaving asks for a rating once (the
+// first leave stays on the table), through the game object's services.
+TEST_F(SavedGamesTest, AWonGameIsCountedInTheProfileAndItsFirstLeaveAsksForARating)
+{
+    auto* profile = dynamic_cast<Zov::Profile*>(game->GetCurrentProfile());
+    ASSERT_NE(nullptr, profile);
+    Vesk::RefPtr<Zov::GameSession> session = game->StartGame(gametest::OnePersonAgainstComputers(5));
+    ASSERT_TRUE(PlayUntilThePersonDecides(*session));
+    Zov::Player* person = session->GetLocalGamePlayer();
+    ASSERT_NE(nullptr, person);
+    for (Zov::Player* player : session->GetSeatedPlayers()) player->GetImage()->culture = player == person ? 200 : 1;
+    Zov::Flow::EndGame(*session);
+    Zov::GameSession::EndOfGame* end = nullptr;
+    for (int frame = 0; frame < 2000 && !end; ++frame) {
+        Frame(100);
+        Duv::State* state = session->GetCurrentState();
+        if (state && state->IsKindOf(Zov::kEndOfGameTypeName) && state->AcceptsEvents())
+            end = static_cast<Zov::GameSession::EndOfGame*>(state);
+    }
+    ASSERT_NE(nullptr, end);
+    ASSERT_NE(nullptr, profile->GetCustomData());
+    EXPECT_EQ(1, profile->GetCustomData()->GetInt("games_won", 0));
+    EXPECT_EQ(0, profile->GetCustomData()->GetInt("games_lost", 0));
+    EXPECT_TRUE(end->OnButton(Zov::GameSession::EndOfGame::ContinueButton));
+    EXPECT_FALSE(end->HasLeft()) << "the rating was asked for";
+    EXPECT_TRUE(end->OnButton(Zov::GameSession::EndOfGame::ContinueButton));
+    EXPECT_TRUE(end->HasLeft());
+}
+
 TEST_F(SavedGamesTest, ADamagedOrMissingSaveIsReportedAndTheRunningGameStays)
 {
     Vesk::RefPtr<Zov::GameSession> running = PlayAndSave("kept");
@@ -597,6 +631,121 @@ TEST_F(SavedGamesTest, ADamagedSetUpRecordSaysTheSaveIsDamaged)
         EXPECT_FALSE(game->ContinueSavedGame("kept"));
         EXPECT_EQ(c.said, game->GetLastLoadError().CStr());
         EXPECT_EQ(running.Get(), game->GetSession().Get());
+    }
+}
+
+// Games saved by the self-play tool of the build before the rules revisions
+// (no revision recorded): whole, stopped after age I and stopped in the
+// middle, each kept with the boards that build described when it saved it
+// (".boards"). Three of them went another way under the improved face of an
+// adopted tactic, one failing the checks. Continued as a person continues a
+// save, each replays to those boards, and no check fails.
+TEST_F(SavedGamesTest, GamesSavedByTheBuildBeforeRevisionsReplayAsTheyWerePlayed)
+{
+    namespace fs = std::filesystem;
+    const fs::path kept = fs::path(civtest::SourceDir()) / "tests" / "data" / "saves";
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(kept))
+        if (entry.path().extension() == ".v2") names.push_back(entry.path().stem().string());
+    std::sort(names.begin(), names.end());
+    ASSERT_GE(names.size(), 2u);
+    fs::create_directories(Ram("profiles/Ann/saves"));
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        for (const char* extension : {".v2", ".events", ".events.sum"})
+            fs::copy_file(kept / (name + extension), Ram("profiles/Ann/saves/" + name + extension),
+                          fs::copy_options::overwrite_existing);
+        ASSERT_TRUE(game->ContinueSavedGame(name.c_str())) << game->GetLastLoadError().CStr();
+        Vesk::RefPtr<Zov::GameSession> session = game->GetSession();
+        ASSERT_TRUE(session);
+        EXPECT_EQ(0, session->GetRulesRevision());
+        // The saved events, then the steps that follow them by themselves: the
+        // position a computer player's next decision, or nothing more, leaves.
+        const size_t saved = session->GetSaver().GetEvents().size();
+        std::string settled = Zov::AI::DescribeGame(*session);
+        int quiet = 0;
+        for (int frame = 0; frame < 20000 && quiet < 100; ++frame) {
+            game->Update(100);
+            if (session->GetSaver().GetEvents().size() > saved) break;
+            const std::string now = Zov::AI::DescribeGame(*session);
+            const bool replaying = session->IsReplaying() || session->GetSaver().IsReplaying();
+            quiet = now == settled && !replaying ? quiet + 1 : 0;
+            settled = now;
+        }
+        EXPECT_FALSE(session->IsReplaying() || session->GetSaver().IsReplaying());
+        EXPECT_EQ(0, session->GetInconsistency().GetCount());
+        EXPECT_EQ("", std::string(session->BuildConsistencyReport().CStr()));
+        EXPECT_EQ(civtest::ReadFile((kept / (name + ".boards")).string()), settled);
+    }
+}
+
+// One of those games taken for a game of this build's rules: the boards go
+// another way, and the table says so in words over the continuing game.
+TEST_F(SavedGamesTest, AnOldGameThatCannotBeKeptExactIsToldInWordsAtTheTable)
+{
+    namespace fs = std::filesystem;
+    const fs::path kept = fs::path(civtest::SourceDir()) / "tests" / "data" / "saves";
+    fs::create_directories(Ram("profiles/Ann/saves"));
+    for (const char* extension : {".v2", ".events", ".events.sum"})
+        fs::copy_file(kept / (std::string("seed-750418") + extension),
+                      Ram(std::string("profiles/Ann/saves/seed-750418") + extension),
+                      fs::copy_options::overwrite_existing);
+    const Vesk::String base = game->GetSaveFolder() + "seed-750418";
+    Zov::SessionConfigRef record = Zov::ReadSavedSessionConfig(base);
+    ASSERT_TRUE(record);
+    record->rulesRevision = Zov::kNewestRulesRevision;
+    ASSERT_TRUE(record->SaveToFile(base));
+    ASSERT_TRUE(game->ContinueSavedGame("seed-750418")) << game->GetLastLoadError().CStr();
+    Vesk::RefPtr<Zov::GameSession> session = game->GetSession();
+    ASSERT_TRUE(session);
+    for (int frame = 0; frame < 5000 && (session->IsReplaying() || session->GetSaver().IsReplaying()); ++frame)
+        Frame(100);
+    for (int frame = 0; frame < 10; ++frame) Frame(100);
+    EXPECT_GT(session->GetInconsistency().GetCount(), 0);
+    auto* table = dynamic_cast<Zov::GameScene*>(game->GetRootScene());
+    ASSERT_TRUE(table);
+    Duv::BMLabel* report = table->GetConsistencyLabel();
+    ASSERT_TRUE(report);
+    EXPECT_TRUE(report->IsVisible());
+    const std::string said = report->GetText().CStr();
+    EXPECT_NE(std::string::npos, said.find("CONSISTENCY CHECK FAILED")) << said;
+    EXPECT_NE(std::string::npos, said.find("Inconsistency errors during game load")) << said;
+    EXPECT_NE(std::string::npos, said.find("Please do not continue your game")) << said;
+}
+
+// The set-up record names the revision of the rules code that played the
+// game: one of an earlier build (none recorded: 0) or of this one continues;
+// one of a newer build is refused in words, and the running game stays.
+TEST_F(SavedGamesTest, ASaveOfANewerRulesRevisionIsRefusedInWords)
+{
+    Vesk::RefPtr<Zov::GameSession> running = PlayAndSave("kept");
+    ASSERT_FALSE(HasFailure());
+    const Vesk::String base = game->GetSaveFolder() + "kept";
+    const std::string newer = game->CommonText("load_game_newer").CStr();
+    struct Case {
+        int revision;
+        bool continued;
+    };
+    for (const Case& c : {Case{0, true}, Case{Zov::kNewestRulesRevision, true},
+                          Case{Zov::kNewestRulesRevision + 1, false}, Case{Zov::kNewestRulesRevision + 7, false}}) {
+        SCOPED_TRACE(c.revision);
+        Zov::SessionConfigRef record = Zov::ReadSavedSessionConfig(base);
+        ASSERT_TRUE(record);
+        record->rulesRevision = c.revision;
+        ASSERT_TRUE(record->SaveToFile(base));
+        Vesk::RefPtr<Zov::GameSession> before = game->GetSession();
+        const size_t told = game->CountMessages(newer);
+        EXPECT_EQ(c.continued, game->ContinueSavedGame("kept"));
+        if (c.continued) {
+            ASSERT_TRUE(game->GetSession());
+            EXPECT_NE(before.Get(), game->GetSession().Get());
+            EXPECT_EQ(c.revision, game->GetSession()->GetRulesRevision());
+            EXPECT_EQ(told, game->CountMessages(newer));
+        } else {
+            EXPECT_EQ(newer, game->GetLastLoadError().CStr());
+            EXPECT_EQ(told + 1, game->CountMessages(newer));
+            EXPECT_EQ(before.Get(), game->GetSession().Get()) << "the running game stays";
+        }
     }
 }
 

@@ -14,7 +14,7 @@
 namespace sessiontest {
 
 // Every request of the session, in order, as a short text.
-class RecordingServices : public Zov::GameServices {
+class RecordingServices : public Zov::NullGameServices {
 public:
     RecordingServices() { m_previous = Zov::SetGameServices(this); }
     ~RecordingServices() override { Zov::SetGameServices(m_previous); }

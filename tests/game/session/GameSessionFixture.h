@@ -46,7 +46,7 @@ public:
 };
 
 // What the session showed, in order, as short texts.
-class RecordingPresenter : public Zov::SessionPresenter {
+class RecordingPresenter : public Zov::NullSessionPresenter {
 public:
     void ShowHint(const Vesk::String& text) override { shown.push_back(std::string("hint ") + text.CStr()); }
     void ShowPhaseCaption(const char* key) override { shown.push_back(std::string("phase ") + key); }

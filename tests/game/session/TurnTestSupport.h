@@ -174,7 +174,7 @@ protected:
 
 // Records which input slot and which of the table's own handlers were
 // offered a gesture, in order, and takes it where a test says so.
-class RecordingTableInput : public Zov::TableInput {
+class RecordingTableInput : public Zov::NullTableInput {
 public:
     RecordingTableInput() { m_previous = Zov::SetTableInput(this); }
     ~RecordingTableInput() override { Zov::SetTableInput(m_previous); }

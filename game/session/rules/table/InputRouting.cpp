@@ -14,7 +14,7 @@ TableInput* g_tableInput = nullptr;
 
 TableInput& NoTableInput()
 {
-    static TableInput none;
+    static NullTableInput none;
     return none;
 }
 
@@ -22,8 +22,8 @@ bool Is(const Vesk::GestureEvent& gesture, const char* type) { return gesture.Ge
 
 // A hover highlight moves this fast.
 constexpr float kHoverAnimationSeconds = 0.25f;
-// The military hand shows its cards chosen for play: no hover highlight.
-constexpr int kMilitaryHandChoosing = 2;
+// A hand showing its cards as a military hand takes no hover highlight.
+constexpr int kMilitaryHandMode = 2;
 
 }  // namespace
 
@@ -99,7 +99,7 @@ bool GameSession::BaseState::HandleHandHover(Duv::Component* component, const Ve
     if (!gesture.IsKindOf(Vesk::kMouseoverGestureEvent)) return false;
     TableInput& table = GetTableInput();
     TableHand* hands[2] = {table.GetShownHand(false), table.GetShownHand(true)};
-    if (hands[1] && hands[1]->GetCardMode() == kMilitaryHandChoosing) hands[1] = nullptr;
+    if (hands[1] && hands[1]->GetCardMode() == kMilitaryHandMode) hands[1] = nullptr;
     for (TableHand* hand : hands) {
         if (hand && hand->IsHand(component)) {
             OnHandHoverEnd(*hand, gesture);

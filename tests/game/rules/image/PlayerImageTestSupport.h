@@ -27,6 +27,7 @@ using Zov::PlayerImage;
 class FakeEnvironment : public Zov::PlayerImageEnvironment {
 public:
     int rulesVersion = Zov::kNewestRulesVersion;
+    int rulesRevision = Zov::kNewestRulesRevision;
     std::map<std::string, int> options;
     std::vector<Player*> players;
     std::map<const Player*, PlayerImage*> images;
@@ -39,6 +40,7 @@ public:
     mutable std::map<const Player*, int> unitedNationsCulture;
 
     int GetRulesVersion() const override { return rulesVersion; }
+    int GetRulesRevision() const override { return rulesRevision; }
     bool HasOption(const char* name) const override { return options.count(name) != 0; }
     int GetOption(const char* name) const override
     {

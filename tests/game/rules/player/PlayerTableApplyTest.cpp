@@ -477,22 +477,37 @@ TEST_F(PlayerTableApplyTest, ARemovedPlayerLeavesGolstavsMedalOnlyBeforeRules291
 }
 
 // Adopting a common tactic makes that card the player's tactic face, with
-// its improved mark; taking it back leaves the player without one.
+// its improved mark; taking it back leaves the player without one. Games of
+// the build before revisions found no face for it and played it unimproved.
 TEST_F(PlayerTableApplyTest, AnAdoptedCommonTacticIsThePlayersTacticFaceWithItsMark)
 {
-    for (const bool improved : {false, true}) {
-        SCOPED_TRACE(improved);
+    struct Case {
+        int revision;
+        bool improved;
+        bool face;        // the common card is the player's face
+        bool shownImproved;
+    };
+    const Case cases[] = {
+        {Zov::kRevisionAdoptedTacticFace, false, true, false},
+        {Zov::kRevisionAdoptedTacticFace, true, true, true},
+        {Zov::kNewestRulesRevision, true, true, true},
+        {0, false, false, false},
+        {0, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "revision " << c.revision << " improved " << c.improved);
+        env.rulesRevision = c.revision;
         MakePlayers();
         NewTable();
         CardInstanceRef common(new CardInstance(tactic));
-        common->SetImproved(improved);
+        common->SetImproved(c.improved);
         table->LayOutTactic(-1, common.Get());
         TransactionRef record(new Transaction());
-        record->AddSetTactic(tactic, false, improved);
+        record->AddSetTactic(tactic, false, c.improved);
         A().ApplyItems(record.Get());
-        EXPECT_EQ(common.Get(), table->GetTacticCard(0));
+        EXPECT_EQ(c.face ? common.Get() : nullptr, table->GetTacticCard(0));
         EXPECT_EQ(tactic, I(0).tactic);
-        EXPECT_EQ(improved, I(0).tacticImproved);
+        EXPECT_EQ(c.shownImproved, I(0).tacticImproved);
         A().RevertItems(record.Get());
         EXPECT_EQ(nullptr, table->GetTacticCard(0));
         EXPECT_EQ(nullptr, I(0).tactic);

@@ -357,7 +357,7 @@ TEST_F(InputRoutingTest, HoveringOverAHandHighlightsTheCardAndLeavingClearsIt)
 {
     Start();
     FakeHand civil, military;
-    military.mode = 2;  // showing cards chosen for play: no highlight
+    military.mode = 2;  // a military hand: no highlight
     table.civilHand = &civil;
     table.militaryHand = &military;
     Vesk::MouseoverGestureEvent start;

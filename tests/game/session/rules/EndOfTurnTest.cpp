@@ -57,7 +57,7 @@ TEST_F(EndOfTurnTest, AnOnlineTurnGoesToTheNextSeatAndTheLobbyIsTold)
 // The achievement progress of a turn is kept at its end; a replayed turn's is dropped.
 TEST_F(EndOfTurnTest, TheTurnsAchievementProgressIsKeptUnlessReplayed)
 {
-    class Achievements : public GameServices {
+    class Achievements : public NullGameServices {
     public:
         void CommitAchievementProgress(bool discard) override { commits.push_back(discard); }
         std::vector<bool> commits;

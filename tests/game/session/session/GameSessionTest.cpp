@@ -2,6 +2,7 @@
 // triggers, the tactics kept on the table, tracked players, online turn
 // messages, the consistency report and the settings of presenting other
 // players' steps.
+#include "game/rules/player/PlayerTable.h"
 #include "game/session/session/SessionGameHost.h"
 #include "game/session/states/PoliticsAndActions.h"
 #include "game/session/states/StateFlow.h"
@@ -125,7 +126,10 @@ TEST_F(GameSessionTest, TacticsAreKeptOnTheTableModel)
     EXPECT_EQ(session->GetLatestWaitingTactic(&P(1)), nullptr);
     CardInstanceRef first(new CardInstance(tactic));
     CardInstanceRef second(new CardInstance(tactic));
-    session->AddWaitingTactic(&P(1), first.Get());
+    // A tactic a player lays out (through his window onto the table) waits on his list.
+    GetPlayerTable().AddSharedTactic(1, first.Get());
+    EXPECT_EQ(session->GetLatestWaitingTactic(&P(1)), first.Get());
+    EXPECT_EQ(first->GetFacing(), FacingUp);
     session->AddWaitingTactic(&P(1), second.Get());
     session->AddWaitingTactic(nullptr, first.Get());
     EXPECT_EQ(session->GetLatestWaitingTactic(&P(1)), second.Get());

@@ -30,7 +30,7 @@ public:
     }
 };
 
-class ReloadServices : public GameServices {
+class ReloadServices : public NullGameServices {
 public:
     void LoadSavedGame(const Vesk::String& name) override { loaded.push_back(name.CStr()); }
     std::vector<std::string> loaded;

@@ -55,11 +55,12 @@ TEST_F(PlayerAnnouncementTest, TheResignedPlayerNamedAsTextAboveWhatFollowed)
         EXPECT_EQ(avatarBottom - 150, dialog->GetTitleFrame()->GetY());
         EXPECT_EQ(dialog->GetTitleFrame()->GetY() + dialog->GetTitleFrame()->GetHeight() + 30, dialog->GetBody()->GetY());
         EXPECT_LT(dialog->GetBody()->GetY() + dialog->GetBody()->GetHeight(), dialog->GetOkButton()->GetY());
-        // The text in an action frame 1200 wide, sized to it.
-        EXPECT_EQ(1200, dialog->GetBody()->GetWidth());
+        // The text in an action frame fitted to it, at most 1200 wide.
+        EXPECT_LE(dialog->GetBody()->GetWidth(), 1200);
         EXPECT_EQ(Duv::kBackgroundNinePatch, dialog->GetBody()->GetKind());
         auto* text = dynamic_cast<Duv::BMLabel*>(dialog->GetBody()->FindChild("text"));
         ASSERT_TRUE(text);
+        EXPECT_FLOAT_EQ(text->GetWidth() + 2 * text->GetX(), dialog->GetBody()->GetWidth()) << "padded alike";
         EXPECT_NE(std::string::npos, std::string(text->GetText().CStr()).find("His cards are discarded."));
         EXPECT_GE(dialog->GetBody()->GetHeight(), text->GetHeight());
         dialogs.HideInfoDialog(model);

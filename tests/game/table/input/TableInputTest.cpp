@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "framework/app/hotkeys/HotkeyManager.h"
+#include "framework/ui/cards/PlayerHand.h"
+#include "framework/ui/core/UIEvent.h"
 #include "platform/s3eFile.h"
 
 #include "framework/ui/core/Label.h"
@@ -18,6 +20,7 @@
 #include "game/table/views/board/TokenBanks.h"
 #include "game/table/views/faces/CardFaceViews.h"
 #include "game/table/views/faces/MyCard.h"
+#include "game/table/views/hands/HandManager.h"
 #include "game/table/widgets/ZoomArea.h"
 #include "game/tablemodel/HandModel.h"
 #include "game/table/scene/TableButtons.h"
@@ -410,6 +413,121 @@ TEST_F(TableInputTest, ABoardCardsTapOpensTheZoomWhoseLiftedFacesTakeAWorkerAndA
     EXPECT_EQ(banksHome, banks->GetParent());
     EXPECT_NEAR(banksAt.x, CentreOf(banks).x, 1.0f);
     EXPECT_NEAR(banksAt.y, CentreOf(banks).y, 1.0f);
+}
+
+// The pointer resting on a card of the shown player's civil hand lifts it;
+// the next card takes over, a gap of the hand keeps it, and leaving the hand
+// lays the hand out again. The military hand (its cards face up only to
+// their owner) and a face still being set up take no hover.
+TEST_F(TableInputTest, ThePointerOverAHandCardLiftsItUntilThePointerLeavesTheHand)
+{
+    Answers answers;
+    host.boardViews = true;
+    StartGame();
+    // Cards taken in the first turns, till the military hand holds cards drawn at a turn's end.
+    for (int turn = 0; turn < 6; ++turn) {
+        ASSERT_TRUE(RunUntilPersonActs(answers, true));
+        if (turn > 0 && !Table().GetHand(0).GetMilitaryCards().empty()) break;
+        for (int i = 0; i < Zov::CardRowModel::kSlotCount && turn < 2; ++i) {
+            const Zov::CardInstance* card = Table().GetCardRow().GetCardAt(i);
+            if (!card || !Person()->GetImage()->CanTakeCardAt(card->GetCivil(), i)) continue;
+            Post(new Zov::EventTakeCard(Person(), card->GetCivil(), i));
+            Frames(10, 33);
+        }
+        Post(new Zov::EventEndTurn(Person()));
+    }
+    Frames(30, 33);
+    Zov::HandManager* hands = scene->GetViewParts(Person())->GetHands();
+    Duv::PlayerHand* civil = hands->GetCivilFan();
+    ASSERT_GE(civil->GetCardCount(), 2);
+    ASSERT_EQ(civil, scene->GetHand(Person(), false)) << "the shown player's hand is the board views' fan";
+    const size_t events = session->GetSaver().GetEvents().size();
+    auto pointTo = [&](const Duv::Vec2f& p) {
+        game->ApplyScreenTransform();
+        s_now += 30;
+        router.HandleMotion(int32_t(p.x), int32_t(p.y));
+        Frames(10, 33);
+    };
+    // Low on a card, where the lifted card still covers the pointer.
+    auto lowOn = [&](Duv::Component* card) {
+        return card->DisplayedLocalToWorld(card->GetWidth() * 0.3f, card->GetHeight() * 0.85f);
+    };
+    pointTo({10, 10});
+    Duv::Card* first = civil->GetCard(0);
+    Duv::Card* last = civil->GetCard(civil->GetCardCount() - 1);
+    pointTo(lowOn(first));
+    EXPECT_EQ(0, civil->GetSelectedIndex()) << "lifted";
+    pointTo(lowOn(last));
+    EXPECT_EQ(civil->GetCardCount() - 1, civil->GetSelectedIndex()) << "the next card takes over";
+    pointTo({10, 10});
+    EXPECT_EQ(-1, civil->GetSelectedIndex()) << "off the hand";
+
+    struct Case {
+        const char* name;
+        bool revealed;       // the military hand shown face up, as a civil hand
+        bool beingPlaced;    // the face's location still that of a new face
+        bool lifted;
+    };
+    const Case cases[] = {
+        {"the military hand", false, false, false},
+        {"the military hand shown face up", true, false, true},
+        {"a civil face being set up", false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool military = !c.beingPlaced;
+        Duv::PlayerHand* fan = military ? hands->GetMilitaryFan() : civil;
+        if (c.revealed) scene->ShowMilitaryHandOpen(Person(), true);
+        if (military) EXPECT_EQ(c.revealed ? 0 : 2, scene->GetShownHand(true)->GetCardMode());
+        ASSERT_FALSE(fan->IsEmpty());
+        auto* face = dynamic_cast<Zov::MyCard*>(fan->GetCard(0));
+        ASSERT_TRUE(face);
+        if (c.beingPlaced) face->SetLocation(Zov::LocationCivilUnplaced);
+        Frames(30, 33);
+        pointTo(lowOn(face));
+        EXPECT_EQ(c.lifted ? 0 : -1, fan->GetSelectedIndex());
+        pointTo({10, 10});
+        EXPECT_EQ(-1, fan->GetSelectedIndex());
+        if (c.beingPlaced) face->SetLocation(Zov::LocationHand);
+        if (c.revealed) scene->ShowMilitaryHandOpen(Person(), false);
+    }
+    EXPECT_EQ(events, session->GetSaver().GetEvents().size()) << "hovering posts nothing";
+}
+
+// While a tutorial bubble waits for the person, a click of a button of the
+// interface moves it on as a tap does; the click goes no further.
+TEST_F(TableInputTest, AButtonClickMovesAWaitingTutorialOnLikeATap)
+{
+    class Waiting : public Zov::SessionTutorial {
+    public:
+        bool IsWaitingForTap() const override { return true; }
+        void OnTap() override { ++taps; }
+        int taps = 0;
+    };
+    StartGame();
+    Answers answers;
+    ASSERT_TRUE(RunUntilPersonActs(answers));
+    Vesk::RefPtr<Waiting> tutorial(new Waiting());
+    session->SetTutorial(tutorial.Get());
+    Duv::Component* endTurn = scene->GetControlArea()->GetButton(Zov::InGameControlArea::EndTurn);
+    const size_t events = session->GetSaver().GetEvents().size();
+    struct Case {
+        const char* name;
+        const char* event;
+        int taps;
+    };
+    for (const Case& c : {Case{"a button's click", Duv::kUIButtonEvent, 1},
+                          Case{"another event of a widget", Duv::kUIOnSelectEvent, 0}}) {
+        SCOPED_TRACE(c.name);
+        tutorial->taps = 0;
+        Duv::UIEvent event(c.event);
+        // As a widget tells its listener.
+        EXPECT_TRUE(static_cast<Duv::UIListener*>(scene.Get())->OnUIEvent(endTurn, &event)) << "taken while waiting";
+        EXPECT_EQ(c.taps, tutorial->taps);
+    }
+    session->SetTutorial(nullptr);
+    Step();
+    EXPECT_EQ(events, session->GetSaver().GetEvents().size()) << "the turn did not end";
 }
 
 // While the population can grow a click grows it; once it cannot (the

@@ -2,13 +2,17 @@
 // show their tactic tokens above the common tactics' frame, and the frame's
 // help button opens the common tactics' help, all by injected clicks.
 #include <algorithm>
+#include <functional>
 
 #include "game/rules/cards/MilitaryCardDefinition.h"
 #include "game/rules/image/PlayerImage.h"
+#include "game/rules/player/PlayerTable.h"
 #include "game/session/events/ActionEvents.h"
 #include "game/session/events/PoliticsEvents.h"
 #include "game/session/session/InfoDialog.h"
 #include "game/tablemodel/HandModel.h"
+#include "game/table/views/faces/CardFaceViews.h"
+#include "game/table/views/faces/MyCard.h"
 #include "game/table/views/faces/TacticDisplays.h"
 #include "game/table/widgets/ZoomArea.h"
 #include "game/table/dialogs/InfoDialogs.h"
@@ -202,6 +206,84 @@ TEST_F(ZoomTacticsTest, AtItsOwnersNextTurnTheTacticIsCommonAndKeepsItsPlaceInTh
     }
     EXPECT_TRUE(shown) << "the common tactic is on the units page";
     EXPECT_EQ(PlayersWithoutTactic().size(), zoom->GetSideItemCount());
+}
+
+}  // namespace
+
+namespace {
+
+// A tap on a colony on the shown board, with the zoom closed: a single
+// colony opens the card's detail, two open the colonies' page. A tutorial
+// that takes the detail over leaves the table as it was.
+TEST_F(ZoomTacticsTest, ATapOnTheBoardsColoniesOpensTheirPageOrTheCardsDetail)
+{
+    class Refusing : public Zov::SessionTutorial {
+    public:
+        bool OnEvent(Zov::TutorialAction action, const Zov::TutorialSubject&) override
+        {
+            asked.push_back(int(action));
+            return action == Zov::TutorialAction::ZoomCard;
+        }
+        void OnTableRefreshed() override { ++refreshes; }
+        std::vector<int> asked;
+        int refreshes = 0;
+    };
+    host.boardViews = true;
+    StartGame(3, 11);
+    Answers answers;
+    // Some turns in, the person's turn.
+    ASSERT_TRUE(PlayATactic(answers));
+    Frames(20, 33);
+    std::vector<Zov::CardInstanceRef> colonies;
+    for (const auto& definition : database.GetMilitaryCards())
+        if (definition->IsTerritory() && colonies.size() < 2) colonies.emplace_back(new Zov::CardInstance(definition.Get()));
+    ASSERT_EQ(2u, colonies.size());
+    // Laid on the person's board as the change application lays them.
+    Zov::PlayerTable& board = Zov::GetPlayerTable();
+    auto& faces = static_cast<Zov::CardFaceViews&>(scene->GetCardViews());
+    Zov::ZoomArea* zoom = scene->GetViewZoom();
+    ASSERT_TRUE(zoom);
+    auto tapOn = [&](Zov::CardInstance* card) {
+        Zov::MyCard* face = faces.FindFace(card);
+        ASSERT_TRUE(face && face->IsVisible() && face->GetParent()) << "the card lies on the board";
+        ClickOn(face);
+        Step();
+        Frames(12, 33);
+    };
+    struct Case {
+        const char* name;
+        int colonies;
+        int page;  // -1: the card's detail opens
+    };
+    for (const Case& c : {Case{"a single colony", 1, -1}, Case{"two colonies", 2, Zov::kZoomColonies}}) {
+        SCOPED_TRACE(c.name);
+        board.InsertColony(0, c.colonies - 1, colonies[size_t(c.colonies - 1)].Get());
+        Frames(20, 33);
+        ASSERT_NO_FATAL_FAILURE(tapOn(colonies[0].Get()));
+        if (c.page >= 0) {
+            EXPECT_TRUE(zoom->IsOpen());
+            EXPECT_EQ(c.page, zoom->GetPage());
+            EXPECT_EQ(nullptr, scene->GetDetailCard());
+        } else {
+            EXPECT_FALSE(scene->IsZoomOpen());
+            EXPECT_EQ(colonies[0].Get(), scene->GetDetailCard());
+        }
+        scene->CloseZoom();
+        scene->ShowCardDetail(nullptr);
+        Frames(12, 33);
+    }
+
+    // One colony again: the tutorial is asked for the detail and keeps it shut.
+    board.RemoveColony(0, 1);
+    Frames(20, 33);
+    Vesk::RefPtr<Refusing> tutorial(new Refusing());
+    session->SetTutorial(tutorial.Get());
+    ASSERT_NO_FATAL_FAILURE(tapOn(colonies[0].Get()));
+    session->SetTutorial(nullptr);
+    EXPECT_NE(tutorial->asked.end(),
+              std::find(tutorial->asked.begin(), tutorial->asked.end(), int(Zov::TutorialAction::ZoomCard)));
+    EXPECT_EQ(nullptr, scene->GetDetailCard());
+    EXPECT_EQ(0, tutorial->refreshes) << "the tutorial took the tap over";
 }
 
 }  // namespace

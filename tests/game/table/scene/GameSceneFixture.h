@@ -131,6 +131,8 @@ protected:
         config->gameType = Zov::kGameTypeSinglePlayer;
         config->agesToPlay = 3;
         config->seed = seed;
+        // A new game of this build, as the program starts one.
+        config->rulesRevision = Zov::kNewestRulesRevision;
         for (int i = 0; i < players; ++i)
             config->AddPlayer(Vesk::String(names[i]), false, 0, Vesk::String(""), i + 1, i == 0, false, i != 0, false,
                               false, int32_t(i + 1), nullptr);

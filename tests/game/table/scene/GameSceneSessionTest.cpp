@@ -7,9 +7,11 @@
 // (the night sky, the event's explanation and its card's face, the
 // revealed military hand, the board's military cards).
 #include <algorithm>
+#include <filesystem>
 #include <string>
 
 #include "framework/ui/cards/PlayerHand.h"
+#include "tests/framework/ui/FontSupport.h"
 #include "framework/ui/core/Label.h"
 #include "framework/ui/cards/CardDeck.h"
 #include "framework/ui/widgets/CountDownTimer.h"
@@ -102,7 +104,7 @@ TEST_F(GameSceneSessionTest, AnotherPlayersStepIsFramedBesideItsResultAndATapEnd
     RefPtr<Duv::Area> frame(scene->GetActionStepFrame());
     EXPECT_NE(Person(), session->GetTurnPlayer());
     EXPECT_EQ(scene->GetRoot(), frame->GetParent());
-    EXPECT_EQ(7, frame->GetOwnDrawLayer());
+    EXPECT_EQ(6, frame->GetOwnDrawLayer());
     EXPECT_FALSE(TextOf(frame).empty()) << "the step's log lines";
     // Collected by the table's log as it shows them: the mark-up as written,
     // the step's newest line last.
@@ -113,9 +115,9 @@ TEST_F(GameSceneSessionTest, AnotherPlayersStepIsFramedBesideItsResultAndATapEnd
     ASSERT_GE(text.size(), tail.size());
     EXPECT_EQ(tail, text.substr(text.size() - tail.size())) << text;
     EXPECT_EQ(std::string::npos, text.find("&lt;")) << "nothing escaped twice";
-    // The frame fades in after half a second.
+    // The text fades in after half a second.
     Frames(30, 33);
-    EXPECT_EQ(255, frame->GetDisplayedColor().a);
+    EXPECT_EQ(255, uitest::FindByName(*frame, "text")->GetDisplayedColor().a);
     const Box box = BoxOf(frame);
     EXPECT_GE(box.left, 0.0f);
     EXPECT_LE(box.right, scene->GetRoot()->GetWidth()) << "kept inside the table";
@@ -203,6 +205,105 @@ TEST_F(GameSceneSessionTest, AStepsFrameStandsBelowItsTargetOrAboveItAtTheBottom
     EXPECT_EQ(scene->GetNationRatings(), scene->FindStepTarget(hand));
     scene->RemoveActionFrame();
     EXPECT_EQ(nullptr, scene->GetActionStepFrame());
+}
+
+// A step's frame is its text, fitted, and the padding around it: a short
+// text takes a small frame, a long one wraps at the width given (or, with
+// none, the frame is as wide as the log). The text fades in after the delay,
+// also when the frame takes an older one's place; without a delay it is there
+// at once.
+// With a font, so that texts have their laid-out sizes (the shipped sans
+// face for every font name). The frames made meanwhile keep their pictures
+// from the manager: it goes after the table.
+class StepFrameTextTest : public GameSceneSessionTest {
+protected:
+    ~StepFrameTextTest() override
+    {
+        Vesk::SetResourceManager(nullptr);
+        fonts.ReleaseAll();
+        s_font = nullptr;
+    }
+    void UseFonts()
+    {
+        std::filesystem::create_directories(rom / "Fonts");
+        std::filesystem::copy_file(civtest::DataDir() + "/Fonts/DejaVuSans.ttf", rom / "Fonts/DejaVuSans.ttf",
+                                   std::filesystem::copy_options::overwrite_existing);
+        packer.SetPageSize(1024, 1024, 8);
+        font = new Vesk::FontFT(&packer);
+        font->AddFace("Fonts/DejaVuSans.ttf", 24, 0, false);
+        ASSERT_GT(font->GetSize(), 0) << "the shipped font opens";
+        s_font = font.Get();
+        Vesk::ResourceManager::FontCreators creators;
+        creators.freeType = [](const char* name) -> Vesk::ResFont* { return new uitest::FontResource(name, s_font); };
+        fonts.SetFontCreators(creators);
+        Vesk::SetResourceManager(&fonts);
+    }
+    Vesk::GlyphPagePacker packer;
+    Vesk::RefPtr<Vesk::FontFT> font;
+    Vesk::ResourceManager fonts;
+    static inline Vesk::Font* s_font = nullptr;
+};
+
+TEST_F(StepFrameTextTest, AStepsFrameFitsItsTextAndTheTextFadesInAfterTheDelay)
+{
+    StartGame();
+    Answers answers;
+    ASSERT_TRUE(RunUntilPersonActs(answers));
+    Frame(0);
+    ASSERT_NO_FATAL_FAILURE(UseFonts());
+    Zov::ActionTarget row;
+    row.kind = Zov::ActionTarget::RowCard;
+    row.position = 3;
+    row.player = session->GetPlayerAt(1);
+    const std::string longText(40, 'w');
+    const std::string wrapped = longText + " " + longText + " " + longText + " " + longText + " " + longText;
+    struct Case {
+        const char* what;
+        std::string text;
+        float width;
+        float delay;
+        bool older;  // an older frame stands on the table
+    };
+    const Case cases[] = {
+        {"short", "Bob takes a card.", 0.0f, 0.5f, false},
+        {"short, width given", "Bob takes a card.", 900.0f, 0.0f, false},
+        {"wrapped at the width", wrapped, 500.0f, 0.5f, true},
+        {"wrapped at the log", wrapped, 0.0f, 0.25f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.older) scene->RemoveActionFrame();
+        Frames(20, 33);
+        const Zov::ActionFrame look = Zov::CreateActionFrame(Vesk::String(c.text.c_str()), c.width, false, false, c.delay);
+        scene->ShowActionStep(row.player, look, row);
+        Duv::Area* frame = scene->GetActionStepFrame();
+        ASSERT_NE(nullptr, frame);
+        auto* label = dynamic_cast<Duv::BMLabel*>(uitest::FindByName(*frame, "text"));
+        ASSERT_NE(nullptr, label);
+        EXPECT_EQ(6, frame->GetOwnDrawLayer());
+        const Duv::Vec2f text = label->GetTextSize();
+        EXPECT_NEAR(text.y, label->GetHeight(), 0.5f);
+        EXPECT_NEAR(std::min(text.x, label->GetWidth()) + 10.0f, label->GetWidth(), 0.5f) << "text width + 10";
+        EXPECT_NEAR(label->GetWidth() + 2 * look.padding, frame->GetWidth(), 0.5f);
+        EXPECT_NEAR(label->GetHeight() + 2 * look.padding, frame->GetHeight(), 0.5f);
+        const float room = c.width > 0 ? c.width + 10.0f + 2 * look.padding : scene->GetLog()->GetWidth();
+        if (c.text == wrapped) {
+            EXPECT_GT(text.y, 1.5f * look.fontSize) << "more than one line";
+            EXPECT_LE(frame->GetWidth(), room + 0.5f);
+            EXPECT_GT(frame->GetWidth(), room * 0.8f);
+        } else {
+            EXPECT_LT(frame->GetWidth(), room / 2) << "a short text takes a small frame";
+        }
+        Frame(33);
+        EXPECT_EQ(255, frame->GetDisplayedColor().a) << "the frame stands at once";
+        if (c.delay > 0) {
+            EXPECT_EQ(0, label->GetDisplayedColor().a) << "the text waits for its delay";
+            Frames(int((c.delay + look.fadeSeconds) * 1000 / 33) + 3, 33);
+        }
+        EXPECT_EQ(255, label->GetDisplayedColor().a);
+    }
+    Vesk::SetResourceManager(nullptr);
+    scene->RemoveActionFrame();
 }
 
 TEST_F(GameSceneSessionTest, TheProductionCaptionAndAnOpponentsTurnSummaryComeAndGo)

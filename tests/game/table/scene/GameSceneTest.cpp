@@ -1195,7 +1195,7 @@ TEST_F(GameSceneTest, TheTimersExplanationIsMadeOnTheFirstClickAndShownAgainOnLa
 }
 
 // Which listeners the table registers for which messages.
-class ListenerServices : public Zov::GameServices {
+class ListenerServices : public Zov::NullGameServices {
 public:
     ListenerServices() { m_previous = Zov::SetGameServices(this); }
     ~ListenerServices() override { Zov::SetGameServices(m_previous); }
@@ -1306,23 +1306,6 @@ TEST_F(GameSceneTest, TheTablesNotificationsComeOneAtATimeAndTheCloseButtonLetsT
     EXPECT_EQ(nullptr, scene->GetNotification());
     EXPECT_EQ(nullptr, second->GetParent());
 
-    // A question of the person is told once; another player's is told on his machine.
-    const Zov::MilitaryCardDefinition* raiders = database.FindMilitaryCard(Vesk::String("RAIDERS"));
-    ASSERT_NE(nullptr, raiders);
-    Zov::UnresolvedActionRef question(new Zov::UnresolvedAction(Zov::UnresolvedAction::Event, raiders));
-    scene->PresentQuestion(session->GetPlayerAt(1), question.Get());
-    EXPECT_EQ(nullptr, scene->GetNotification());
-    scene->PresentQuestion(Person(), question.Get());
-    scene->PresentQuestion(Person(), question.Get());
-    ASSERT_NE(nullptr, scene->GetNotification());
-    EXPECT_EQ(question.Get(), scene->GetNotification()->GetQuestion());
-    EXPECT_EQ(0u, scene->GetQueuedNotificationCount());
-    EXPECT_EQ(0u, std::string(scene->GetNotification()->GetTextLabel()->GetText().CStr()).find("desc-reminder-event"));
-    Frames(20, 33);
-    // A tap on its text opens the question's card.
-    ClickOn(scene->GetNotification()->GetTextLabel());
-    ASSERT_NE(nullptr, scene->GetDetailCard());
-    EXPECT_EQ(raiders, scene->GetDetailCard()->GetMilitary());
     EXPECT_EQ(events, session->GetSaver().GetEvents().size()) << "notifications post nothing";
 }
 
