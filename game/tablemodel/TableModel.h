@@ -46,8 +46,8 @@ public:
     // The player of this machine is the start player of the rounds.
     virtual bool IsCurrentPlayerStartPlayer() const { return false; }
     virtual bool HasPersonalLog(int seat) const { return false; }
-    // The number written for a player in trace lines; by default the seat
-    // counted from one, as every trace reader expects.
+    // The number written for a player in trace lines: every trace reader
+    // expects the seat counted from one, the default.
     virtual int GetPlayerNumber(int seat) const { return seat + 1; }
 
     // The players' own steps of the end of an age.

@@ -59,8 +59,8 @@ public:
     virtual void MergeProgress(const AchievementProgressEntry& record, int64_t time);
     // A single record from the server.
     virtual void AdoptProgress(const AchievementProgressEntry& record, int64_t time);
-    // The default only lets the payload go: the game's achievements keep no
-    // data of their own in it.
+    // The game's achievements keep no data of their own in the payload, so
+    // the default only lets it go.
     virtual void ApplySyncPayload(Vesk::RefPtr<Vesk::Config> payload) {}
     AchievementProgressEntry MakeRecord() const;
 

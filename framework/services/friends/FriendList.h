@@ -71,18 +71,18 @@ public:
     virtual Vesk::RefPtr<UITextButton> CreateFriendsTab();
     virtual Vesk::RefPtr<UITextButton> CreateGameChatTab();
     virtual Vesk::RefPtr<ChatWindow> CreateChatWindow();
-    // The panel of predefined chat messages; by default none, and the game's
-    // list offers none either.
+    // The panel of predefined chat messages: the game's list offers none
+    // either, so the default makes none.
     virtual Vesk::RefPtr<Component> CreateChatHeader() { return nullptr; }
     virtual Vesk::String DescribeUserStatus(const FriendEntry& entry);
-    // A chat event's text when it brings none; by default empty, which every
-    // list here keeps.
+    // A chat event's text when it brings none: every list here keeps the
+    // default, empty.
     virtual Vesk::String GetUserDisplayName(const Vesk::EventChatMessage& chatEvent) { return Vesk::String(); }
     virtual uint32_t GetConnectionColour();
     virtual uint32_t GetNameColour(int32_t userId);
     virtual uint32_t GetTextColour(int32_t userId);
-    // By default the plain name colour whether online or not; no list here
-    // colours by the state.
+    // No list here colours a name by its online state: the plain name
+    // colour, the default.
     virtual uint32_t GetNameColourFor(int32_t userId, bool online) { return GetNameColour(userId); }
     virtual uint32_t GetStatusColour(int32_t userId, bool online);
     virtual uint32_t GetChatNameColour(int32_t userId);

@@ -35,8 +35,8 @@ public:
 
     // Recorded events are being run again (loading, catching up online)
     virtual bool IsReplaying() const { return false; }
-    // The "new_turn" sound may be played at the start of a turn; the default
-    // is right for every session, since none of them switches it off
+    // The "new_turn" sound may be played at the start of a turn; no session
+    // switches it off, so the default is right for every one
     virtual bool IsTurnSoundOn() const { return true; }
     // The player of this machine, or none
     virtual Player* GetLocalPlayer() const { return nullptr; }
