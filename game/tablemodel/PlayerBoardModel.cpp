@@ -369,10 +369,17 @@ void PlayerBoardModel::PlaceStartingWorkers(bool startingAirForces, bool tutoria
     }
 }
 
+void PlayerBoardModel::AddCaduceus()
+{
+    ++m_caducei;
+    Notice(TableNotice::CaduceusChanged, nullptr);
+}
+
 bool PlayerBoardModel::SpendCaduceus()
 {
     if (m_caducei <= 0) return false;
     --m_caducei;
+    Notice(TableNotice::CaduceusChanged, nullptr);
     return true;
 }
 

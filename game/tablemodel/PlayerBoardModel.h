@@ -93,7 +93,7 @@ public:
     // on the age-A infantry (the age-III air force with "startingAirForces";
     // none in the tutorial).
     void PlaceStartingWorkers(bool startingAirForces, bool tutorial);
-    void AddCaduceus() { ++m_caducei; }
+    void AddCaduceus();
     // False when there is none to spend.
     bool SpendCaduceus();
     int GetCaduceusCount() const { return m_caducei; }

@@ -181,6 +181,16 @@ void PlayerTableAdapter::ChangeCardDefinition(int seat, CardInstance* card, cons
     if (IsSeat(seat) && card) m_table.GetBoard(seat).ChangeCardDefinition(card->GetCivil(), definition);
 }
 
+void PlayerTableAdapter::AddCaduceus(int seat)
+{
+    if (IsSeat(seat)) m_table.GetBoard(seat).AddCaduceus();
+}
+
+void PlayerTableAdapter::SpendCaduceus(int seat)
+{
+    if (IsSeat(seat)) m_table.GetBoard(seat).SpendCaduceus();
+}
+
 int PlayerTableAdapter::GetColonyCount(int seat) const
 {
     return IsSeat(seat) ? (int)m_table.GetBoard(seat).GetColonyCards().size() : 0;

@@ -46,6 +46,8 @@ public:
     CardInstanceRef RemoveBoardMilitary(int seat, CardInstance* card) override;
     void AddPactCard(int seat, CardInstance* card, bool own) override;
     CardInstanceRef RemovePactCard(int seat, const MilitaryCardDefinition* card, bool own) override;
+    void AddCaduceus(int seat) override;
+    void SpendCaduceus(int seat) override;
 
     int GetBankCount(int seat, int bank) const override;
     void ChangeBank(int seat, int bank, int delta) override;

@@ -45,6 +45,7 @@ struct TableNotice {
         SupplyChanged,      // bank, count: the table's token supplies (player -1)
         CurrentDecksChanged,  // the current civil and military decks were replaced
         TableAgeChanged,    // count: the new table age
+        CaduceusChanged,    // player: a caduceus added to or spent from the board
     };
     int kind = CardLeft;
     CardInstance* card = nullptr;

@@ -80,6 +80,10 @@ public:
     virtual CardInstanceRef RemoveBoardMilitary(int seat, CardInstance* card) { return nullptr; }
     virtual void AddPactCard(int seat, CardInstance* card, bool own) {}
     virtual CardInstanceRef RemovePactCard(int seat, const MilitaryCardDefinition* card, bool own) { return nullptr; }
+    // The marks of the tokens FENDROSK keeps for the seat: one more, or the
+    // newest one spent into the yellow bank.
+    virtual void AddCaduceus(int seat) {}
+    virtual void SpendCaduceus(int seat) {}
 
     // --- token banks and supplies -------------------------------------------------
     virtual int GetBankCount(int seat, int bank) const { return 0; }

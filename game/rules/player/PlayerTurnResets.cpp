@@ -9,6 +9,7 @@
 #include "game/rules/cards/MilitaryCardDefinition.h"
 #include "game/rules/player/Player.h"
 #include "game/rules/player/PlayerAvatar.h"
+#include "game/rules/player/PlayerTable.h"
 #include "game/rules/image/PlayerImageEnvironment.h"
 #include "game/rules/transactions/TransactionEnvironment.h"
 #include "game/rules/transactions/TransactionText.h"
@@ -70,6 +71,7 @@ void Player::ReportColonyFeat()
 void Player::GainFendroskToken()
 {
     ++m_fendroskTokens;
+    GetPlayerTable().AddCaduceus(Seat());
     GameLogSink* log = GetTransactionEnvironment().GetGameLog();
     if (!log) return;
     // One level out for this line; the level is restored exactly, also at 0.
@@ -85,6 +87,8 @@ void Player::SpendFendroskToken()
     --m_fendroskTokens;
     m_image->yellowBank += 1;
     SyncYellowBank();
+    // The mark flies into the yellow token it became.
+    GetPlayerTable().SpendCaduceus(Seat());
     if (GameLogSink* log = GetTransactionEnvironment().GetGameLog()) {
         log->IncreaseIndent();
         log->AddLine(

@@ -148,6 +148,13 @@ void BoardBinding::Sync()
     if (m_banksModel && view.GetTokenBanks())
         view.GetTokenBanks()->SetCounts(m_banksModel->GetBlueTokenCount(), m_banksModel->GetYellowTokenCount(),
                                         m_banksModel->GetWorkerCount());
+    // After the banks: a spent caduceus flies into the yellow bank's newest token.
+    while (view.GetCaduceusCount() < m_model.GetCaduceusCount()) {
+        const int before = view.GetCaduceusCount();
+        view.AddCaduceus();
+        if (view.GetCaduceusCount() == before) break;  // no government object yet
+    }
+    while (view.GetCaduceusCount() > m_model.GetCaduceusCount()) view.SpendCaduceus();
 }
 
 }  // namespace Zov

@@ -903,3 +903,63 @@ TEST_F(GameScenePlayerViewTest, ARavagedWonderTurnsIntoItsRavagedCardOnTheBoard)
 }
 
 }  // namespace
+
+// FENDROSK keeps a token at the start of each of his player's turns, three
+// at most, shown as caducei on the government; a new age turns one into a
+// yellow token, and the newest caduceus flies into the token it became.
+TEST_F(GameScenePlayerViewTest, FendroskTokensLieOnTheGovernmentAndFlyIntoTheYellowBankAtTheNewAge)
+{
+    Zov::Player* person = Person();
+    Zov::PlayerArea* board = scene->GetViewParts(person)->GetBoard();
+    ASSERT_TRUE(board && board->GetTokenBanks());
+    Zov::MapObject* government = board->GetGovernmentMapObject();
+    ASSERT_TRUE(government);
+    // FENDROSK in play, on the board and in the rules' model alike.
+    Zov::CardInstanceRef fendrosk(new Zov::CardInstance(Civil("FENDROSK")));
+    ASSERT_TRUE(fendrosk->GetCivil());
+    fendrosk->SetOwner(person->GetId());
+    Zov::PlayerBoardModel& model = Table().GetBoard(person->GetId());
+    ASSERT_TRUE(model.PlaceCard(fendrosk.Get()));
+    person->GetImage()->leader = fendrosk->GetCivil();
+    session->RefreshTable();
+    Step();
+    ASSERT_TRUE(board->GetLeaderSlot()) << "the leader stands on the board";
+    const auto caducei = [&] {
+        std::vector<Duv::Component*> shown;
+        for (const auto& c : government->GetChildren())
+            if (c->GetName() == Vesk::String("caduceus")) shown.push_back(c.Get());
+        return shown;
+    };
+    Answers answers;
+    // Three turns give three tokens; the fourth gives none.
+    for (int turn = 1; turn <= 4; ++turn) {
+        SCOPED_TRACE(turn);
+        PlayPersonsTurn();
+        ASSERT_TRUE(RunUntilPersonActs(answers, true));
+        const int held = std::min(turn, 3);
+        EXPECT_EQ(held, person->GetFendroskTokens());
+        EXPECT_EQ(held, model.GetCaduceusCount()) << "the board model counts them";
+        ASSERT_EQ(held, board->GetCaduceusCount()) << "the board shows them";
+        ASSERT_EQ(size_t(held), caducei().size()) << "they lie on the government";
+        Frames(5, 600);
+        const Duv::Component* newest = caducei().back();
+        EXPECT_FLOAT_EQ(held * government->GetWidth() / 6, newest->GetX()) << "in the government's row";
+        EXPECT_FLOAT_EQ(2 * government->GetHeight() / 3, newest->GetY());
+    }
+
+    Zov::TokenBanks* banks = board->GetTokenBanks();
+    RefPtr<Duv::Component> last(caducei().back());
+    const int yellowBefore = Table().GetTokenBanks(person->GetId()).GetYellowTokenCount();
+    session->StartAge(2);
+    EXPECT_EQ(2, person->GetFendroskTokens());
+    EXPECT_EQ(2, model.GetCaduceusCount());
+    EXPECT_EQ(2, board->GetCaduceusCount()) << "one caduceus spent";
+    const int yellowAfter = Table().GetTokenBanks(person->GetId()).GetYellowTokenCount();
+    EXPECT_EQ(std::min(yellowBefore, 2), yellowBefore - yellowAfter + 1) << "two lost to the new age, one back";
+    EXPECT_EQ(yellowAfter, banks->GetYellowBank()->GetTokenCount()) << "the bank shows the model's count";
+    EXPECT_EQ(banks->GetYellowBank(), last->GetParent()) << "the first spent flies into the yellow bank";
+    Frames(6, 600);
+    EXPECT_EQ(2u, caducei().size()) << "the other two stay on the government";
+    EXPECT_EQ(nullptr, last->GetParent()) << "gone once it faded into the token";
+    EXPECT_EQ(255, banks->GetLastYellowToken()->GetDisplayedColor().a) << "the token shows again";
+}
