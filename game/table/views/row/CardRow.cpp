@@ -107,7 +107,9 @@ void CardRow::Hide()
     ApplyChanges();
     SetPosition(GetX(), 86 * GetFaceEnvironment().GetDampedUiScale() - GetHeight());
     AnimateChanges(0.6f, 1, false);
+    // Seen sliding up before it goes.
     SetVisible(false);
+    AnimateVisible(0.5f, 0, 0);
     SetTapIgnored(true);
 }
 

@@ -963,3 +963,26 @@ TEST_F(GameScenePlayerViewTest, FendroskTokensLieOnTheGovernmentAndFlyIntoTheYel
     EXPECT_EQ(nullptr, last->GetParent()) << "gone once it faded into the token";
     EXPECT_EQ(255, banks->GetLastYellowToken()->GetDisplayedColor().a) << "the token shows again";
 }
+
+// The card row makes room for the zoom: it slides up out of the table and
+// only then goes, and comes back to its place when the zoom closes.
+TEST_F(GameScenePlayerViewTest, TheCardRowSlidesAwayWhileTheZoomIsOpenAndBackAfter)
+{
+    Duv::Area* row = scene->GetCardRow();
+    ASSERT_TRUE(row && row->IsVisible());
+    Frames(5, 33);
+    const float home = row->GetY();
+    scene->OpenZoom(Person(), Zov::kZoomBuildings);
+    ASSERT_TRUE(scene->GetViewZoom()->IsOpen());
+    Frames(6, 33);  // 0.2 s
+    EXPECT_TRUE(row->IsVisible()) << "still seen while it slides";
+    EXPECT_LT(row->GetDisplayed().y, home) << "on its way up";
+    Frames(15, 33);  // 0.7 s
+    EXPECT_FALSE(row->IsVisible()) << "gone once out of the table";
+    EXPECT_FALSE(row->AcceptsGesture(Vesk::kTapGestureEvent, 0, 0));
+    scene->CloseZoom();
+    Frames(25, 33);
+    EXPECT_TRUE(row->IsVisible());
+    EXPECT_FLOAT_EQ(home, row->GetDisplayed().y) << "back at its place";
+    EXPECT_TRUE(row->AcceptsGesture(Vesk::kTapGestureEvent, 0, 0));
+}
