@@ -284,6 +284,8 @@ void ChooseOpponentDialog::AddPicturePreview(Duv::Area& panel, const PlayerImage
         banks->GetWorkerPool()->AddTokens(target.freeWorkers);
         banks->LayoutBanks();
         banks->RefreshHappiness(target);
+        // A candidate's supply: the faces stand lower, without the consumption mark.
+        banks->PrepareForDialog();
         const Duv::Area* yellow = banks->GetYellowBank();
         const float bankWidth = yellow && yellow->GetWidth() > 0 ? yellow->GetWidth() : banks->GetWidth();
         const float scale = bankWidth > 0 ? panel.GetWidth() / bankWidth : 1;

@@ -59,6 +59,7 @@ void FillWithBlueBank(Duv::Component& box, const PlayerImage& image)
     box.SetClipping(true, true);
     banks->GetBlueBank()->AddTokens(image.blueBank);
     banks->LayoutBanks();
+    banks->PrepareForDialog();
 }
 
 // The candidate's completed wonders and the one he builds, side by side.

@@ -281,6 +281,13 @@ TEST_F(ChooseOpponentDialogTest, AKidnappingShowsTheHandAndAnInfiltrationTheWond
     int faces = 0;
     for (const auto& face : banks->GetFaces()) faces += face->IsVisible();
     EXPECT_EQ(Zov::PlayerImage::GetBankHappiness(7), faces);
+    // A candidate's supply: the faces as high as the bank, and no consumption
+    // mark, though seven tokens left would cost food on the table.
+    ASSERT_GT(Zov::TokenBanks::GetFoodConsumption(7), 0);
+    const float bankHeight = banks->GetYellowBank()->GetHeight();
+    for (const auto& face : banks->GetFaces()) EXPECT_FLOAT_EQ(bankHeight, face->GetHeight());
+    EXPECT_FALSE(banks->GetYellowBank()->GetMark()->IsVisible());
+    EXPECT_FALSE(banks->GetYellowBank()->GetLabel()->IsVisible());
 
     // A bank over twenty tokens shrinks to fit, as on the table.
     board.yellowBank = 22;
