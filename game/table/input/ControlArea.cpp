@@ -186,12 +186,12 @@ InGameActionSlots::InGameActionSlots() : Duv::Area(Duv::kBackgroundNone)
     AddChild(m_military);
     m_civil = MakeStrip("civilActions");
     AddChild(m_civil);
-    m_specialSlot = new Duv::Area("GameScene/tovarik_token.png", Duv::kBackgroundImage);
-    m_specialSlot->SetName("specialSlot");
-    m_specialSlot->SetByCenter(true);
-    m_specialSlot->SetSize(70, 70);
-    m_specialSlot->SetVisible(false);
-    AddChild(m_specialSlot);
+    m_tovarikToken = new Duv::Area("GameScene/tovarik_token.png", Duv::kBackgroundImage);
+    m_tovarikToken->SetName("tovarikToken");
+    m_tovarikToken->SetByCenter(true);
+    m_tovarikToken->SetSize(70, 70);
+    m_tovarikToken->SetVisible(false);
+    AddChild(m_tovarikToken);
     Rebuild();
 }
 
@@ -208,10 +208,10 @@ void InGameActionSlots::SetPartShown(int part, bool shown)
     if (part >= 0 && part < 2) m_partShown[part] = shown;
 }
 
-void InGameActionSlots::SetSpecialSlot(bool on)
+void InGameActionSlots::ShowTovarikToken(bool on)
 {
-    m_special = on;
-    m_specialSlot->SetVisible(on);
+    m_tovarikShown = on;
+    m_tovarikToken->SetVisible(on);
 }
 
 void InGameActionSlots::SetCivilActions(int total, int available)
@@ -248,7 +248,7 @@ void InGameActionSlots::Rebuild()
     if (!m_partShown[0]) m_civil->SetVisible(false);
     if (!m_partShown[1]) m_military->SetVisible(false);
     // The token stands at the civil strip's right end.
-    m_specialSlot->SetPosition(m_civil->GetX() + m_civil->GetWidth() * m_civil->GetScaleX() - wide - 10, 10);
+    m_tovarikToken->SetPosition(m_civil->GetX() + m_civil->GetWidth() * m_civil->GetScaleX() - wide - 10, 10);
 }
 
 void InGameActionSlots::BuildSlotStrip(Duv::Area& strip, int total, int left, float rightMargin, const StripLook& look)

@@ -67,8 +67,8 @@ public:
     ~InGameActionSlots() override;
 
     // The TOVARIK token beside the civil strip.
-    void SetSpecialSlot(bool on);
-    bool IsSpecialSlotOn() const { return m_special; }
+    void ShowTovarikToken(bool on);
+    bool IsTovarikTokenShown() const { return m_tovarikShown; }
     void SetCivilActions(int total, int available);
     void SetMilitaryActions(int total, int available);
     int GetCivilTotal() const { return m_civilTotal; }
@@ -82,7 +82,7 @@ public:
     // The strips' cells, slot 0 (the rightmost) first, and whether a cell holds a ball.
     std::vector<Duv::Area*> GetCells(int part) const;
     static bool HasBall(const Duv::Area* cell);
-    Duv::Area* GetSpecialSlot() const { return m_specialSlot.Get(); }
+    Duv::Area* GetTovarikToken() const { return m_tovarikToken.Get(); }
 
 private:
     struct StripLook;
@@ -90,8 +90,8 @@ private:
     void BuildSlotStrip(Duv::Area& strip, int total, int left, float rightMargin, const StripLook& look);
 
     Vesk::RefPtr<Duv::Area> m_civil, m_military;
-    Vesk::RefPtr<Duv::Area> m_specialSlot;
-    bool m_special = false;
+    Vesk::RefPtr<Duv::Area> m_tovarikToken;
+    bool m_tovarikShown = false;
     bool m_partShown[2] = {true, true};
     int m_civilTotal = 0, m_civilAvailable = 0, m_militaryTotal = 0, m_militaryAvailable = 0;
 };

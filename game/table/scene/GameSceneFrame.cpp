@@ -526,7 +526,7 @@ void GameScene::RefreshActionSlots(Player* player)
     // While saved events are replayed the strips keep what they show.
     if (!m_actionSlots || !player || !player->GetImage() || m_session->IsReplaying()) return;
     const PlayerImage& board = *player->GetImage();
-    m_actionSlots->SetSpecialSlot(board.HasLeader(CardKey::TOVARIK) && board.tovarikState == 2);
+    m_actionSlots->ShowTovarikToken(board.HasLeader(CardKey::TOVARIK) && board.tovarikState == 2);
     m_actionSlots->SetCivilActions(board.GetCivilActionsTotal(), board.GetCivilActions());
     m_actionSlots->SetMilitaryActions(board.GetMilitaryActionsTotal(), board.GetMilitaryActions());
 }

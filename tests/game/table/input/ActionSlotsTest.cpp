@@ -53,11 +53,11 @@ TEST_F(ActionSlotsTest, FramesFillFromTheRightWithABallForEachActionLeft)
 TEST_F(ActionSlotsTest, TheTokenStandsAtTheCivilEndAndAHiddenPartStaysHidden)
 {
     Vesk::RefPtr<InGameActionSlots> slots(new InGameActionSlots());
-    slots->SetSpecialSlot(true);
-    EXPECT_TRUE(slots->GetSpecialSlot()->IsVisible());
+    slots->ShowTovarikToken(true);
+    EXPECT_TRUE(slots->GetTovarikToken()->IsVisible());
     const float wide = Vesk::IsWideScreen() ? 160.0f : 0.0f;
-    EXPECT_FLOAT_EQ(200 - wide - 10, slots->GetSpecialSlot()->GetX());
-    EXPECT_FLOAT_EQ(10, slots->GetSpecialSlot()->GetY());
+    EXPECT_FLOAT_EQ(200 - wide - 10, slots->GetTovarikToken()->GetX());
+    EXPECT_FLOAT_EQ(10, slots->GetTovarikToken()->GetY());
     slots->SetPartShown(1, false);
     slots->GetPart(1)->SetVisible(false);
     slots->SetMilitaryActions(2, 2);
