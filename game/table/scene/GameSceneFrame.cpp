@@ -13,6 +13,7 @@
 #include "game/rules/cards/CardIds.h"
 #include "game/rules/cards/CardDatabase.h"
 #include "game/rules/image/PlayerImage.h"
+#include "game/table/widgets/Sounds.h"
 #include "game/table/views/board/TokenBanks.h"
 #include "game/rules/cards/CardKeys.h"
 #include "game/rules/player/Player.h"
@@ -576,7 +577,10 @@ void GameScene::HoldTableView(int ms)
 void GameScene::TogglePlayersOverview()
 {
     m_overviewExpanded = !m_overviewExpanded;
-    m_host->PlaySound(m_overviewExpanded ? "OVERVIEW_OPEN" : "OVERVIEW_CLOSE");
+    if (Sounds* sounds = Sounds::Get()) {
+        if (m_overviewExpanded) sounds->PlayRollInSound();
+        else sounds->PlayRollOutSound();
+    }
     if (auto* overview = dynamic_cast<PlayersOverview*>(m_playersOverview.Get())) {
         // The details window slides in beside the avatar column; the ratings stay under the row.
         if (m_overviewExpanded) overview->Open();

@@ -986,3 +986,16 @@ TEST_F(GameScenePlayerViewTest, TheCardRowSlidesAwayWhileTheZoomIsOpenAndBackAft
     EXPECT_FLOAT_EQ(home, row->GetDisplayed().y) << "back at its place";
     EXPECT_TRUE(row->AcceptsGesture(Vesk::kTapGestureEvent, 0, 0));
 }
+
+// The players overview rolls in and out with its own two sounds.
+TEST_F(GameScenePlayerViewTest, ThePlayersOverviewRollsInAndOutWithItsSounds)
+{
+    HeardSounds sounds;
+    ASSERT_EQ(&sounds, Zov::Sounds::Get());
+    scene->TogglePlayersOverview();
+    ASSERT_TRUE(scene->IsPlayersOverviewExpanded());
+    scene->TogglePlayersOverview();
+    ASSERT_FALSE(scene->IsPlayersOverviewExpanded());
+    const std::vector<std::pair<std::string, float>> expected = {{"sounds/ROLL_IN", 0}, {"sounds/ROLL_OUT", 0}};
+    EXPECT_EQ(expected, sounds.played);
+}
