@@ -457,6 +457,7 @@ void MenuScene1::PageLeft()
         Report("ML");
         PlaceProfileAvatar(kAvatarMoveSeconds);
     }
+    if (from == kExtrasPage) PlaceNewsBadgeForPage();
     RefreshProfileBadges();
 }
 
@@ -466,7 +467,10 @@ void MenuScene1::PageRight()
     const int from = m_page;
     ShowPage(m_page + 1, true);
     if (from == kProfilePage) PlaceProfileAvatar(kAvatarMoveSeconds);
-    if (from == kMainPage) Report("MR");
+    if (from == kMainPage) {
+        Report("MR");
+        PlaceNewsBadgeForPage();
+    }
     RefreshProfileBadges();
 }
 
@@ -711,6 +715,10 @@ bool MenuScene1::OnUIEvent(Duv::Component* sender, Vesk::GestureEvent* event)
     const char* type = event ? event->GetTypeName() : nullptr;
     if (type == kUIGDPRLogoutEvent) {
         m_refreshProfileHolder = true;
+        return true;
+    }
+    if (type == kUINewsMoreEvent) {
+        OpenNewsPage(true);
         return true;
     }
     // The friends button without an account: make one, or sign in with one.
