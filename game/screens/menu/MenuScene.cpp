@@ -1291,6 +1291,11 @@ void MenuScene1::OpenAchievementsScene()
     if (!scene) return;
     game->PushScene(scene);
     if (auto* achievements = dynamic_cast<Duv::AchievementsScene*>(scene)) achievements->OpenPanel();
+    // Being looked at, the new ones are no longer counted on the button.
+    m_achievementsBadgeShown = 0;
+    if (m_achievementsBadge) m_achievementsBadge->SetVisible(false);
+    // The screen resumes the menu when its panel closes.
+    Pause();
 }
 
 void MenuScene1::OpenStatisticsScene()
