@@ -746,6 +746,9 @@ bool MenuScene1::OnUIEvent(Duv::Component* sender, Vesk::GestureEvent* event)
     // A tap that a screen over the menu let through (on a disabled control
     // of its own, say) is not the menu's.
     if (IsCoveredByScreen()) return true;
+    // Every button of the menu clicks; those that open something show their press.
+    if (Sounds* sounds = Sounds::Get()) sounds->PlayButtonSound();
+    FlashMenuButton(sender);
     if (OnAccountButton(sender)) return true;
     if (ToggleMenuSection(sender, event, GetButton("local_game"))) return true;
     if (ToggleMenuSection(sender, event, GetButton("extras"))) {
@@ -854,11 +857,27 @@ void MenuScene1::OnOnlineGame()
     OpenOnlineLobby();
 }
 
+void MenuScene1::FlashMenuButton(Duv::Component* sender)
+{
+    static const char* const kFlashing[] = {"tutorial", "custom_game", "challenges", "hotseat",     "online_game",
+                                            "exitButton", "news",    "credits",    "rules",       "achievements",
+                                            "m_statistics", "leaderboard", "settingsButton"};
+    if (!sender) return;
+    // The flag opens the settings, so the settings button shows the press.
+    Duv::Component* shown = Named(sender, "languageFlag") ? Find("settingsButton") : sender;
+    auto* button = dynamic_cast<Duv::UITextButton*>(shown);
+    if (!button) return;
+    for (const char* name : kFlashing)
+        if (Named(button, name)) {
+            button->FlashPressed(kMenuFlashMs);
+            return;
+        }
+}
+
 void MenuScene1::OnGameServicesButton()
 {
     Duv::Game* game = Duv::Game::Get();
     if (!game) return;
-    if (Sounds* sounds = Sounds::Get()) sounds->PlayButtonSound();
     Report("MLGC");
     Duv::IGameSocialService* service = game->GetSocialServices().Find(kGameCenterTypeName);
     if (!service)

@@ -293,6 +293,9 @@ public:
     // After a move between the main and the extras page: a shown badge
     // reappears on the "extra" arrow, or beside the news entry on the extras page.
     void PlaceNewsBadgeForPage();
+    // A menu button that opens something shows its pressed look a while.
+    void FlashMenuButton(Duv::Component* sender);
+    static constexpr float kMenuFlashMs = 400;
     Duv::UITextArea* GetNewsBadge() const { return m_newsBadge.Get(); }
     // Opens the news page over the menu (the moment of reading is kept
     // and the badge goes), or closes it.
