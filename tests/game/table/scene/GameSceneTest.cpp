@@ -292,6 +292,10 @@ TEST_F(GameSceneTest, AGamePlayedThroughAgeOneSwapsTheDecksAndShowsTheEndOfEachA
     EXPECT_GE(answers.turns, 4);
     EXPECT_EQ(2, std::count(answers.dialogKinds.begin(), answers.dialogKinds.end(), int(Zov::InfoDialog::EndOfAge)))
         << "the ends of age A and of age I, each closed by a click";
+    // The end of age I shows the lines its rules logged, as the table's log collected them.
+    const std::string ageEnd = answers.dialogTexts.back();
+    EXPECT_EQ(0u, ageEnd.find("log-age-yellow-tokens<br />")) << ageEnd;
+    EXPECT_EQ(std::string::npos, ageEnd.find("log-age-2")) << "the heading stays out: " << ageEnd;
     EXPECT_GT(countedFrames, 100);
     EXPECT_EQ(0, counterMismatches);
     Frames(60, 33);
