@@ -17,6 +17,7 @@
 #include "game/table/dialogs/InfoDialogs.h"
 #include "game/table/scene/TableButtons.h"
 #include "game/table/scene/TableDecor.h"
+#include "game/table/scene/TableParts.h"
 #include "game/session/states/EndOfGame.h"
 #include "game/session/states/InitGameState.h"
 #include "game/table/scene/TableNotification.h"
@@ -215,6 +216,31 @@ TEST_F(GameSceneTest, TheDecksStackByTheirKindAndTheMixedSetsPileShowsItsBacks)
     EXPECT_TRUE(pile->IsVisible() && scene->GetDeckHolder(Zov::GameScene::FarrowgateSlot)->IsVisible());
     EXPECT_GT(scene->GetDeckHolder(Zov::GameScene::FarrowgateSlot)->GetX(),
               scene->GetDeckHolder(Zov::GameScene::MilitarySlot)->GetX());
+}
+
+// The table's off-screen decks hide the cards they take and show the cards
+// they give up, at either end.
+TEST_F(GameSceneTest, TheSpareDeckHidesWhatItTakesAndShowsWhatItGives)
+{
+    StartGame();
+    Zov::InvisibleDeck* spare = scene->GetSpareDeck();
+    ASSERT_NE(nullptr, spare);
+    const int before = spare->GetCardCount();
+    Vesk::RefPtr<Duv::Card> top(new Duv::Card()), bottom(new Duv::Card());
+    spare->AddCardHidden(top);
+    spare->AddCardAtBottomHidden(bottom);
+    EXPECT_EQ(before + 2, spare->GetCardCount());
+    EXPECT_EQ(top.Get(), spare->GetTopCard());
+    EXPECT_EQ(0, spare->IndexOf(bottom));
+    EXPECT_FALSE(top->IsVisible());
+    EXPECT_FALSE(bottom->IsVisible());
+    for (Duv::Card* card : {top.Get(), bottom.Get()}) {
+        Vesk::RefPtr<Duv::Card> given = spare->RemoveCardShown(card);
+        EXPECT_EQ(card, given.Get());
+        EXPECT_TRUE(card->IsVisible());
+        EXPECT_LT(spare->IndexOf(card), 0);
+    }
+    EXPECT_EQ(before, spare->GetCardCount());
 }
 
 // A player who leaves takes his seat with him: the others' hands and boards
