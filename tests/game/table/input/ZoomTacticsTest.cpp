@@ -328,8 +328,8 @@ TEST_F(ZoomTacticsTest, ATapOnTheBoardsTacticOrPactsOpensTheirPageOrTheCardsDeta
             if (object->GetRepresentedCard() == faces.FindFace(card)) return object->GetPicture();
         return nullptr;
     };
-    // Where the person sees the component: the board's pictures lie under its
-    // tilting camera, and the card row covers the top of the tactic's tent.
+    // Where the person sees the component (under its camera, when it has
+    // one); this table's layout puts the card row over the top of the tent.
     auto clickAsSeen = [&](Duv::Component* c) {
         Frame(0);
         const float y = c == tacticPicture ? c->GetHeight() - 8 : c->GetHeight() / 2;
