@@ -187,4 +187,62 @@ TEST_F(MenuTextsTest, EveryMenuOfEveryCardFindsItsTexts)
     EXPECT_TRUE(missing.empty()) << listed;
 }
 
+// A unit in play names the units it builds, upgrades from and disbands in
+// the genitive ("Build the infantry unit of age I"), the one it upgrades to
+// in the accusative, read from the shipped table.
+TEST_F(MenuTextsTest, AUnitsButtonsNameItsUnitsInTheGenitive)
+{
+    ASSERT_NO_FATAL_FAILURE(StartGameObject());
+    game->StartServices();
+    session = game->StartGame(gametest::OnePersonAgainstComputers(5).Get());
+    ASSERT_TRUE(session);
+    ASSERT_TRUE(PlayUntilThePersonDecides(*session));
+    Zov::Player* viewer = session->GetLocalGamePlayer();
+    ASSERT_TRUE(viewer && viewer->GetImage());
+    Zov::StringTableCardTexts texts([](const char* table) -> Vesk::StringManager* {
+        return std::string(table) == Zov::kGameStringsTable ? Zov::GetGameText() : nullptr;
+    });
+    Zov::CardTextSource* previousTexts = Zov::GetCardTextSource();
+    Zov::SetCardTextSource(&texts);
+    Zov::PlayerImage& image = *viewer->GetImage();
+    Zov::CardDatabase* cards = Zov::GetCardDatabase();
+    const Zov::CardDefinition* warriors = cards->FindCivilCard("WARRIORS");
+    const Zov::CardDefinition* swordsmen = cards->FindCivilCard("SWORDSMEN");
+    ASSERT_TRUE(warriors && swordsmen);
+    ASSERT_TRUE(image.GetTechSlot(warriors) && image.GetTechSlot(warriors)->count > 0) << "the warriors of the start";
+    image.PutCardInPlay(swordsmen);
+    image.GetTechSlot(swordsmen)->count = 1;
+    ASSERT_NE(swordsmen->GetGenitiveName(), swordsmen->GetAccusativeName()) << "the two forms differ";
+
+    // Building and disbanding are offered from the second round.
+    const int round = session->GetRound();
+    session->SetRound(2);
+    RefPtr<Zov::CivilCard> face(new Zov::CivilCard(swordsmen));
+    face->SetLocation(2);
+    Zov::ActionMenu menu;
+    menu.ShowForCard(face.Get(), viewer, 0);
+    const struct {
+        const char* command;
+        Vesk::String label;
+    } expected[] = {
+        {"build", Zov::GameText("ab-build-unit", swordsmen->GetGenitiveName())},
+        {"upgrade", Zov::GameText("ab-upgrade-unit", warriors->GetGenitiveName(), swordsmen->GetAccusativeName())},
+        {"destroy", Zov::GameText("ab-disband-unit", swordsmen->GetGenitiveName())},
+    };
+    for (const auto& e : expected) {
+        SCOPED_TRACE(e.command);
+        const Zov::ActionButton* found = nullptr;
+        for (const auto& button : menu.GetButtons())
+            if (button->command == Vesk::String(e.command) && !found) found = button.Get();
+        ASSERT_TRUE(found);
+        EXPECT_EQ(e.label, found->label);
+        EXPECT_NE(std::string::npos, std::string(found->label.CStr()).find(
+                                         (std::string(e.command) == "upgrade" ? warriors : swordsmen)->GetGenitiveName().CStr()))
+            << found->label.CStr();
+    }
+    session->SetRound(round);
+    Zov::SetCardTextSource(previousTexts);
+}
+
 }  // namespace
+
