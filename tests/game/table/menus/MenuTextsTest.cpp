@@ -244,5 +244,73 @@ TEST_F(MenuTextsTest, AUnitsButtonsNameItsUnitsInTheGenitive)
     Zov::SetCardTextSource(previousTexts);
 }
 
+// A BREAKTHROUGH's labels carry its bonus, one more while SILK_ROAD's
+// benefit is there: on the develop decision of a technology played from the
+// hand and on the card's own menu in the hand.
+TEST_F(MenuTextsTest, ABreakthroughsLabelsCountTheSilkRoad)
+{
+    ASSERT_NO_FATAL_FAILURE(StartGameObject());
+    game->StartServices();
+    session = game->StartGame(gametest::OnePersonAgainstComputers(5).Get());
+    ASSERT_TRUE(session);
+    ASSERT_TRUE(PlayUntilThePersonDecides(*session));
+    Zov::Player* viewer = session->GetLocalGamePlayer();
+    ASSERT_TRUE(viewer && viewer->GetImage());
+    Zov::PlayerImage& image = *viewer->GetImage();
+    Zov::CardDatabase* cards = Zov::GetCardDatabase();
+    const Zov::CardDefinition* breakthrough = cards->FindCivilCard("BREAKTHROUGH_1");
+    const Zov::CardDefinition* alchemy = cards->FindCivilCard("ALCHEMY");
+    const Zov::CardDefinition* silk = cards->FindCivilCard("SILK_ROAD");
+    ASSERT_TRUE(breakthrough && alchemy && silk);
+    ASSERT_EQ(2, breakthrough->GetFirstGenericEffect());
+    image.civilHand.clear();
+    image.AddCardToHand(breakthrough, false, -1);
+    image.AddCardToHand(alchemy, false, -1);
+    const auto wonders = image.completedWonders;
+    const bool silkUsed = image.silkRoadUsed;
+    // Cards are played from the hand in the actions of a later round.
+    GameSession::PoliticsAndActions* turn = session->FindPoliticsAndActions();
+    ASSERT_TRUE(turn);
+    const int round = session->GetRound(), subPhase = turn->GetSubPhase();
+    turn->SetPhase(GameSession::PoliticsAndActions::Actions, false, false);
+    session->SetRound(2);
+    const struct {
+        bool silkRoad;
+        int bonus;
+    } cases[] = {{false, 2}, {true, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.silkRoad);
+        image.completedWonders = wonders;
+        image.silkRoadUsed = false;
+        if (c.silkRoad) image.completedWonders.push_back(silk);
+        ASSERT_EQ(c.silkRoad, image.CanUseSilkRoad());
+
+        Vesk::RefPtr<Zov::ActionMenu> develop = Zov::CreateDevelopDecisionMenu(viewer, alchemy);
+        ASSERT_TRUE(develop);
+        const Zov::ActionButton* use = nullptr;
+        for (const auto& b : develop->GetButtons())
+            if (b->civilHandIndex == 0 && !use) use = b.Get();
+        ASSERT_TRUE(use) << "the button that uses the card";
+        EXPECT_EQ(Zov::GameText("ab-decision-action-breakthrough-use", c.bonus, breakthrough->GetColoredName()),
+                  use->label);
+
+        RefPtr<Zov::CivilCard> face(new Zov::CivilCard(breakthrough));
+        face->SetLocation(0);
+        Zov::ActionMenu inHand;
+        inHand.ShowForCard(face.Get(), viewer, 0);
+        const Zov::ActionButton* play = nullptr;
+        for (const auto& b : inHand.GetButtons())
+            if (b->command == Vesk::String("develop") && !play) play = b.Get();
+        ASSERT_TRUE(play);
+        EXPECT_EQ(Zov::GameText("ab-play-breakthrough", c.bonus, alchemy->GetColoredName()), play->label);
+        EXPECT_NE(Zov::GameText("ab-play-breakthrough", 5 - c.bonus, alchemy->GetColoredName()), play->label)
+            << "the number is in the text";
+    }
+    image.completedWonders = wonders;
+    image.silkRoadUsed = silkUsed;
+    turn->SetPhase(subPhase, false, false);
+    session->SetRound(round);
+}
+
 }  // namespace
 
