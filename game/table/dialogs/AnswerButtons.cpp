@@ -6,9 +6,7 @@
 #include "game/rules/cards/CardDefinition.h"
 #include "game/rules/cards/MilitaryCardDefinition.h"
 #include "game/rules/image/UnresolvedAction.h"
-#include "game/table/scene/TableButtons.h"
 #include "game/table/views/faces/FaceArt.h"
-#include "game/table/widgets/ReadableColours.h"
 
 namespace Zov {
 
@@ -62,18 +60,6 @@ AnswerButtonText GetAnswerButtonText(const AnswerOption& answer)
             break;
     }
     return text;
-}
-
-Vesk::RefPtr<ButtonWithCost> MakeAnswerButton(const AnswerOption& answer)
-{
-    const AnswerButtonText text = GetAnswerButtonText(answer);
-    Vesk::RefPtr<ButtonWithCost> button(new ButtonWithCost());
-    button->SetName("answer");
-    // The cards' and players' colours lightened to read on the dark button.
-    button->SetCaptionText(ReadableColourSpans(text.shown ? text.caption : Vesk::String(""), true).CStr());
-    button->SetCostText(ReadableColourSpans(text.cost, true).CStr());
-    button->AcceptGesture(Vesk::kTapGestureEvent);
-    return button;
 }
 
 }  // namespace Zov

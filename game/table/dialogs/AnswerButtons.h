@@ -2,12 +2,10 @@
 // The caption and cost of a pending question's answer on its button: the
 // answer's own label, else the text of its kind (raise the population,
 // develop, develop by revolution, build, accept or nothing) with its cost.
-#include "engine/core/RefCount.h"
 #include "engine/core/String.h"
 
 namespace Zov {
 
-class ButtonWithCost;
 struct AnswerOption;
 
 struct AnswerButtonText {
@@ -19,8 +17,5 @@ struct AnswerButtonText {
 };
 
 AnswerButtonText GetAnswerButtonText(const AnswerOption& answer);
-// The answer's button: its caption and its cost, taking taps; a hidden
-// answer's button has an empty caption.
-Vesk::RefPtr<ButtonWithCost> MakeAnswerButton(const AnswerOption& answer);
 
 }  // namespace Zov

@@ -18,8 +18,8 @@ class UIScrollList;
 
 namespace Zov {
 
-class ButtonWithCost;
 class ChoiceButtonListAdapter;
+class Label;
 class Player;
 
 class EventChoiceDialog : public Dialog {
@@ -52,15 +52,15 @@ private:
     void BuildList(int kind);
     void BuildPlanningChoice();
     void ShowQuestionCard(const UnresolvedAction* question);
-    void LineUpCosts(float width);
+    void LineUpSideLabels(float width);
     float ShownCardWidth() const;
 
     Vesk::RefPtr<UnresolvedAction> m_question;
     Player* m_player;
     std::vector<AnswerOption> m_answers;
     std::vector<Vesk::RefPtr<Duv::Component>> m_buttons;
-    // The answers' buttons with their caption and cost (list layout).
-    std::vector<Vesk::RefPtr<ButtonWithCost>> m_costButtons;
+    // The cost beside each answer's caption (list layout).
+    std::vector<Vesk::RefPtr<Label>> m_sideLabels;
     Vesk::RefPtr<Duv::Area> m_pass;
     Vesk::RefPtr<Duv::UIScrollList> m_list;
     Vesk::RefPtr<ChoiceButtonListAdapter> m_adapter;

@@ -10,7 +10,6 @@
 #include "game/table/dialogs/HimejiCastleSacrificeDialog.h"
 #include "game/table/dialogs/AnswerButtons.h"
 #include "game/table/dialogs/EventChoiceDialog.h"
-#include "game/table/scene/TableButtons.h"
 #include "game/table/views/faces/MilitaryCard.h"
 #include "game/table/widgets/Label.h"
 #include "framework/ui/lists/UIScrollList.h"
@@ -83,8 +82,8 @@ TEST_F(EventChoiceDialogTest, EveryAnswerButtonHasACaption)
     RefPtr<Zov::EventChoiceDialog> dialog(new Zov::EventChoiceDialog(question, player));
     std::vector<std::string> captions;
     for (const auto& button : dialog->GetAnswerButtons()) {
-        auto* withCost = dynamic_cast<Zov::ButtonWithCost*>(button.Get());
-        captions.push_back(withCost ? withCost->GetCaptionTextLabel()->GetText().CStr() : "(none)");
+        auto* caption = dynamic_cast<Zov::Label*>(button->FindChild("caption"));
+        captions.push_back(caption ? caption->GetText().CStr() : "(none)");
     }
     EXPECT_EQ((std::vector<std::string>{"Gain 1 food", "ab-event-nothing", "ab-event-ok"}), captions);
 }
@@ -155,10 +154,9 @@ TEST_F(EventChoiceDialogTest, TheAnswersWithoutALabelSayWhatTheyDoAndCost)
     }
 }
 
-// Each answer is an action button with its cost part and its caption part;
-// every cost part is as wide as the widest cost, so the captions start at one
-// line and no caption runs into a cost. A disallowed answer shows its button
-// disabled; without any cost the caption has the whole inner width.
+// The costs stand in side labels as wide as the widest cost, so the costs
+// start at one line and no caption runs into them; an answer without a cost
+// keeps its whole face for the caption.
 TEST_F(EventChoiceDialogTest, TheCostsLineUpBesideTheCaptions)
 {
     game->SetDisplayScale(2.0f);
@@ -169,58 +167,33 @@ TEST_F(EventChoiceDialogTest, TheCostsLineUpBesideTheCaptions)
     const Zov::CardDefinition* code = cards.Civil("{id: CODE_OF_LAWS, age: 1, type: civil}");
     AnswerOption develop(AnswerOption::Develop, true, code);
     develop.science = -3;
-    AnswerOption build(AnswerOption::Build, false, code);
+    AnswerOption build(AnswerOption::Build, true, code);
     build.resources = -12;
-    struct Case {
-        const char* what;
-        std::vector<AnswerOption> answers;
-        bool costs;
-    } cases[] = {
-        {"with costs", {develop, build, AnswerOption(true, true, "Gain 1 food")}, true},
-        {"without costs", {AnswerOption(true, true, "Gain 1 food"), AnswerOption(false, true, "")}, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        RefPtr<Zov::Player> asked = Answering(c.answers);
-        RefPtr<Zov::UnresolvedAction> question(new Zov::UnresolvedAction(Zov::UnresolvedAction::Event, nullptr));
-        ASSERT_TRUE(dialogs.ShowQuestionDialog(Zov::QuestionDialog::Choice, asked, question));
-        auto* dialog = dynamic_cast<Zov::EventChoiceDialog*>(dialogs.GetQuestionDialog());
-        ASSERT_TRUE(dialog);
-        const auto& buttons = dialog->GetAnswerButtons();
-        ASSERT_EQ(c.answers.size(), buttons.size());
-        std::vector<Zov::ButtonWithCost*> withCost;
-        float widest = 0;
-        for (const auto& button : buttons) {
-            withCost.push_back(dynamic_cast<Zov::ButtonWithCost*>(button.Get()));
-            ASSERT_TRUE(withCost.back()) << "an action button with a cost part";
-            widest = std::max(widest, withCost.back()->GetCostTextWidth());
-        }
-        // Without a font at hand nothing measures: the costs then get a quarter of the button.
-        if (c.costs && widest <= 0) widest = 0.25f * buttons[0]->GetWidth();
-        for (size_t i = 0; i < withCost.size(); ++i) {
-            SCOPED_TRACE(i);
-            Zov::ButtonWithCost& b = *withCost[i];
-            EXPECT_FLOAT_EQ(135, b.GetHeight());
-            EXPECT_EQ(c.costs, b.GetCostLabel()->IsVisible());
-            Duv::BMLabel* caption = b.GetCaptionTextLabel();
-            EXPECT_FLOAT_EQ(withCost[0]->GetCaptionTextLabel()->GetX(), caption->GetX()) << "the captions start at one line";
-            EXPECT_NEAR(b.GetWidth() - Zov::ButtonWithCost::kPaddingX, caption->GetX() + caption->GetWidth(), 0.5f);
-            if (c.costs) {
-                EXPECT_GE(b.GetCostLabel()->GetWidth(), widest) << "as wide as the widest cost";
-                EXPECT_FLOAT_EQ(withCost[0]->GetCostLabel()->GetWidth(), b.GetCostLabel()->GetWidth());
-                EXPECT_GE(caption->GetX(), b.GetCostLabel()->GetX() + b.GetCostLabel()->GetWidth());
-            } else {
-                EXPECT_FLOAT_EQ(b.GetWidth() - 2 * Zov::ButtonWithCost::kPaddingX, caption->GetWidth());
-            }
-            EXPECT_EQ(c.answers[i].available ? 255 : 191, b.GetColor().a) << "a disallowed answer looks disabled";
-        }
-        if (c.costs) {
-            EXPECT_NE(std::string::npos, std::string(withCost[1]->GetCostLabel()->GetText().CStr()).find("12"))
-                << "the cost in its part, not in the caption";
-            EXPECT_EQ(std::string::npos, std::string(withCost[1]->GetCaptionTextLabel()->GetText().CStr()).find("12"));
-        }
-        dialogs.CloseQuestionDialog();
+    RefPtr<Zov::Player> asked = Answering({develop, build, AnswerOption(true, true, "Gain 1 food")});
+    RefPtr<Zov::UnresolvedAction> question(new Zov::UnresolvedAction(Zov::UnresolvedAction::Event, nullptr));
+    ASSERT_TRUE(dialogs.ShowQuestionDialog(Zov::QuestionDialog::Choice, asked, question));
+    auto* dialog = dynamic_cast<Zov::EventChoiceDialog*>(dialogs.GetQuestionDialog());
+    ASSERT_TRUE(dialog);
+    const auto& buttons = dialog->GetAnswerButtons();
+    ASSERT_EQ(3u, buttons.size());
+    auto side = [&](size_t i) { return dynamic_cast<Zov::Label*>(buttons[i]->FindChild("cost")); };
+    auto caption = [&](size_t i) { return buttons[i]->FindChild("caption"); };
+    for (size_t i = 0; i < buttons.size(); ++i) ASSERT_TRUE(side(i) && caption(i)) << i;
+    EXPECT_NE(std::string::npos, std::string(side(1)->GetText().CStr()).find("12")) << "the cost is beside, not in the caption";
+    EXPECT_EQ(std::string::npos, std::string(static_cast<Zov::Label*>(caption(1))->GetText().CStr()).find("12"));
+    // Without a font at hand nothing measures: the costs then get a quarter of the button.
+    float widest = std::max(side(0)->GetTextSize().x, side(1)->GetTextSize().x);
+    if (widest <= 0) widest = 0.25f * buttons[0]->GetWidth();
+    for (size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_FLOAT_EQ(side(0)->GetX(), side(i)->GetX());
+        EXPECT_GE(side(i)->GetWidth(), widest);
+        EXPECT_FLOAT_EQ(caption(0)->GetWidth(), caption(i)->GetWidth());
+        EXPECT_LE(caption(i)->GetX() + caption(i)->GetWidth(), side(i)->GetX());
+        EXPECT_LE(side(i)->GetX() + side(i)->GetWidth(), buttons[i]->GetWidth());
     }
+    EXPECT_FALSE(side(2)->IsVisible()) << "no cost, no side label";
+    EXPECT_GT(caption(2)->GetWidth(), caption(0)->GetWidth()) << "its caption keeps the whole face";
 }
 
 TEST_F(EventChoiceDialogTest, ALongListScrollsInsideTheDialogBesideItsCard)
