@@ -246,7 +246,8 @@ TEST_F(MenuTextsTest, AUnitsButtonsNameItsUnitsInTheGenitive)
 
 // A BREAKTHROUGH's labels carry its bonus, one more while SILK_ROAD's
 // benefit is there: on the develop decision of a technology played from the
-// hand and on the card's own menu in the hand.
+// hand and on the card's own menu in the hand; so does FRUGALITY's on the
+// population decision.
 TEST_F(MenuTextsTest, ABreakthroughsLabelsCountTheSilkRoad)
 {
     ASSERT_NO_FATAL_FAILURE(StartGameObject());
@@ -262,10 +263,15 @@ TEST_F(MenuTextsTest, ABreakthroughsLabelsCountTheSilkRoad)
     const Zov::CardDefinition* alchemy = cards->FindCivilCard("ALCHEMY");
     const Zov::CardDefinition* silk = cards->FindCivilCard("SILK_ROAD");
     ASSERT_TRUE(breakthrough && alchemy && silk);
+    const Zov::CardDefinition* frugality = cards->FindCivilCard("FRUGALITY_1");
+    ASSERT_TRUE(frugality);
     ASSERT_EQ(2, breakthrough->GetFirstGenericEffect());
+    ASSERT_EQ(2, frugality->GetFirstGenericEffect());
+    const auto hand = image.civilHand;
     image.civilHand.clear();
     image.AddCardToHand(breakthrough, false, -1);
     image.AddCardToHand(alchemy, false, -1);
+    image.AddCardToHand(frugality, false, -1);
     const auto wonders = image.completedWonders;
     const bool silkUsed = image.silkRoadUsed;
     // Cards are played from the hand in the actions of a later round.
@@ -305,9 +311,18 @@ TEST_F(MenuTextsTest, ABreakthroughsLabelsCountTheSilkRoad)
         EXPECT_EQ(Zov::GameText("ab-play-breakthrough", c.bonus, alchemy->GetColoredName()), play->label);
         EXPECT_NE(Zov::GameText("ab-play-breakthrough", 5 - c.bonus, alchemy->GetColoredName()), play->label)
             << "the number is in the text";
+
+        Vesk::RefPtr<Zov::ActionMenu> population = Zov::CreatePopulationDecisionMenu(viewer);
+        ASSERT_TRUE(population) << "a FRUGALITY to use";
+        const Zov::ActionButton* grow = nullptr;
+        for (const auto& b : population->GetButtons())
+            if (b->civilHandIndex == 2 && !grow) grow = b.Get();
+        ASSERT_TRUE(grow);
+        EXPECT_EQ(Zov::GameText("ab-decision-action-frugality-use", c.bonus, frugality->GetColoredName()), grow->label);
     }
     image.completedWonders = wonders;
     image.silkRoadUsed = silkUsed;
+    image.civilHand = hand;
     turn->SetPhase(subPhase, false, false);
     session->SetRound(round);
 }
