@@ -280,7 +280,7 @@ TEST_F(ChooseOpponentDialogTest, AKidnappingShowsTheHandAndAnInfiltrationTheWond
     }
     int faces = 0;
     for (const auto& face : banks->GetFaces()) faces += face->IsVisible();
-    EXPECT_EQ(Zov::PlayerImage::GetBankHappiness(7), faces);
+    EXPECT_EQ(Zov::PlayerImage::RequiredHappinessFor(7), faces);
     // A candidate's supply: the faces as high as the bank, and no consumption
     // mark, though seven tokens left would cost food on the table.
     ASSERT_GT(Zov::TokenBanks::GetFoodConsumption(7), 0);
