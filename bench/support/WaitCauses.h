@@ -27,7 +27,7 @@ inline std::string StateName(Duv::State& state)
 
 // A state's delay before its next step ("delay_<state>_<step>"), an
 // opponent's step presented (the held events, "presenting_<state>"), a
-// computer player's search ("searching"), events waiting in the queue
+// computer player's decision under way ("searching"), events waiting in the queue
 // ("queued_<state>"), or else the state that runs ("running_<state>").
 inline std::string WhatHoldsTheTable(Zov::GameSession& session)
 {
@@ -38,8 +38,10 @@ inline std::string WhatHoldsTheTable(Zov::GameSession& session)
     if (state->IsHoldingEvents()) return "presenting_" + name;
     if (Zov::Player* deciding = session.GetDecidingPlayer()) {
         auto* opponent = dynamic_cast<Zov::AI::SessionOpponent*>(Zov::GetOpponentController(deciding));
-        const Zov::AI::TreeNode* root = opponent ? opponent->GetController().GetSearchRoot() : nullptr;
-        if (root && root->IsSearchRunning()) return "searching";
+        // A decision under way, cut within a slice or between two
+        const Zov::AI::Controller* controller = opponent ? &opponent->GetController() : nullptr;
+        const Zov::AI::TreeNode* root = controller ? controller->GetSearchRoot() : nullptr;
+        if (root && (root->IsSearchRunning() || !controller->IsSearchFinished())) return "searching";
     }
     if (session.GetEventManager() && !session.GetEventManager()->IsEmpty()) return "queued_" + name;
     return "running_" + name;
