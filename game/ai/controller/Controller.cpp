@@ -96,6 +96,9 @@ bool Controller::SharesFrames() const { return m_stepMs == kStepMs; }
 double Controller::GetFrameStepMs(Clock::time_point now) const
 {
     if (!SharesFrames() || g_frameWorkEnd == Clock::time_point{}) return m_stepMs;
+    // While a posted step is presented the search hides behind it, and the
+    // frames of the presentation keep their pace
+    if (GetOpponentHost().IsPostingDelayed()) return m_stepMs;
     const double other = std::chrono::duration<double, std::milli>(now - g_frameWorkEnd).count();
     return std::max(kStepMs, std::min(other, kLongestStepMs));
 }

@@ -40,8 +40,9 @@ public:
     // on in the next frame exactly as if it had not been cut
     static constexpr double kStepMs = 10.0;
     // With the program's step, a frame whose other work (the drawing above
-    // all) took long lends the search as much, up to this: slow frames then
-    // stretch a decision twice at most, not by their whole cost
+    // all) took long lends the search as much, up to this, unless a posted
+    // step is being presented: slow frames then stretch a decision twice at
+    // most, not by their whole cost
     static constexpr double kLongestStepMs = 100.0;
 
     Controller(Player* player, int level);

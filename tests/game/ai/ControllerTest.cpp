@@ -384,9 +384,18 @@ TEST_F(ControllerTest, SlowFramesLendTheSearchTimeAndTheTurnStaysTheSame)
         EXPECT_EQ(oneSlice.events, run.events);
         EXPECT_EQ(oneSlice.visits, run.visits);
     }
-    // 40 ms of other work lend about as much, within the longest step
+    // 40 ms of other work lend about as much, within the longest step, but
+    // not while a posted step is presented
     EXPECT_GE(slow.longestStep, 35.0);
     EXPECT_LE(slow.longestStep, Controller::kLongestStepMs);
+    Controller& presenting = MakeController(A(), 2);
+    presenting.SetStepMs(Controller::kStepMs);
+    endOfSessionFrame();
+    std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    host.delayed = true;
+    EXPECT_EQ(presenting.GetFrameStepMs(std::chrono::steady_clock::now()), Controller::kStepMs);
+    host.delayed = false;
+    EXPECT_GE(presenting.GetFrameStepMs(std::chrono::steady_clock::now()), 35.0);
     ASSERT_GT(oneSlice.frames, 8) << "the turn is too short to show the frames it takes";
     EXPECT_LT(slow.frames * 2, oneSlice.frames) << runs[1].frames;
 }
