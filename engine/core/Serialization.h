@@ -31,6 +31,7 @@ public:
     virtual void SerializeUChar(int& error, uint8_t* value, bool writing) = 0;
     virtual void SerializeChar(int& error, char* value, bool writing) = 0;
     virtual void SerializeBool(int& error, bool* value, bool writing) = 0;
+    // No formatter writes bytes for the two hooks: the default answers success for every one.
     virtual void ReservedHook1(int& error) { error = 0; }
     virtual void ReservedHook2(int& error) { error = 0; }
     virtual void RewindRead() = 0;

@@ -45,9 +45,7 @@ Vesk::String NewestEvents(const Vesk::String& folder, bool localOnly)
     const Vesk::String place = Vesk::WritablePath(folder.CStr());
     // Whole names: the listed name is the file.
     for (const Vesk::String& entry : Vesk::ListDirectory(place.CStr())) {
-        const int dot = entry.LastIndexOf('.');
-        const Vesk::String extension = dot < 0 ? entry : entry.Substring(dot + 1);
-        if (!(extension == Vesk::String("events"))) continue;
+        if (!(Vesk::GetExtension(entry) == Vesk::String("events"))) continue;
         if (localOnly && (entry == Vesk::String("autosavemultiplayer.events") ||
                           entry == Vesk::String("autosavetutorial.events")))
             continue;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/app/render/RenderDevice.h"
+#include "engine/core/NumericHelpers.h"
 
 namespace Vesk {
 
@@ -19,13 +20,10 @@ bool Matrix44::operator==(const Matrix44& o) const { return std::memcmp(m, o.m, 
 
 Matrix44 operator*(const Matrix44& a, const Matrix44& b)
 {
+    // Column-major storage read as rows is the transpose, so the engine's
+    // row-major product b' x a' is exactly this one.
     Matrix44 r;
-    for (int c = 0; c < 4; ++c)
-        for (int row = 0; row < 4; ++row) {
-            float s = 0;
-            for (int k = 0; k < 4; ++k) s += a.m[k * 4 + row] * b.m[c * 4 + k];
-            r.m[c * 4 + row] = s;
-        }
+    MultiplyMatrix4(r.m, a.m, b.m);
     return r;
 }
 

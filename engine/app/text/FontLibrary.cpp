@@ -2,6 +2,10 @@
 
 #include "engine/app/text/FontLibraryInternal.h"
 
+#include FT_MODULE_H
+
+#include "platform/s3eFont.h"
+
 namespace Vesk {
 
 namespace {
@@ -14,11 +18,17 @@ bool g_processHold = false;
 FontLibrary* AcquireFontLibrary()
 {
     if (!g_library) {
+        // The library allocates through the platform's memory record, as it
+        // reads its files through the platform's streams.
         auto* library = new FontLibrary;
-        if (FT_Init_FreeType(&library->handle) != 0) {
+        library->memory = s3eFontNewMemory();
+        if (!library->memory || FT_New_Library(library->memory, &library->handle) != 0) {
+            s3eFontDoneMemory(library->memory);
             delete library;
             return nullptr;
         }
+        FT_Add_Default_Modules(library->handle);
+        FT_Set_Default_Properties(library->handle);
         g_library = library;
     }
     ++g_library->holders;
@@ -28,7 +38,8 @@ FontLibrary* AcquireFontLibrary()
 void ReleaseFontLibrary(FontLibrary* library)
 {
     if (!library || --library->holders > 0) return;
-    FT_Done_FreeType(library->handle);
+    FT_Done_Library(library->handle);
+    s3eFontDoneMemory(library->memory);
     if (g_library == library) g_library = nullptr;
     delete library;
 }

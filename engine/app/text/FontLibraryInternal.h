@@ -10,6 +10,7 @@ namespace Vesk {
 class FontLibrary {
 public:
     FT_Library handle = nullptr;
+    FT_Memory memory = nullptr;  // the platform's record; released after the library
     int holders = 0;
 };
 

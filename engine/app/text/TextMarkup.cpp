@@ -7,6 +7,7 @@
 #include <pugixml.hpp>
 
 #include "engine/app/text/TextResources.h"
+#include "engine/core/Encodings.h"
 
 namespace Vesk {
 namespace text {
@@ -186,19 +187,9 @@ bool IsDataFileName(const char* name)
 
 String EscapeMarkup(const char* text)
 {
-    String out;
-    if (!text) return out;
-    for (const char* p = text; *p; ++p) {
-        switch (*p) {
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '&': out += "&amp;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&apos;"; break;
-        default: out += *p; break;
-        }
-    }
-    return out;
+    // An empty text stays unset, as the mark-up callers have always had it.
+    if (!text || !*text) return String();
+    return EscapedXml(text);
 }
 
 RefPtr<Node> ParseMarkup(const char* markup, size_t length)

@@ -1,10 +1,9 @@
 #include "framework/services/profiles/Profiles.h"
 
 #include <algorithm>
-#include <cctype>
-#include <cstdio>
 
 #include "engine/app/app/BaseGame.h"
+#include "engine/core/Encodings.h"
 #include "engine/core/File.h"
 #include "engine/core/FileUtils.h"
 #include "platform/s3eTimer.h"
@@ -47,20 +46,8 @@ void Profile::SetOfflineMode(bool offline)
 
 Vesk::String Profile::EscapeName(const Vesk::String& name)
 {
-    std::string out;
-    for (int i = 0; i < name.Length(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(name.CharAt(i));
-        if (std::isalnum(c) && c < 0x80) {
-            out += char(c);
-        } else if (c == '-' || c == '_') {
-            out += char(c);
-        } else {
-            char hex[4];
-            std::snprintf(hex, sizeof(hex), "%%%02x", unsigned(c));
-            out += hex;
-        }
-    }
-    return Vesk::String(out.c_str());
+    Vesk::String escaped(name);
+    return Vesk::UrlEncode(escaped, "-_");
 }
 
 Vesk::String Profile::GetDirectory() const { return Vesk::String("profiles/") + EscapeName(m_name) + "/"; }

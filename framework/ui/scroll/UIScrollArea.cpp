@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/NumericHelpers.h"
 #include "framework/ui/widgets/WidgetShell.h"
 
 namespace Duv {
@@ -13,8 +14,6 @@ const char* const kAcceptedGestures[] = {Vesk::kTapGestureEvent, Vesk::kDragGest
                                          Vesk::kTouchGestureEvent, Vesk::kScrollGestureEvent};
 
 float Clamp(float v, float lo, float hi) { return std::max(lo, std::min(v, hi)); }
-
-float Distance(float ax, float ay, float bx, float by) { return std::hypot(bx - ax, by - ay); }
 
 }  // namespace
 
@@ -140,7 +139,7 @@ void UIScrollArea::ScrollTo(float x, float y, float duration, int32_t easing)
     const float tx = axis(x, ScrollsX(), GetWidth(), m_canvas->GetWidth(), m_canvas->GetX());
     const float ty = axis(y, ScrollsY(), GetHeight(), m_canvas->GetHeight(), m_canvas->GetY());
     if (clamped) {
-        const float r = Distance(now.x, now.y, x, y), e = Distance(now.x, now.y, tx, ty);
+        const float r = Vesk::Distance(now.x, now.y, x, y), e = Vesk::Distance(now.x, now.y, tx, ty);
         // A requested point that is the current one has no ratio to scale by.
         if (!m_samples.empty() && r > 0) duration *= e / r;
         else if (r == 0 && e < 100) duration *= 0.5f;

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/core/Hash.h"
 #include "game/analytics/AnalyticsReporter.h"
 #include "game/screens/ScreenLayout.h"
 #include "game/table/views/panels/Avatar.h"
@@ -97,15 +96,6 @@ Duv::Profile* ActiveProfileOfGame()
 {
     ScreenHost* host = ScreenHost::Get();
     return host ? host->GetCurrentProfile() : nullptr;
-}
-
-Vesk::String Md5Hex(const Vesk::String& text)
-{
-    unsigned char digest[16];
-    Vesk::Md5(text.CStr(), text.Length(), digest);
-    char hex[33];
-    for (int i = 0; i < 16; ++i) std::snprintf(hex + 2 * i, 3, "%02x", unsigned(digest[i]));
-    return Vesk::String(hex);
 }
 
 MenuScene1* Menu()
@@ -910,7 +900,7 @@ void ProfileScene::CreateAccount()
     }
     Vesk::RefPtr<Vesk::OnlineAccount> account(new Vesk::OnlineAccount());
     account->SetLogin(login);
-    account->password = Md5Hex(password);
+    account->password = Vesk::ToMD5Hex(password);
     account->email = email;
     account->SetAvatar(Trimmed(m_chooser->GetAvatar()->GetPictureName()));
     account->SetGender(m_profile->GetGender());

@@ -11,6 +11,8 @@
 
 #include "engine/app/text/FontFT.h"
 #include "engine/app/text/FontLibrary.h"
+#include "engine/app/text/FontLibraryInternal.h"
+#include "platform/s3eFont.h"
 #include "tests/engine/text/TextTestSupport.h"
 
 using namespace Vesk;
@@ -108,6 +110,25 @@ TEST_F(FreeTypeFont, FirstFaceSetsTheMetricsAndGlyphsLandInThePages)
     FT_Done_FreeType(library);
     EXPECT_EQ(0, differing);
     EXPECT_GT(full, 50);
+}
+
+TEST_F(FreeTypeFont, TheLibraryAllocatesThroughThePlatformsMemoryRecord)
+{
+    FontLibrary* library = AcquireFontLibrary();
+    ASSERT_NE(nullptr, library);
+    ASSERT_NE(nullptr, library->memory) << "the library must not bring its own allocator";
+    FT_Memory platform = s3eFontNewMemory();
+    ASSERT_NE(nullptr, platform);
+    EXPECT_EQ(platform->alloc, library->memory->alloc);
+    EXPECT_EQ(platform->free, library->memory->free);
+    EXPECT_EQ(platform->realloc, library->memory->realloc);
+    s3eFontDoneMemory(platform);
+    {
+        FreeTypeFontSet set("roboto", false);
+        set.AddFace(kRoboto, 32, 0);
+        EXPECT_NE(nullptr, set.GetFont()->GetGlyph('A'));
+    }
+    ReleaseFontLibrary(library);
 }
 
 TEST_F(FreeTypeFont, BlankGlyphsHaveTheirAdvanceButNoBitmapOrTexture)

@@ -1,6 +1,7 @@
 // The UI scroll area: canvas bounds and centring, dragging by touches,
 // spring-back and fling times, the wheel, move events, the scroll bar,
 // scissor padding and its description keys.
+#include <algorithm>
 #include <cmath>
 
 #include "engine/app/anim/AnimTimeline.h"
@@ -168,6 +169,33 @@ TEST_F(UIScrollAreaTest, ScrollBoundsIgnoreTheScissorPadding)
     a->ScrollTo(0, -5000, 0, 0);
     EXPECT_EQ(-700, a->GetCanvas()->GetY()) << "the last 40 units end outside the view";
     EXPECT_TRUE(a->GetView()->IsClipping());
+}
+
+TEST_F(UIScrollAreaTest, AScrollCutShortAtTheEdgeDuringADragTakesItsShareOfTheTime)
+{
+    // The canvas in a 400 x 300 area: it stops at 400 - width and -700.
+    struct Case {
+        const char* what;
+        float canvasWidth;
+        bool dragging;
+        float toX, toY;
+        float seconds;
+    } cases[] = {
+        // From (0, -30): asked 1400 units, allowed 670.
+        {"cut short while a finger moves it", 400, true, 0, -1430, 670.0f / 1400},
+        // Asked (-900, -1400) away, allowed (-600, -670): the lengths of the two ways.
+        {"cut short on both axes", 1000, true, -900, -1430, 899.3887f / 1664.3317f},
+        {"cut short with no finger on it", 400, false, 0, -1430, 1.0f},
+        {"within the range", 400, true, 0, -330, 1.0f},
+    };
+    for (const Case& c : cases) {
+        UIScrollArea* a = Make(c.canvasWidth, 1000);
+        if (c.dragging) Drag(*a, 600, {570}, 10);
+        else a->SetCanvasPosition(0, -30);
+        a->ScrollTo(c.toX, c.toY, 1.0f, 0);
+        EXPECT_NEAR(c.seconds, MoveDuration(*a), 1e-4) << c.what;
+        EXPECT_EQ(std::max(c.toY, -700.0f), a->GetCanvas()->GetY()) << c.what;
+    }
 }
 
 TEST_F(UIScrollAreaTest, KeysOfTheDescription)
