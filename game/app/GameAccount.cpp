@@ -220,7 +220,7 @@ bool Game::SyncProfileToAccount()
     Vesk::UserDataUpdateMsg update;
     bool changed = false;
     if (profile->GetGender() != account->GetGender()) {
-        account->SetGender(Vesk::OnlineAccount::GetGenderName(profile->GetGender()));
+        account->SetGender(Vesk::GetGenderName(profile->GetGender()).CStr());
         changed = true;
     }
     if (!profile->GetAvatar().IsEmpty() && profile->GetAvatar() != account->avatar) {
