@@ -181,6 +181,9 @@ void AchievementsScene::OpenPanel()
 void AchievementsScene::ClosePanel()
 {
     m_open = false;
+    // The scene the screen was opened over goes on again.
+    if (Game* game = Game::Get())
+        if (Vesk::BaseScene* shown = game->GetRootScene(); shown && shown != this) shown->Resume();
     if (m_panel) {
         m_panel->StopAnimations();
         m_panel->SetVisible(false);

@@ -185,7 +185,8 @@ void MenuScene1::OpenLeaderboard()
         return;
     }
     if (!game->GetActiveOnlineAccount()) {
-        ShowCommonMessage("warn_message_no_acc");
+        // The popup stays until it is tapped away.
+        ShowWarning(3);
         return;
     }
     const Vesk::String url = GetScorePageUrl();

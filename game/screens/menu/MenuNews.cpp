@@ -190,6 +190,40 @@ void MenuScene1::HideNewsBadge()
     m_newsBadge->AnimateChanges(0.4f, 0, false);
 }
 
+void MenuScene1::PlaceNewsBadgeForPage()
+{
+    if (!m_newsBadge || !m_menuRoot || m_newsBadgeShown <= 0 || !m_newsBadge->IsVisible()) return;
+    m_newsBadge->StopAnimations();
+    m_newsBadge->SetScale(1, 1);
+    m_newsBadge->SetAlpha(0);
+    m_newsBadge->ApplyChanges();
+    float x = 0, y = 0;
+    if (m_page != kExtrasPage) {
+        Duv::Component* arrow = Find("arrowExtra");
+        if (!arrow) return;
+        const Duv::Vec2f at = m_menuRoot->GetLocalPositionOf(arrow);
+        x = at.x + 85;
+        y = at.y + arrow->GetHeight() - 50;
+    } else {
+        Duv::Component* news = GetButton("news");
+        if (!news) return;
+        Duv::Game* game = Duv::Game::Get();
+        const float scale = game ? game->GetUIScale() : 1.0f;
+        const Duv::Vec2f at = m_menuRoot->GetLocalPositionOf(news);
+        x = at.x + news->GetWidth() * scale * 0.5f + 5;
+        y = at.y + news->GetHeight() * 0.5f;
+    }
+    // It rides on the pages' root, so it pans with them.
+    if (m_newsBadge->GetParent() != m_menuRoot.Get()) {
+        m_newsBadge->RemoveFromParent();
+        m_menuRoot->AddChild(m_newsBadge);
+    }
+    m_newsBadge->SetPosition(x, y);
+    m_newsBadge->ApplyChanges();
+    m_newsBadge->SetAlpha(255);
+    m_newsBadge->AnimateColor(0.4f, 2, 2);
+}
+
 void MenuScene1::OpenNewsPage(bool open)
 {
     Duv::Game* game = Duv::Game::Get();

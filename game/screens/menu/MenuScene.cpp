@@ -457,6 +457,7 @@ void MenuScene1::PageLeft()
         Report("ML");
         PlaceProfileAvatar(kAvatarMoveSeconds);
     }
+    if (from == kExtrasPage) PlaceNewsBadgeForPage();
     RefreshProfileBadges();
 }
 
@@ -466,7 +467,10 @@ void MenuScene1::PageRight()
     const int from = m_page;
     ShowPage(m_page + 1, true);
     if (from == kProfilePage) PlaceProfileAvatar(kAvatarMoveSeconds);
-    if (from == kMainPage) Report("MR");
+    if (from == kMainPage) {
+        Report("MR");
+        PlaceNewsBadgeForPage();
+    }
     RefreshProfileBadges();
 }
 
@@ -713,6 +717,10 @@ bool MenuScene1::OnUIEvent(Duv::Component* sender, Vesk::GestureEvent* event)
         m_refreshProfileHolder = true;
         return true;
     }
+    if (type == kUINewsMoreEvent) {
+        OpenNewsPage(true);
+        return true;
+    }
     // The friends button without an account: make one, or sign in with one.
     if (type == Duv::kFriendlistDialogEvent && sender == m_friendsDialog.Get()) {
         const int32_t choice = static_cast<Duv::FriendlistDialogEvent*>(event)->choice;
@@ -738,6 +746,9 @@ bool MenuScene1::OnUIEvent(Duv::Component* sender, Vesk::GestureEvent* event)
     // A tap that a screen over the menu let through (on a disabled control
     // of its own, say) is not the menu's.
     if (IsCoveredByScreen()) return true;
+    // Every button of the menu clicks; those that open something show their press.
+    if (Sounds* sounds = Sounds::Get()) sounds->PlayButtonSound();
+    FlashMenuButton(sender);
     if (OnAccountButton(sender)) return true;
     if (ToggleMenuSection(sender, event, GetButton("local_game"))) return true;
     if (ToggleMenuSection(sender, event, GetButton("extras"))) {
@@ -846,11 +857,27 @@ void MenuScene1::OnOnlineGame()
     OpenOnlineLobby();
 }
 
+void MenuScene1::FlashMenuButton(Duv::Component* sender)
+{
+    static const char* const kFlashing[] = {"tutorial", "custom_game", "challenges", "hotseat",     "online_game",
+                                            "exitButton", "news",    "credits",    "rules",       "achievements",
+                                            "m_statistics", "leaderboard", "settingsButton"};
+    if (!sender) return;
+    // The flag opens the settings, so the settings button shows the press.
+    Duv::Component* shown = Named(sender, "languageFlag") ? Find("settingsButton") : sender;
+    auto* button = dynamic_cast<Duv::UITextButton*>(shown);
+    if (!button) return;
+    for (const char* name : kFlashing)
+        if (Named(button, name)) {
+            button->FlashPressed(kMenuFlashMs);
+            return;
+        }
+}
+
 void MenuScene1::OnGameServicesButton()
 {
     Duv::Game* game = Duv::Game::Get();
     if (!game) return;
-    if (Sounds* sounds = Sounds::Get()) sounds->PlayButtonSound();
     Report("MLGC");
     Duv::IGameSocialService* service = game->GetSocialServices().Find(kGameCenterTypeName);
     if (!service)
@@ -1283,6 +1310,11 @@ void MenuScene1::OpenAchievementsScene()
     if (!scene) return;
     game->PushScene(scene);
     if (auto* achievements = dynamic_cast<Duv::AchievementsScene*>(scene)) achievements->OpenPanel();
+    // Being looked at, the new ones are no longer counted on the button.
+    m_achievementsBadgeShown = 0;
+    if (m_achievementsBadge) m_achievementsBadge->SetVisible(false);
+    // The screen resumes the menu when its panel closes.
+    Pause();
 }
 
 void MenuScene1::OpenStatisticsScene()

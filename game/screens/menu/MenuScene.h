@@ -44,6 +44,9 @@ class CreditsScene;
 class SimplePopupMessage;
 class StatisticsScene;
 
+// Raised to the menu by a window that offers more of the news: the news page opens.
+inline constexpr char kUINewsMoreEvent[] = "UINewsMoreEvent";
+
 // A particle effect drawn only where its mask picture is not transparent
 // (glitter that may only appear on water).
 class MaskedParticle : public Duv::Particle {
@@ -287,6 +290,12 @@ public:
     void RefreshNewsButton(bool fade = false);
     // Clears the count; a shown badge fades out.
     void HideNewsBadge();
+    // After a move between the main and the extras page: a shown badge
+    // reappears on the "extra" arrow, or beside the news entry on the extras page.
+    void PlaceNewsBadgeForPage();
+    // A menu button that opens something shows its pressed look a while.
+    void FlashMenuButton(Duv::Component* sender);
+    static constexpr float kMenuFlashMs = 400;
     Duv::UITextArea* GetNewsBadge() const { return m_newsBadge.Get(); }
     // Opens the news page over the menu (the moment of reading is kept
     // and the badge goes), or closes it.

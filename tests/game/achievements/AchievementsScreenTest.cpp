@@ -80,9 +80,14 @@ TEST_F(AchievementsScreenTest, OpensFromTheMenuWithItsCategoriesAndCountsTheFirs
     Duv::Achievements* service = game->GetAchievements();
     ASSERT_TRUE(service);
     ASSERT_FALSE(service->GetAchievement("first_achievements")->IsComplete());
+    auto* menu = dynamic_cast<Zov::MenuScene1*>(game->GetRootScene());
+    ASSERT_TRUE(menu);
     Zov::AchievementsScene* screen = OpenFromTheMenu();
     ASSERT_TRUE(screen);
     EXPECT_TRUE(screen->IsOpen());
+    EXPECT_TRUE(menu->IsUpdateStopped()) << "the menu rests under the screen";
+    ASSERT_TRUE(menu->GetAchievementsBadge());
+    EXPECT_FALSE(menu->GetAchievementsBadge()->IsVisible()) << "looked at now";
     // Opening completes "first_achievements", announced by its pop-up.
     EXPECT_TRUE(service->GetAchievement("first_achievements")->IsComplete());
     ASSERT_FALSE(game->durations.empty());
@@ -136,7 +141,9 @@ TEST_F(AchievementsScreenTest, OpensFromTheMenuWithItsCategoriesAndCountsTheFirs
     for (int i = 0; i < 3; ++i) Frame();
     EXPECT_FALSE(Screen());
     EXPECT_EQ(0, service->CountNewCompleted());
-    EXPECT_TRUE(dynamic_cast<Zov::MenuScene1*>(game->GetRootScene()));
+    EXPECT_EQ(menu, dynamic_cast<Zov::MenuScene1*>(game->GetRootScene()));
+    EXPECT_FALSE(menu->IsUpdateStopped()) << "the menu goes on";
+    EXPECT_FALSE(menu->GetAchievementsBadge()->IsVisible());
 }
 
 TEST_F(AchievementsScreenTest, ABestResultBelowTheGoalIsShownOnTheBar)

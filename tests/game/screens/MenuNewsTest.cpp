@@ -209,6 +209,91 @@ TEST_F(MenuNewsTest, TheCountIsAskedAgainWhenTheMenuIsActiveAgain)
     EXPECT_EQ(asked + 1, server->GetRequests().size());
 }
 
+// A shown badge follows the page moves between the main and the extras page:
+// it rides on the pages' root, hidden at once and faded in, beside the news
+// entry on the extras page and on the "extra" arrow back on the main page; the
+// section's fold then takes it back onto the news entry or the header.
+TEST_F(MenuNewsTest, AShownBadgeFollowsThePagesAndThenTheSectionsFold)
+{
+    Duv::Component* root = menu->Find("menuRoot");
+    Duv::Component* arrow = menu->Find("arrowExtra");
+    Duv::UITextButton* news = menu->GetButton("news");
+    ASSERT_TRUE(root && arrow && news);
+    const auto settle = [this] {
+        for (int i = 0; i < 60; ++i) Frame();
+    };
+    menu->OnNewsCountReply(200, "{unread: 2}");
+    Duv::UITextArea* badge = menu->GetNewsBadge();
+    ASSERT_TRUE(badge && badge->IsVisible());
+    settle();
+
+    struct Move {
+        const char* arrowName;
+        int page;
+    };
+    for (const Move& move : {Move{"arrowExtra", Zov::MenuScene1::kExtrasPage},
+                             Move{"arrowBackRight", Zov::MenuScene1::kMainPage}}) {
+        SCOPED_TRACE(move.arrowName);
+        Duv::Component* tapped = menu->Find(move.arrowName);
+        ASSERT_TRUE(Click(tapped));
+        ASSERT_EQ(move.page, menu->GetCurrentPage());
+        EXPECT_EQ(root, badge->GetParent());
+        Duv::Vec2f expected;
+        if (move.page == Zov::MenuScene1::kExtrasPage) {
+            const Duv::Vec2f at = root->GetLocalPositionOf(news);
+            expected = {at.x + news->GetWidth() * game->GetUIScale() * 0.5f + 5, at.y + news->GetHeight() * 0.5f};
+        } else {
+            const Duv::Vec2f at = root->GetLocalPositionOf(arrow);
+            expected = {at.x + 85, at.y + arrow->GetHeight() - 50};
+        }
+        EXPECT_FLOAT_EQ(expected.x, badge->GetX());
+        EXPECT_FLOAT_EQ(expected.y, badge->GetY());
+        EXPECT_EQ(255, badge->GetDisplayedColor().a) << "faded in by the time the pages rest";
+        EXPECT_EQ(Vesk::String("2"), badge->GetText());
+    }
+    // Straight after the move it is transparent and fading in.
+    menu->PageRight();
+    EXPECT_EQ(0, badge->GetDisplayedColor().a);
+    EXPECT_TRUE(badge->IsAnimating());
+    settle();
+    EXPECT_EQ(255, badge->GetDisplayedColor().a);
+    menu->PageLeft();
+    settle();
+
+    // Unfolding the extras puts it back on the news entry.
+    ASSERT_EQ(news, MenuEntry("news"));
+    EXPECT_EQ(news, badge->GetParent());
+    EXPECT_FLOAT_EQ(news->GetWidth() - 140, badge->GetX());
+
+    // With nothing unread the moves leave the hidden badge where it is.
+    menu->OnNewsCountReply(200, "{unread: 0}");
+    settle();
+    ASSERT_TRUE(Click(menu->Find("arrowExtra")));
+    EXPECT_EQ(news, badge->GetParent());
+    EXPECT_EQ(0, badge->GetDisplayedColor().a);
+}
+
+// A window that offers more of the news tells the menu, which opens the page.
+TEST_F(MenuNewsTest, AWindowAskingForMoreNewsOpensTheNewsPage)
+{
+    ASSERT_NO_FATAL_FAILURE(Serve(4));
+    menu->StartNewsCountRequest();
+    ASSERT_TRUE(AwaitReply());
+    ASSERT_EQ(4, menu->GetUnreadNews());
+    Vesk::RefPtr<Duv::UITextButton> window(new Duv::UITextButton("", "", 0, nullptr));
+    window->AddListener(Zov::kUINewsMoreEvent, menu.Get());
+    Vesk::RefPtr<Duv::UIEvent> more(new Duv::UIEvent(Zov::kUINewsMoreEvent));
+    EXPECT_TRUE(window->SendEvent(Zov::kUINewsMoreEvent, more.Get()));
+    ASSERT_TRUE(menu->GetNewsPage());
+    EXPECT_TRUE(game->FindScene(Zov::kWebTypeName));
+    ASSERT_EQ(1u, g_opened.size());
+    const std::string page = server->BaseUrl() + "/indexZOV.php?";
+    EXPECT_EQ(page, g_opened[0].substr(0, page.size()));
+    EXPECT_EQ(0, menu->GetUnreadNews()) << "read now";
+    menu->OpenNewsPage(false);
+    Frame();
+}
+
 TEST_F(MenuNewsTest, AMenuThatGoesWhileItsRequestIsInFlightHearsNothing)
 {
     ASSERT_NO_FATAL_FAILURE(Serve(5));

@@ -45,6 +45,7 @@
 #include "framework/services/friends/FriendScene.h"
 #include "framework/services/social/GameServicesScene.h"
 #include "game/screens/settings/SettingsScene.h"
+#include "game/table/widgets/Sounds.h"
 #include "tests/framework/lobby/LobbyFixture.h"
 #include "tests/game/screens/RecordingLink.h"
 #include "tests/support/MenuEntries.h"
@@ -353,6 +354,54 @@ TEST_F(EntriesTest, EveryEntryOpensItsScreenOrWindow)
            "arrow and the page, "
            "the statistics' opening, the way back, the privacy policy, the bug report's opening and its closing "
            "unsent";
+}
+
+// Every sound the menu played.
+class CountingMenuSounds : public Zov::Sounds {
+public:
+    size_t played = 0;
+
+protected:
+    void PlayResolved(const Duv::ResolvedSound&, float) override { ++played; }
+};
+
+class MenuFeedbackTest : public MenuTest {
+protected:
+    // Made before the game object, so the game's clicks are these.
+    CountingMenuSounds sounds;
+};
+
+// Each button of the menu clicks once; those that open something also show
+// their pressed look for a moment (the settings button for the flag too),
+// the headers and arrows do not.
+TEST_F(MenuFeedbackTest, EveryButtonClicksOnceAndThoseThatOpenSomethingFlash)
+{
+    struct Row {
+        const char* name;
+        bool entry;            // in a section of the stack
+        const char* pressed;   // the button that shows the press, or null
+    };
+    for (const Row& row : {Row{"extras", false, nullptr}, Row{"news", true, "news"},
+                           Row{"credits", true, "credits"}, Row{"arrowExtra", false, nullptr},
+                           Row{"arrowBackRight", false, nullptr}, Row{"settingsButton", false, "settingsButton"}}) {
+        SCOPED_TRACE(row.name);
+        Duv::Component* button = row.entry ? Entry(row.name) : menu->Find(row.name);
+        ASSERT_TRUE(button);
+        sounds.played = 0;
+        ASSERT_TRUE(Click(button));
+        EXPECT_EQ(1u, sounds.played);
+        if (row.pressed) {
+            EXPECT_TRUE(menu->GetButton(row.pressed)->IsPressed()) << "pressed for a moment";
+        } else if (auto* plain = dynamic_cast<Duv::UITextButton*>(button)) {
+            EXPECT_FALSE(plain->IsPressed());
+        }
+        // Back to the bare menu.
+        if (menu->GetCreditsScene() && menu->GetCreditsScene()->IsShown()) menu->GetCreditsScene()->SetShown(false);
+        if (game->FindScene(Zov::kSettingsSceneTypeName)) Key(s3eKeyEsc);
+        Frames(20);
+        if (row.pressed && !menu->IsUpdateStopped())
+            EXPECT_FALSE(menu->GetButton(row.pressed)->IsPressed()) << "and then its normal look";
+    }
 }
 
 // The main page's stack: the local games' section open at the start, one

@@ -36,6 +36,7 @@
 #include "game/screens/setup/MenuPlayerSlot.h"
 #include "framework/services/social/OnlineProfileWindow.h"
 #include "game/screens/profile/ZovProfileWindow.h"
+#include "game/table/scene/SimplePopupMessage.h"
 #include "game/table/widgets/Label.h"
 #include "game/table/widgets/Web.h"
 #include "platform/s3eConfig.h"
@@ -1032,8 +1033,15 @@ TEST_F(LeaderboardTest, TheScorePageNeedsAnAccountAndNamesItsUser)
 {
     ASSERT_TRUE(Click("arrowProfile"));
     ASSERT_TRUE(Click("leaderboard"));
-    EXPECT_EQ(Vesk::String("warn_message_no_acc"), menu->GetMessageKey());
+    Frames(15);
+    Zov::SimplePopupMessage* popup = menu->GetMessagePopup();
+    ASSERT_TRUE(popup);
+    EXPECT_TRUE(popup->IsShown()) << "the no-account warning waits in the popup";
+    EXPECT_EQ(game->CommonText("warn_message_no_acc"), popup->GetTextLabel()->GetText());
     EXPECT_TRUE(g_pages.empty());
+    ASSERT_TRUE(Click(popup->GetOkButton()));
+    Frames(15);
+    EXPECT_FALSE(popup->IsShown());
     EXPECT_TRUE(menu->GetButton("achievements")->IsEnabled());
     EXPECT_TRUE(menu->GetButton("m_statistics")->IsEnabled());
 

@@ -315,7 +315,15 @@ TEST_F(UsageEventsWalkTest, EveryStepOfTheMenusKeepsItsEventsAtTheirPlace)
              Frames(30);
          },
          {{"AC"}, {"ACX"}}},
-        {"the leaderboard without an account", [&] { ASSERT_TRUE(Tap("leaderboard")); }, {}},
+        {"the leaderboard without an account, its warning tapped away",
+         [&] {
+             ASSERT_TRUE(Tap("leaderboard"));
+             Frames(15);
+             ASSERT_TRUE(Menu()->GetMessagePopup() && Menu()->GetMessagePopup()->IsShown());
+             ASSERT_TRUE(Click(Menu()->GetMessagePopup()->GetOkButton()));
+             Frames(15);
+         },
+         {}},
         {"the sign-in from the profile page, closed",
          [&] {
              ASSERT_TRUE(Tap("tap_to_login_online"));
