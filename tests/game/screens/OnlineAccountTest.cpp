@@ -408,6 +408,8 @@ TEST_F(OnlineAccountTest, TheNewAccountFormChecksItsFieldsInOrderAndSendsOnlyADi
         {"bob", "bob@example.net", "secret", "secreT", "err_passwords_not_same"},
         {"bob", "bob@example.net", "abcd", "abcd", "err_password_short"},
         {"bob", "bob.example.net", "abcde", "abcde", "err_email_not_valid"},
+        {"bob", "bob..b@example.net", "abcde", "abcde", "err_email_not_valid"},
+        {"bob", "bob@exa_mple.net", "abcde", "abcde", "err_email_not_valid"},
         {"bob", "bob@example.net", "abcde", "abcde", nullptr},
     };
     for (const Case& c : cases) {
