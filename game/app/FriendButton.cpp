@@ -80,7 +80,7 @@ void Game::MakeFriendList()
 
 FriendScene* Game::ShowFriendListButton(bool inGame)
 {
-    if (!m_friendListEnabled || !m_friendList || !GetCurrentProfile() || FindScene(Duv::kFriendSceneTypeName))
+    if (!friendListEnabled || !m_friendList || !GetCurrentProfile() || FindScene(Duv::kFriendSceneTypeName))
         return nullptr;
     const char* image = inGame ? "Friendlist/chat_button.png"
                                : Vesk::HasScreenNotch() ? "Friendlist/friendlist_icon_x.png"

@@ -317,8 +317,8 @@ public:
     void SetFriendList(Duv::FriendList* panel);
     Duv::FriendList* GetFriendList() const { return m_friendList.Get(); }
     void MakeFriendList();
-    void SetFriendListEnabled(bool enabled) { m_friendListEnabled = enabled; }
-    bool IsFriendListEnabled() const { return m_friendListEnabled; }
+    // Off: no friends button and no chat button at the table.
+    bool friendListEnabled = true;
     // The friends button's scene over the current one (the chat button in a
     // game); none without a friend list or a profile, or when one is shown.
     FriendScene* ShowFriendListButton(bool inGame);
@@ -492,7 +492,6 @@ private:
     Duv::OnlineProfileTexts m_onlineProfileTexts;
     Vesk::RefPtr<Duv::FriendList> m_friendList;
     Vesk::SoftRef<Duv::EventSession> m_chatSession;
-    bool m_friendListEnabled = true;
     UsageSink m_usageSink;
     AnalyticsReporter m_analyticsReporter;
     // Of the account-creation reply being answered; -1 outside one.

@@ -160,7 +160,7 @@ void GameTableHost::ReportLocalGamePlaying()
 
 bool GameTableHost::HasFriendsButton() const
 {
-    return m_game.IsFriendListEnabled() && m_game.GetFriendList() && m_game.GetActiveOnlineAccount();
+    return m_game.friendListEnabled && m_game.GetFriendList() && m_game.GetActiveOnlineAccount();
 }
 
 void GameTableHost::ShowOptions()

@@ -65,8 +65,8 @@ public:
 
     // The lines added between the two calls, with indents counted from the
     // level at which the capture began.
-    void StartCollecting();
-    std::vector<TableLogLine> StopCollecting();
+    virtual void StartCollecting();
+    virtual std::vector<TableLogLine> StopCollecting();
     bool IsCollecting() const { return m_collecting; }
 
     // indent: levels deeper than the personal log's own level.

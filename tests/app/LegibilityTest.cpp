@@ -581,13 +581,13 @@ TEST_P(LegibilityTest, DialogKinds)
 
     RefPtr<Zov::InfoDialog> resigned = model(Kind::PlayerResigned);
     resigned->players = {b};
-    // As the session makes it: the lines logged after the resignation.
-    resigned->lines = {"Computer 1 has resigned.", "Ann is the last player left."};
+    // As the session makes it: the lines logged after the resignation, collected by the table's log.
+    resigned->text = "Computer 1 has resigned.<br /><div color='00000000'>.   </div>Ann is the last player left.";
     ShowInfo(resigned, "PlayerAnnouncementDialog");
 
     RefPtr<Zov::InfoDialog> age = model(Kind::EndOfAge);
     age->numbers = {1};
-    age->lines = {"Age I is over.", "The last cards of age I leave the row."};
+    age->text = "Age I is over.<br /><div color='00000000'>.   </div>The last cards of age I leave the row.";
     // Its summary unrolls after 0.8 s and the OK pops in after 1.2 s.
     ShowInfo(age, "EndOfAgeDialog", 80);
 

@@ -200,7 +200,8 @@ void SetSpanColoursIgnored(bool ignored) { g_spanColoursIgnored = ignored; }
 void DivNode::Draw(Renderer& renderer, uint32_t outerColor)
 {
     renderer.PushState();
-    if (hasColor && !g_spanColoursIgnored) {
+    // An invisible span (a spacer) stays invisible while colours are probed.
+    if (hasColor && (!g_spanColoursIgnored || ColorA(color) == 0)) {
         renderer.SetColor(outerColor, true);
         renderer.MultiplyColor(color, true);
     }

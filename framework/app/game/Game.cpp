@@ -155,7 +155,7 @@ bool Game::Update(float dtMs)
         });
         if (present) d.function(d.object, dtMs);
     }
-    if (m_autoReconnect && m_reconnector) m_reconnector->Update();
+    if (autoReconnect && m_reconnector) m_reconnector->Update();
     // The store library's pending results (nothing without one).
     JexStorePump();
     if (m_lobbyData) m_lobbyData->Update();

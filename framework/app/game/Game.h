@@ -260,9 +260,9 @@ public:
     void CloseReconnectScene();
     ReconnectScene* GetReconnectScene() const { return m_reconnectScene.Get(); }
     ReconnectOverlaySettings& GetReconnectOverlay() { return m_reconnectOverlay; }
-    void SetReconnectSceneModal(bool modal) { m_reconnectSceneModal = modal; }
-    bool IsReconnectSceneModal() const { return m_reconnectSceneModal; }
-    void SetReconnectOverlayEnabled(bool enabled) { m_reconnectOverlayEnabled = enabled; }
+    // The overlay is shown at all, and takes every input while up.
+    bool reconnectOverlayEnabled = true;
+    bool reconnectSceneModal = true;
 
     // --- string tables and the crash marker ---
     virtual Vesk::RefPtr<StringManager> GetStringTable(const Vesk::String& tableName);
@@ -308,10 +308,12 @@ public:
     int32_t GetRequestedSessionId() const { return m_requestedSessionId; }
     bool IsLoadingFromServer() const { return m_loadingFromServer; }
     bool IsClientOutdated() const { return m_clientOutdated; }
-    void SetAutoReconnect(bool on) { m_autoReconnect = on; }
-    bool IsAutoReconnect() const { return m_autoReconnect; }
-    void SetAutoOpenLiveSessions(bool on) { m_autoOpenLiveSessions = on; }
-    void SetPushNotificationsEnabled(bool on) { m_pushNotificationsEnabled = on; }
+    // Switches an owner sets directly: the reconnector retries by itself, a
+    // live session announced to a member opens by itself, push payloads open
+    // their session.
+    bool autoReconnect = true;
+    bool autoOpenLiveSessions = true;
+    bool pushNotificationsEnabled = true;
     Vesk::Config* GetPendingStartConfig() const { return m_pendingStartConfig.Get(); }
     Vesk::Config* GetOnlineGamesInfo() const { return m_onlineGamesInfo.Get(); }
     int32_t GetLiveSessionToOpen() const { return m_liveSessionToOpen; }
@@ -384,23 +386,18 @@ private:
     std::unique_ptr<LinkLobbyHost> m_lobbyHost;
     Vesk::RefPtr<LobbyData> m_lobbyData;
     std::unique_ptr<LobbySessionLink> m_lobbyLink;
-    bool m_pushNotificationsEnabled = true;
     bool m_sessionRequested = false;
     int32_t m_requestedSessionId = 0;
     std::vector<Vesk::RefPtr<Vesk::BaseEvent>> m_keptEvents;
     Vesk::RefPtr<Vesk::Config> m_pendingStartConfig;
-    bool m_autoOpenLiveSessions = true;
     Vesk::Timer m_gameStartTimer;
     int32_t m_liveSessionToOpen = 0;
     bool m_waitingForSession = false;
     ReconnectOverlaySettings m_reconnectOverlay;
     Vesk::RefPtr<ReconnectScene> m_reconnectScene;
     bool m_loadingFromServer = false;
-    bool m_autoReconnect = true;
     std::unique_ptr<Reconnector> m_reconnector;
     bool m_clientOutdated = false;
-    bool m_reconnectSceneModal = true;
-    bool m_reconnectOverlayEnabled = true;
     std::map<Vesk::String, Vesk::RefPtr<StringManager>> m_stringTables;
     Vesk::RefPtr<PopupScene> m_popupScene;
     float m_displayScale = 1.0f;

@@ -59,7 +59,7 @@ Vesk::RefPtr<Vesk::Config> PlainFileEntries(const Vesk::Config* files)
 void Game::ReconnectNow()
 {
     // A sign-in held back (another device took the account) runs once.
-    if (m_autoReconnect && m_reconnector && m_reconnector->IsHeld()) {
+    if (autoReconnect && m_reconnector && m_reconnector->IsHeld()) {
         m_reconnector->SetHeld(false);
         m_reconnector->AttemptNow();
         return;
@@ -347,7 +347,7 @@ void Game::OpenOnlineSession(int32_t sessionId)
 
 void Game::OnPushNotification(const Vesk::String& payload)
 {
-    if (!m_pushNotificationsEnabled || payload.IsEmpty()) return;
+    if (!pushNotificationsEnabled || payload.IsEmpty()) return;
     Vesk::RefPtr<Vesk::Config> outer = Vesk::ParseBoundedYaml(payload, kNotificationNodes);
     if (!outer || !outer->IsMapping() || !outer->Has("u")) return;
     Vesk::RefPtr<Vesk::Config> inner = Vesk::ParseBoundedYaml(outer->GetString("u", ""), kNotificationNodes);
@@ -389,7 +389,7 @@ void Game::OnLobbyNotice(const LobbyNotice& notice)
             if (!notice.localUserIsMember || notice.ownedByLocalUser || m_gameStartTimer.running) return;
             if (!notice.live) return;
             ShowGameStartingSoon(notice.sessionName);
-            if (m_autoOpenLiveSessions) {
+            if (autoOpenLiveSessions) {
                 m_liveSessionToOpen = notice.sessionId;
                 m_gameStartTimer.Start(5000.0f, false);
             }

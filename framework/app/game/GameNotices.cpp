@@ -179,17 +179,17 @@ void Game::ShowYourTurnStarted(const Vesk::String& sessionName)
 
 void Game::ShowReconnectScene(bool dialogOnLoss, bool holdInput)
 {
-    if (!m_reconnectOverlayEnabled) return;
+    if (!reconnectOverlayEnabled) return;
     // An overlay taken off the stack by others is forgotten.
     if (m_reconnectScene && GetSceneIndex(m_reconnectScene) == Vesk::kNoSceneIndex) m_reconnectScene.Reset();
     if (m_reconnectScene) {
-        m_reconnectScene->SetModalOverlay(m_reconnectSceneModal);
+        m_reconnectScene->SetModalOverlay(reconnectSceneModal);
         if (dialogOnLoss) m_reconnectScene->MarkDialogOnLoss();
     } else {
         if (m_reconnector) m_reconnector->AttemptNow();
         Vesk::RefPtr<ReconnectScene> scene(new ReconnectScene(this, m_reconnectOverlay));
         m_reconnectScene = scene;
-        scene->SetModalOverlay(m_reconnectSceneModal);
+        scene->SetModalOverlay(reconnectSceneModal);
         if (dialogOnLoss) scene->MarkDialogOnLoss();
         if (holdInput) scene->MarkHoldInput();
         PushScene(scene);

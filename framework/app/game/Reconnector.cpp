@@ -24,9 +24,10 @@ void Reconnector::CheckState()
         if (m_state == kConnected) return;
         m_attempts = 0;
         m_state = kConnected;
-        // A delegate may remove itself while it is told.
-        const std::vector<Entry> delegates = m_delegates;
-        for (const Entry& entry : delegates) entry.function(entry.object);
+        // A delegate may change the list while it is told.
+        const std::vector<Entry> called = delegates;
+        for (const Entry& entry : called)
+            if (entry.function) entry.function(entry.object);
         return;
     }
     if (clientState == Vesk::kNetLoggingIn || clientState == Vesk::kNetCreatingAccount ||
@@ -63,18 +64,6 @@ void Reconnector::Attempt()
         return;
     m_game->Login(nullptr);
     m_state = kConnecting;
-}
-
-void Reconnector::AddDelegate(void* object, Delegate delegate)
-{
-    if (delegate) m_delegates.push_back({delegate, object});
-}
-
-void Reconnector::RemoveDelegate(void* object, Delegate delegate)
-{
-    m_delegates.erase(std::remove_if(m_delegates.begin(), m_delegates.end(),
-                                     [&](const Entry& e) { return e.object == object && e.function == delegate; }),
-                      m_delegates.end());
 }
 
 }  // namespace Duv

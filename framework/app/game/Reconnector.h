@@ -35,8 +35,12 @@ public:
     void CheckState();
     void Attempt();
 
-    void AddDelegate(void* object, Delegate delegate);
-    void RemoveDelegate(void* object, Delegate delegate);
+    struct Entry {
+        Delegate function;
+        void* object;
+    };
+    // Called in order when the connection comes back; owners add to it directly.
+    std::vector<Entry> delegates;
 
     void SetHeld(bool held) { m_held = held; }
     bool IsHeld() const { return m_held; }
@@ -45,14 +49,9 @@ public:
     int64_t GetLastAttemptTime() const { return m_lastAttempt; }
 
 private:
-    struct Entry {
-        Delegate function;
-        void* object;
-    };
     int64_t Now() const;
     Vesk::ServerLink* Link() const;
 
-    std::vector<Entry> m_delegates;
     int32_t m_state = kWaiting;
     int32_t m_attempts = 0;
     int64_t m_lastAttempt = 0;

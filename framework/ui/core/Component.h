@@ -304,6 +304,7 @@ public:
     Vesk::AnimInstance* AnimatePosition(float duration, int32_t easeIn, int32_t easeOut);
     Vesk::AnimInstance* AnimateAngle(float duration, int32_t easeIn, int32_t easeOut);
     Vesk::AnimInstance* AnimateAngleX(float duration, int32_t easeIn, int32_t easeOut);
+    Vesk::AnimInstance* AnimateAngleY(float duration, int32_t easeIn, int32_t easeOut);
     Vesk::AnimInstance* AnimateWidth(float duration, int32_t easeIn, int32_t easeOut);
     Vesk::AnimInstance* AnimateHeight(float duration, int32_t easeIn, int32_t easeOut);
     Vesk::AnimInstance* AnimateVisible(float duration, int32_t easeIn, int32_t easeOut);

@@ -279,6 +279,7 @@ Vesk::AnimInstance* Component::AnimateColor(float d, int32_t ein, int32_t eout) 
 Vesk::AnimInstance* Component::AnimatePosition(float d, int32_t ein, int32_t eout) { return AnimateSingle(kPropPosition, d, ein, eout); }
 Vesk::AnimInstance* Component::AnimateAngle(float d, int32_t ein, int32_t eout) { return AnimateSingle(kPropAngle, d, ein, eout); }
 Vesk::AnimInstance* Component::AnimateAngleX(float d, int32_t ein, int32_t eout) { return AnimateSingle(kPropAngleX, d, ein, eout); }
+Vesk::AnimInstance* Component::AnimateAngleY(float d, int32_t ein, int32_t eout) { return AnimateSingle(kPropAngleY, d, ein, eout); }
 Vesk::AnimInstance* Component::AnimateWidth(float d, int32_t ein, int32_t eout) { return AnimateSingle(kPropWidth, d, ein, eout); }
 Vesk::AnimInstance* Component::AnimateHeight(float d, int32_t ein, int32_t eout) { return AnimateSingle(kPropHeight, d, ein, eout); }
 Vesk::AnimInstance* Component::AnimateVisible(float d, int32_t ein, int32_t eout) { return AnimateSingle(kPropVisible, d, ein, eout); }

@@ -699,10 +699,10 @@ void ChallengesScene::ShowDetails(bool scrollToSelection)
         m_description->SetText("");
         SetDominanceLine("");
         SetDifficultyLine("");
-        m_play->ShowEnabled(false);
+        m_play->SetActive(false);
         return;
     }
-    m_play->ShowEnabled(true);
+    m_play->SetActive(true);
     Challenge& selected = *m_selected;
     if (scrollToSelection && selected.slot) {
         const float y = m_list->GetHeight() * m_list->GetScaleY() / 2 -

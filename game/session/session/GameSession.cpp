@@ -531,14 +531,6 @@ void GameSession::ShowCardSetInfo(int n)
     PushInfoDialog(dialog.Get());
 }
 
-void GameSession::CopyLogLinesInto(InfoDialog& dialog, int firstLine) const
-{
-    // The lines only: the view joins them, and a copy in the text too
-    // showed each line twice.
-    const auto& lines = m_gameLog.GetLines();
-    for (size_t i = size_t(std::max(firstLine, 0)); i < lines.size(); ++i) dialog.lines.push_back(lines[i].text);
-}
-
 void GameSession::StartAge(int age)
 {
     if (!m_table || age == m_age) return;
@@ -552,11 +544,7 @@ void GameSession::StartAge(int age)
     if (!result.showDialog) return;
     InfoDialogRef dialog(new InfoDialog(InfoDialog::EndOfAge));
     dialog->numbers.push_back(age);
-    for (const TableLogLine& line : result.captured) {
-        Vesk::String text = line.IsEmpty() ? Vesk::String("") : m_recorder->Format(line.text);
-        if (!line.color.IsEmpty() && !text.IsEmpty()) text = WrapInColor(text, line.color);
-        dialog->lines.push_back(text);
-    }
+    dialog->text = m_recorder->GetCollectedText();
     PushInfoDialog(dialog.Get());
 }
 

@@ -261,8 +261,6 @@ public:
     // The tutorial's end: its saved game is finished (not offered again)
     // and the achievement of a finished tutorial counts.
     void FinishTutorial();
-    // The game-log lines from that index on go into the dialog's lines.
-    void CopyLogLinesInto(InfoDialog& dialog, int firstLine) const;
     void IncreaseLogIndent() { m_gameLog.IncreaseIndent(); }
     void DecreaseLogIndent() { m_gameLog.DecreaseIndent(); }
     // The deck overview the table's deck taps open, made on the first and

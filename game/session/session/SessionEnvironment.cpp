@@ -440,6 +440,19 @@ void SessionTableRecorder::DecreaseIndent()
     m_session.GetGameLog().DecreaseIndent();
 }
 
+void SessionTableRecorder::StartCollecting()
+{
+    TableRecorder::StartCollecting();
+    m_collectedText = Vesk::String();
+    m_session.GetPresenter().StartLogCollecting();
+}
+
+std::vector<TableLogLine> SessionTableRecorder::StopCollecting()
+{
+    m_collectedText = m_session.GetPresenter().StopLogCollecting();
+    return TableRecorder::StopCollecting();
+}
+
 void SessionTableRecorder::AddPersonalLogLine(int seat, const TableText& text, const Vesk::String& color, int indent)
 {
     TableRecorder::AddPersonalLogLine(seat, text, color, indent);

@@ -144,12 +144,18 @@ public:
     void AddPersonalLogLine(int seat, const TableText& text, const Vesk::String& color, int indent) override;
     void AddChatSystemLine(const TableText& text) override;
     void AddTraceLine(const TableTraceLine& line) override;
+    // The table's log collects the same lines as mark-up, with their indents.
+    void StartCollecting() override;
+    std::vector<TableLogLine> StopCollecting() override;
+    // What the table's log collected at the last stop.
+    const Vesk::String& GetCollectedText() const { return m_collectedText; }
 
     // The text of a table text from the session's "gameStrings".
     Vesk::String Format(const TableText& text) const;
 
 private:
     GameSession& m_session;
+    Vesk::String m_collectedText;
 };
 
 }  // namespace Zov

@@ -259,7 +259,8 @@ void GameSession::ResignPlayer(Vesk::RefPtr<Vesk::Player> resigning)
         SetWaitedPlayers(waited);
     }
 
-    const int firstCaptured = log.GetLineCount();
+    // The announcement shows what is logged from here, as the table's log shows it.
+    m_presenter->StartLogCollecting();
     if (!seated || left != 1) ResignationCleanup(*this, *player).Run();
 
     // Out of the seats: the others take the places in order, on the table too.
@@ -303,7 +304,7 @@ void GameSession::ResignPlayer(Vesk::RefPtr<Vesk::Player> resigning)
 
     InfoDialogRef dialog(new InfoDialog(InfoDialog::PlayerResigned));
     dialog->players.push_back(player);
-    CopyLogLinesInto(*dialog, firstCaptured);
+    dialog->text = m_presenter->StopLogCollecting();
     log.DecreaseIndent();
     Flow::ShowDialog(*this, dialog.Get());
 }

@@ -135,7 +135,7 @@ void InGameControlArea::ShowTurnButton(int id, bool enabled)
     if (!button) return;
     HideTurnButtons();
     // Hidden, it ignored taps: a disabled one goes on ignoring them.
-    button->ShowEnabled(enabled);
+    button->SetActive(enabled);
     m_enabled[size_t(id)] = enabled;
 }
 

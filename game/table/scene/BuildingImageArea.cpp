@@ -74,8 +74,14 @@ BuildingImageArea::BuildingImageArea() { SetKind(Duv::kBackgroundNone); }
 
 BuildingImageArea::~BuildingImageArea() = default;
 
-void BuildingImageArea::SetCard(CardInstance* card, bool underConstruction, int colonies)
+void BuildingImageArea::SetCard(CardInstance* card, bool underConstruction, int colonies, const MilitaryCard* face)
 {
+    // The face is the caller's: held only while this call may rebuild.
+    struct FaceForThisCall {
+        const MilitaryCard*& held;
+        ~FaceForThisCall() { held = nullptr; }
+    } faceForThisCall{m_face};
+    m_face = face;
     if (!card) {
         m_card = nullptr;
         RemoveAllChildren();
@@ -243,8 +249,12 @@ void BuildingImageArea::Rebuild()
             m_tent->AddChild(army);
             AddChild(m_tent);
         } else if (military->IsPact()) {
-            // The pact's own view of its two sides is the board's; the billboard keeps its place.
             Duv::Area::SetSize(650, 650);
+            if (Vesk::RefPtr<Duv::Area> view = m_face ? m_face->CreatePactView() : nullptr) {
+                view->SetExtensionMargins(100, 100, 100, 100);
+                view->SetByCenter(true);
+                AddChildAt(view, GetWidth() / 2, GetHeight() - 60);
+            }
             SetTapIgnored(false);
             return;
         } else if (military->IsTerritory()) {

@@ -16,6 +16,7 @@ namespace Zov {
 
 class CardDefinition;
 class CardInstance;
+class MilitaryCard;
 
 extern const char kBuildingImageAreaTypeName[];
 
@@ -44,7 +45,9 @@ public:
     // underConstruction: the card is its player's wonder being built (its
     // blue tokens count the stages built); colonies: the entries of the
     // player's colony list.
-    void SetCard(CardInstance* card, bool underConstruction = false, int colonies = 0);
+    // face: the card's view, whose pact view a pact's billboard shows.
+    void SetCard(CardInstance* card, bool underConstruction = false, int colonies = 0,
+                 const MilitaryCard* face = nullptr);
     void Rebuild();
     // Parts named "..._k" are visible exactly when k <= n; a part that turns
     // visible fades in.
@@ -64,6 +67,7 @@ private:
     void PlaceTokens(bool farm, int count);
 
     CardInstance* m_card = nullptr;
+    const MilitaryCard* m_face = nullptr;
     std::vector<Vesk::RefPtr<Duv::Area>> m_tokens;
     Vesk::RefPtr<Duv::Area> m_tent;
     // Each picture part's file, decoded at the width the part is drawn: a

@@ -4,6 +4,7 @@
 #include "framework/app/hotkeys/HotkeyManager.h"
 #include "framework/ui/core/Label.h"
 #include "game/table/scene/TableButtons.h"
+#include "game/table/widgets/Label.h"
 #include "game/table/widgets/Sounds.h"
 
 namespace Zov {
@@ -36,14 +37,10 @@ ConfirmDialog::ConfirmDialog(const char* hotkeyName, float width, float height, 
     AcceptGesture(Vesk::kDragGestureEvent);
     SetExtensionMargins(kHitMargin, kHitMargin, kHitMargin, kHitMargin);
 
-    m_message = new Duv::BMLabel();
+    m_message = new Label("", 125, 30, kStyleBasic, width - 300, 50);
     m_message->SetName("message");
-    m_message->SetFont("#merri");
     m_message->SetSize(width - 250, height - 150);
     m_message->SetByCenter(true);
-    m_message->SetHAlign(2);
-    m_message->SetVAlign(3);
-    m_message->SetTextColorRGBA(51, 29, 11, 255);
     // A long question wraps and, if need be, shrinks to stay on the paper.
     m_message->SetLineMode(1);
     m_message->SetShrinkToFit(true);

@@ -7,13 +7,10 @@
 #include "engine/core/String.h"
 #include "game/table/widgets/Window.h"
 
-namespace Duv {
-class BMLabel;
-}
-
 namespace Zov {
 
 class ButtonRound;
+class Label;
 
 extern const char kConfirmDialogTypeName[];
 
@@ -48,7 +45,7 @@ public:
     ButtonRound* GetYesButton() const { return m_yes.Get(); }
     ButtonRound* GetNoButton() const { return m_no.Get(); }
     Duv::Area* GetCloseButton() const { return m_close.Get(); }
-    Duv::BMLabel* GetMessageLabel() const { return m_message.Get(); }
+    Label* GetMessageLabel() const { return m_message.Get(); }
     // True when the component is the dialog or lies inside it.
     bool Holds(const Duv::Component* component) const;
 
@@ -58,7 +55,7 @@ private:
     Vesk::String m_textKey;
     bool m_shown = false;
     int m_answer = Closed;
-    Vesk::RefPtr<Duv::BMLabel> m_message;
+    Vesk::RefPtr<Label> m_message;
     Vesk::RefPtr<ButtonRound> m_yes, m_no;
     Vesk::RefPtr<Duv::Area> m_close;
     float m_width, m_height;

@@ -82,7 +82,18 @@ public:
             billboard->SetCard(nullptr);
             return true;
         }
-        billboard->SetCard(card, board->GetWonderInProgress() == card, int(board->GetColonyCards().size()));
+        // A pact shows its two sides in its players' colours.
+        Vesk::RefPtr<MilitaryCard> pact;
+        if (const MilitaryCardDefinition* military = card->GetMilitary(); military && military->IsPact()) {
+            pact = new MilitaryCard(military);
+            auto colour = [this](int seat) {
+                Player* player = m_session ? m_session->FindGamePlayer(seat) : nullptr;
+                return player ? static_cast<Duv::Player*>(player)->GetColorIndex() : 0;
+            };
+            pact->SetPactColours(colour(card->GetPactOfferedBy()), colour(card->GetPactSideA()),
+                                 colour(card->GetPactSideB()));
+        }
+        billboard->SetCard(card, board->GetWonderInProgress() == card, int(board->GetColonyCards().size()), pact.Get());
         return true;
     }
 

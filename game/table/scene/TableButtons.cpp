@@ -174,7 +174,7 @@ void Button::PressDown(float ms)
     m_timerRunning = true;
 }
 
-void Button::ShowEnabled(bool active)
+void Button::SetActive(bool active)
 {
     SetVisible(true);
     if (active) {

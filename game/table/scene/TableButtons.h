@@ -53,7 +53,7 @@ public:
     void SetVisualStateFor(int state, int laterState, float ms);
     void PressDown(float ms);
     // Visible; active takes taps and is white, inactive is dimmed.
-    void ShowEnabled(bool active);
+    void SetActive(bool active);
     Duv::BMLabel* GetCaptionLabel() const { return m_caption.Get(); }
     bool IsTimerRunning() const { return m_timerRunning; }
     int GetLaterState() const { return m_laterState; }

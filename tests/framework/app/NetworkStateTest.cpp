@@ -142,7 +142,7 @@ TEST_F(NetworkTest, ATakeoverByAnotherClientStopsReconnectionUntilReconnectNow)
 
 TEST_F(NetworkTest, WithoutAutomaticReconnectionReconnectNowSignsInAtOnce)
 {
-    game->SetAutoReconnect(false);
+    game->autoReconnect = false;
     // Connected, or a sign-in under way: nothing is started anew.
     for (int32_t state : {Vesk::kNetConnected, Vesk::kNetLoggingIn}) {
         link.state = state;
@@ -480,7 +480,7 @@ TEST_F(NetworkTest, ASessionStartOfOnesOwnOrAFinishedSessionOpensNothing)
         Tell(c.event.Get());
         EXPECT_FALSE(game->IsGameStartTimerArmed()) << c.what;
     }
-    game->SetAutoOpenLiveSessions(false);
+    game->autoOpenLiveSessions = false;
     Tell(LiveSessionStarts().Get());
     EXPECT_FALSE(game->IsGameStartTimerArmed()) << "shown, not opened";
     EXPECT_EQ("Game  will start in few seconds", ShownNotice(*game));
@@ -515,9 +515,9 @@ TEST_F(NetworkTest, APushNotificationOpensItsSession)
     EXPECT_EQ(Log{"load 31"}, link.log);
     game->OnDisconnected();
     link.log.clear();
-    game->SetPushNotificationsEnabled(false);
+    game->pushNotificationsEnabled = false;
     game->OnPushNotification("u: '{sessionID: 32}'");
-    game->SetPushNotificationsEnabled(true);
+    game->pushNotificationsEnabled = true;
     game->OnPushNotification("");
     game->OnPushNotification("not yaml: [");
     EXPECT_TRUE(link.log.empty());

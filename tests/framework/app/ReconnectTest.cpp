@@ -82,7 +82,7 @@ TEST_F(OverlayTest, AModalOverlaySwallowsTapsAndANonModalOneLetsThemThrough)
     EXPECT_TRUE(log.empty()) << "the scene below heard nothing";
     game->CloseReconnectScene();
 
-    game->SetReconnectSceneModal(false);
+    game->reconnectSceneModal = false;
     game->ShowReconnectScene(true, true);
     EXPECT_FALSE(Overlay()->IsInputCaptured());
     EXPECT_TRUE(Tap(1600, 1300));
@@ -100,7 +100,7 @@ TEST_F(OverlayTest, OneOverlayAtATime)
     EXPECT_EQ(first, Overlay());
     EXPECT_TRUE(first->IsDialogOnLoss()) << "the shown overlay takes the new wish";
     EXPECT_EQ(scenes - 1, game->GetSceneIndex(first)) << "on top";
-    game->SetReconnectOverlayEnabled(false);
+    game->reconnectOverlayEnabled = false;
     game->CloseReconnectScene();
     game->ShowReconnectScene(true, false);
     EXPECT_EQ(nullptr, Overlay()) << "switched off";
@@ -236,7 +236,7 @@ TEST_F(ReconnectorTest, TheDelegatesHearOfTheConnectionOnceWhenItIsFirstSeen)
         static void Back(void* n) { ++*static_cast<int*>(n); }
     };
     int back = 0;
-    reconnector->AddDelegate(&back, &Counter::Back);
+    reconnector->delegates.push_back({&Counter::Back, &back});
     At(0);
     EXPECT_EQ(Duv::Reconnector::kConnecting, reconnector->GetState()) << "it signed in";
     link.Connect();
@@ -251,10 +251,11 @@ TEST_F(ReconnectorTest, TheDelegatesHearOfTheConnectionOnceWhenItIsFirstSeen)
     reconnector->CheckState();
     EXPECT_EQ(Duv::Reconnector::kConnecting, reconnector->GetState());
     EXPECT_EQ(1, reconnector->GetAttempts()) << "a sign-in of its own counts as the first attempt";
-    reconnector->RemoveDelegate(&back, &Counter::Back);
+    // The next connection is told again, once.
     link.Connect();
     reconnector->Update();
-    EXPECT_EQ(1, back);
+    reconnector->Update();
+    EXPECT_EQ(2, back);
 }
 
 TEST_F(ReconnectorTest, AHeldReconnectorWaitsAndAttemptNowOnlyActsWhileWaiting)

@@ -217,6 +217,28 @@ TEST_F(ComponentAnimationTest, AnimatePropertyTakesTheChangedOnesOrAllWhenForced
     EXPECT_EQ(1, box->GetTimeline()->GetCount());
 }
 
+// Each single-property operation animates its own property, and only that one.
+TEST_F(ComponentAnimationTest, EachSinglePropertyOperationAnimatesItsOwnProperty)
+{
+    using Op = Vesk::AnimInstance* (Component::*)(float, int32_t, int32_t);
+    const struct {
+        Op op;
+        const char* tag;
+    } cases[] = {{&Component::AnimateColor, Duv::kPropColor},     {&Component::AnimatePosition, Duv::kPropPosition},
+                 {&Component::AnimateAngle, Duv::kPropAngle},     {&Component::AnimateAngleX, Duv::kPropAngleX},
+                 {&Component::AnimateAngleY, Duv::kPropAngleY},   {&Component::AnimateWidth, Duv::kPropWidth},
+                 {&Component::AnimateHeight, Duv::kPropHeight},   {&Component::AnimateVisible, Duv::kPropVisible},
+                 {&Component::AnimateScaleX, Duv::kPropScaleX},   {&Component::AnimateScaleY, Duv::kPropScaleY}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tag);
+        Component* box = Add(Sized(0, 0, 10, 10));
+        Frame();
+        EXPECT_NE(nullptr, (box->*c.op)(1.0f, 0, 0));
+        EXPECT_EQ(1, box->GetTimeline()->GetCount());
+        EXPECT_NE(nullptr, box->GetTimeline()->FindByTag(c.tag));
+    }
+}
+
 TEST_F(ComponentAnimationTest, StoppingJumpsToTheEndRemovingLeavesTheValueWhereItIs)
 {
     Component* box = Add(Sized(0, 0, 10, 10));

@@ -51,9 +51,9 @@ TEST_F(FriendButtonTest, TheMenuShowsOneButtonWithTheGamesPanelAndNoneWithoutAPa
     EXPECT_EQ(game->GetFriendList(), scene->GetFriendList());
 
     ClearFriendScene();
-    game->SetFriendListEnabled(false);
+    game->friendListEnabled = false;
     EXPECT_FALSE(game->ShowFriendListButton(false)) << "disabled";
-    game->SetFriendListEnabled(true);
+    game->friendListEnabled = true;
     Vesk::RefPtr<Duv::FriendList> panel(game->GetFriendList());
     game->SetFriendList(nullptr);
     EXPECT_FALSE(game->ShowFriendListButton(false)) << "no panel";

@@ -54,6 +54,7 @@ void SessionTest::SetUpGame(int count, int version)
     session->SetStartPlayer(players[0].Get());
     session->CreateTable(count);
     session->SetPresenter(&presenter);
+    presenter.log = &session->GetGameLog();
     session->Activate();
 }
 

@@ -13,6 +13,7 @@
 
 #include "engine/session/EventManager.h"
 #include "engine/session/EventRecord.h"
+#include "framework/ui/scroll/LogArea.h"
 #include "game/rules/cards/CardDatabase.h"
 #include "game/rules/image/PlayerImage.h"
 #include "game/rules/player/Player.h"
@@ -71,6 +72,19 @@ public:
             if (s.first == key) return s.second;
         return defaultValue;
     }
+    // The game log's lines from the start on, collected as the table's log buffer collects them.
+    void StartLogCollecting() override { collectFrom = log ? log->GetLineCount() : 0; }
+    Vesk::String StopLogCollecting() override
+    {
+        if (!log) return Vesk::String();
+        Vesk::RefPtr<Duv::LogBuffer> buffer(new Duv::LogBuffer);
+        buffer->markup = true;
+        buffer->StartCollecting();
+        const auto& lines = log->GetLines();
+        for (size_t i = size_t(collectFrom); i < lines.size(); ++i)
+            buffer->AddLineAtLevel(lines[i].text.CStr(), lines[i].indent);
+        return buffer->GetText();
+    }
     int Count(const std::string& prefix) const
     {
         int n = 0;
@@ -83,6 +97,8 @@ public:
     std::vector<Zov::InfoDialogRef> dialogs;
     std::vector<std::pair<std::string, int>> settings;
     std::string report;
+    const Zov::GameLog* log = nullptr;
+    int collectFrom = 0;
 };
 
 // A state that takes every event and records it: the submission tests see

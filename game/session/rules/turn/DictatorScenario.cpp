@@ -41,7 +41,7 @@ void GameSession::ApplyDictatorScenario()
     GameLog& log = GetGameLog();
     const bool inActions = IsActionsPhase(false);
     if (inActions) log.IncreaseIndent();
-    const int firstCaptured = log.GetLineCount();
+    m_presenter->StartLogCollecting();
 
     std::vector<Player*> others;
     for (Player* p = GetNextPlayer(dictator); p && p != dictator; p = GetNextPlayer(p)) others.push_back(p);
@@ -79,7 +79,7 @@ void GameSession::ApplyDictatorScenario()
 
     InfoDialogRef dialog(new InfoDialog(InfoDialog::Dictator));
     dialog->players.push_back(dictator);
-    CopyLogLinesInto(*dialog, firstCaptured);
+    dialog->text = m_presenter->StopLogCollecting();
     if (inActions) log.DecreaseIndent();
     PushInfoDialog(dialog.Get());
 }

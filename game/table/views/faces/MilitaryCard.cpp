@@ -625,6 +625,13 @@ Duv::Area* MilitaryCard::MakePactReminder() const
     return reminder;
 }
 
+Vesk::RefPtr<Duv::Area> MilitaryCard::CreatePactView() const
+{
+    Vesk::RefPtr<Duv::Area> view(MakePactReminder());
+    if (view) view->SetName("pactView");
+    return view;
+}
+
 Duv::Area* MilitaryCard::MakePactIcon() const
 {
     if (!m_definition->IsPact()) return nullptr;

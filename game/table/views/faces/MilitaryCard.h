@@ -85,6 +85,8 @@ public:
     int GetPactSideBColour() const { return m_pactB; }
     Duv::Area* MakePactReminder() const;
     Duv::Area* MakePactIcon() const;
+    // The pact's two sides in its players' colours, as a board shows it; null for other cards.
+    Vesk::RefPtr<Duv::Area> CreatePactView() const;
 
     // --- tactic tokens of a common tactic ---
     void AttachToken(TacticToken* token);

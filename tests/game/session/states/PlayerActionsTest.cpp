@@ -26,17 +26,6 @@ public:
         targets.push_back(target);
         return area;
     }
-    // The game log's lines since the start, collected as a table's log buffer does.
-    void StartLogCollecting() override { collectFrom = log ? log->GetLineCount() : 0; }
-    Vesk::String StopLogCollecting() override
-    {
-        Vesk::RefPtr<Duv::LogBuffer> buffer(new Duv::LogBuffer);
-        buffer->markup = true;
-        buffer->StartCollecting();
-        const auto& lines = log->GetLines();
-        for (size_t i = size_t(collectFrom); i < lines.size(); ++i) buffer->AddLineAtLevel(lines[i].text.CStr(), lines[i].indent);
-        return buffer->GetText();
-    }
     void PlaySound(const char* name) override { sounds.push_back(name); }
     // A card's own sound: the moment and the card.
     void PlayCardSound(CardSound moment, const CardDefinition* card) override
@@ -53,8 +42,6 @@ public:
     std::vector<std::string> sounds;
     std::vector<std::string> effects;
     float area = 0.0f;
-    const GameLog* log = nullptr;
-    int collectFrom = 0;
 };
 
 class PlayerActionsTest : public GameStartTest {

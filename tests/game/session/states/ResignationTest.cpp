@@ -399,8 +399,10 @@ TEST_F(ResignTest, TheTurnPlayerResigningInHisActionsHandsTheTurnOn)
     auto* dialog = static_cast<GameSession::ShowInfoDialogState*>(session->GetCurrentState())->GetDialog();
     EXPECT_EQ(dialog->GetKind(), InfoDialog::PlayerResigned);
     // The announcement holds what was logged from the player areas on.
-    ASSERT_FALSE(dialog->lines.empty());
-    EXPECT_EQ(std::string(dialog->lines.back().CStr()), "log-resign-next-turn|" + Name(&P(1)));
+    const std::string text = dialog->text.CStr();
+    const std::string last = "log-resign-next-turn|" + Name(&P(1));
+    ASSERT_GE(text.size(), last.size()) << text;
+    EXPECT_EQ(text.substr(text.size() - last.size()), last);
     EXPECT_EQ(session->GetTurnPlayer(), &P(1));
     dialog->Close();
     presenter.closeDialogs = true;

@@ -6,6 +6,8 @@
 #include "framework/ui/core/Area.h"
 #include "game/rules/cards/CardInstance.h"
 #include "game/table/scene/BuildingImageArea.h"
+#include "game/table/views/faces/MilitaryCard.h"
+#include "engine/app/input/Gesture.h"
 #include "tests/framework/ui/ImageSupport.h"
 #include "tests/game/YamlCards.h"
 #include "tests/support/FileDrives.h"
@@ -204,6 +206,34 @@ TEST_F(BuildingImageAreaTest, ATacticsTentShowsTheArmyItAsksFor)
             EXPECT_FLOAT_EQ(25, army->GetChildren()[i]->GetHeight()) << i;
         }
     }
+}
+
+// A pact's billboard shows the pact's two sides in its players' colours, low
+// in its square, and takes taps around them; without a face it stays empty.
+TEST_F(BuildingImageAreaTest, APactShowsItsTwoSidesInThePlayersColours)
+{
+    RefPtr<BuildingImageArea> area(new BuildingImageArea());
+    const Zov::MilitaryCardDefinition* definition =
+        cards.Military("{id: SCIENTIFIC_COOPERATION, age: 1, type: P}");
+    Zov::CardInstanceRef pact(new Zov::CardInstance(definition));
+    RefPtr<Zov::MilitaryCard> face(new Zov::MilitaryCard(definition));
+    face->SetPactColours(1, 1, 2);
+    area->SetCard(pact.Get(), false, 0, face.Get());
+    EXPECT_FLOAT_EQ(650, area->GetWidth());
+    EXPECT_FLOAT_EQ(650, area->GetHeight()) << "no final sizing";
+    EXPECT_TRUE(area->AcceptsGesture(Vesk::kTapGestureEvent, 0, 0));
+    Duv::Component* view = area->FindChild("pactView");
+    ASSERT_TRUE(view);
+    EXPECT_TRUE(view->IsByCenter());
+    EXPECT_FLOAT_EQ(325, view->GetX());
+    EXPECT_FLOAT_EQ(590, view->GetY());
+    EXPECT_FLOAT_EQ(100, view->GetExtensionLeft());
+    EXPECT_FLOAT_EQ(100, view->GetExtensionBottom());
+    EXPECT_TRUE(view->FindChild("a") && view->FindChild("b")) << "both sides";
+
+    RefPtr<BuildingImageArea> bare(new BuildingImageArea());
+    bare->SetCard(pact.Get());
+    EXPECT_EQ(nullptr, bare->FindChild("pactView"));
 }
 
 TEST_F(BuildingImageAreaTest, AWonderBeingBuiltShowsItsStagesAsTokensAndAFinishedOneNone)

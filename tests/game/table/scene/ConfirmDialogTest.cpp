@@ -3,6 +3,7 @@
 #include "engine/app/input/Gesture.h"
 #include "framework/ui/core/Label.h"
 #include "game/table/scene/ConfirmDialog.h"
+#include "game/table/widgets/Label.h"
 #include "game/table/scene/TableButtons.h"
 #include "tests/framework/ui/UITestSupport.h"
 
@@ -62,7 +63,10 @@ TEST_F(ConfirmDialogTest, AnswersLeaveTheWindowToItsOwnerExceptCloseAndSingleBut
     dialog->Show();
     EXPECT_EQ(nullptr, dialog->GetNoButton()->GetParent());
     // The message keeps clear of the frame's border on both sides.
-    const Duv::BMLabel* message = dialog->GetMessageLabel();
+    const Zov::Label* message = dialog->GetMessageLabel();
+    // The game's own label in its basic style, so the question reads as the game's text.
+    EXPECT_TRUE(message->IsKindOf(Zov::kLabelTypeName));
+    EXPECT_EQ(Zov::kStyleBasic, message->GetStyle());
     EXPECT_GE(message->GetX() - message->GetWidth() / 2, Zov::kWindowBorderLimit);
     EXPECT_LE(message->GetX() + message->GetWidth() / 2, dialog->GetWidth() - Zov::kWindowBorderLimit);
     EXPECT_EQ(std::string("ok"), dialog->GetYesButton()->GetCaptionLabel()->GetText().CStr());

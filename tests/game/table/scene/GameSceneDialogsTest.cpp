@@ -482,6 +482,7 @@ TEST_P(ResignationAnnouncementTest, HoldsEachLineOfWhatFollowedOnce)
     Answers answers;
     ASSERT_TRUE(RunUntilPersonActs(answers));
     Zov::Player* quitter = session->GetPlayerAt(players - 1);
+    const size_t before = session->GetGameLog().GetLines().size();
     session->ResignPlayer(Vesk::RefPtr<Vesk::Player>(quitter));
     Zov::InfoDialog* model = scene->GetLastQueuedDialog();
     ASSERT_TRUE(model && model->GetKind() == Zov::InfoDialog::PlayerResigned);
@@ -491,13 +492,20 @@ TEST_P(ResignationAnnouncementTest, HoldsEachLineOfWhatFollowedOnce)
     auto* label = dynamic_cast<Duv::BMLabel*>(dialog->GetBody()->FindChild("text"));
     ASSERT_NE(nullptr, label);
     const std::string shown = label->GetText().CStr();
-    ASSERT_FALSE(model->lines.empty());
-    // The game's last line names the one left.
-    const std::string last = session->GetGameLog().GetLines().back().text.CStr();
-    EXPECT_EQ(last, model->lines.back().CStr());
+    // The text the table's log collected is the one shown.
+    EXPECT_EQ(std::string(model->text.CStr()), shown);
+    const auto& logged = session->GetGameLog().GetLines();
+    ASSERT_GT(logged.size(), before);
+    // The game's last line names the one left, and ends the announcement.
+    const std::string last = logged.back().text.CStr();
+    EXPECT_EQ(shown.size() - last.size(), shown.rfind(last)) << shown;
     if (players == 2) EXPECT_NE(std::string::npos, last.find(Person()->Vesk::Player::GetName().CStr())) << last;
-    for (const Vesk::String& text : model->lines) {
-        const std::string line = text.CStr();
+    // What followed the resignation's own line is collected.
+    size_t first = before;
+    while (first < logged.size() && std::string(logged[first].text.CStr()).rfind("log-player-resigned", 0) != 0) ++first;
+    ASSERT_LT(first, logged.size());
+    for (size_t i = first + 1; i < logged.size(); ++i) {
+        const std::string line = logged[i].text.CStr();
         if (line.empty()) continue;
         size_t count = 0;
         for (size_t at = shown.find(line); at != std::string::npos; at = shown.find(line, at + line.size())) ++count;

@@ -196,6 +196,7 @@ protected:
     struct Answers {
         int turns = 0, dialogsClosed = 0, eventsClosed = 0, questionsAnswered = 0;
         std::vector<int> dialogKinds;
+        std::vector<std::string> dialogTexts;  // the models' texts, in the same order
     };
     // The person's side of one frame: a shown dialog is closed with a tap on
     // its OK button, a presented event card with a tap on the table's OK
@@ -204,6 +205,7 @@ protected:
     {
         if (Duv::Area* dialog = scene->GetShownDialogView()) {
             answers.dialogKinds.push_back(scene->GetLastQueuedDialog()->GetKind());
+            answers.dialogTexts.push_back(scene->GetLastQueuedDialog()->text.CStr());
             // The dialog grows out of the table before its button takes taps.
             for (int i = 0; i < 30; ++i) Frame(33);
             EXPECT_TRUE(TapOn(scene->GetShownDialogOk())) << "the dialog's OK button";

@@ -17,6 +17,7 @@
 #include "game/table/dialogs/InfoDialogs.h"
 #include "game/table/scene/TableButtons.h"
 #include "game/table/scene/TableDecor.h"
+#include "game/table/scene/TableParts.h"
 #include "game/session/states/EndOfGame.h"
 #include "game/session/states/InitGameState.h"
 #include "game/table/scene/TableNotification.h"
@@ -217,6 +218,31 @@ TEST_F(GameSceneTest, TheDecksStackByTheirKindAndTheMixedSetsPileShowsItsBacks)
               scene->GetDeckHolder(Zov::GameScene::MilitarySlot)->GetX());
 }
 
+// The table's off-screen decks hide the cards they take and show the cards
+// they give up, at either end.
+TEST_F(GameSceneTest, TheSpareDeckHidesWhatItTakesAndShowsWhatItGives)
+{
+    StartGame();
+    Zov::InvisibleDeck* spare = scene->GetSpareDeck();
+    ASSERT_NE(nullptr, spare);
+    const int before = spare->GetCardCount();
+    Vesk::RefPtr<Duv::Card> top(new Duv::Card()), bottom(new Duv::Card());
+    spare->AddCardHidden(top);
+    spare->AddCardAtBottomHidden(bottom);
+    EXPECT_EQ(before + 2, spare->GetCardCount());
+    EXPECT_EQ(top.Get(), spare->GetTopCard());
+    EXPECT_EQ(0, spare->IndexOf(bottom));
+    EXPECT_FALSE(top->IsVisible());
+    EXPECT_FALSE(bottom->IsVisible());
+    for (Duv::Card* card : {top.Get(), bottom.Get()}) {
+        Vesk::RefPtr<Duv::Card> given = spare->RemoveCardShown(card);
+        EXPECT_EQ(card, given.Get());
+        EXPECT_TRUE(card->IsVisible());
+        EXPECT_LT(spare->IndexOf(card), 0);
+    }
+    EXPECT_EQ(before, spare->GetCardCount());
+}
+
 // A player who leaves takes his seat with him: the others' hands and boards
 // follow the models of their new seats, and nothing holds the old seat's.
 TEST_F(GameSceneTest, AfterAPlayerLeavesTheOthersHandsFollowTheirNewSeats)
@@ -292,6 +318,10 @@ TEST_F(GameSceneTest, AGamePlayedThroughAgeOneSwapsTheDecksAndShowsTheEndOfEachA
     EXPECT_GE(answers.turns, 4);
     EXPECT_EQ(2, std::count(answers.dialogKinds.begin(), answers.dialogKinds.end(), int(Zov::InfoDialog::EndOfAge)))
         << "the ends of age A and of age I, each closed by a click";
+    // The end of age I shows the lines its rules logged, as the table's log collected them.
+    const std::string ageEnd = answers.dialogTexts.back();
+    EXPECT_EQ(0u, ageEnd.find("log-age-yellow-tokens<br />")) << ageEnd;
+    EXPECT_EQ(std::string::npos, ageEnd.find("log-age-2")) << "the heading stays out: " << ageEnd;
     EXPECT_GT(countedFrames, 100);
     EXPECT_EQ(0, counterMismatches);
     Frames(60, 33);

@@ -45,10 +45,10 @@ TEST_F(TableButtonsTest, StatesFollowTheShowOperationsAndTheTimer)
     button->SetVisualState(9);
     EXPECT_EQ(Button::Normal, button->GetVisualState()) << "an unknown state changes nothing";
 
-    button->ShowEnabled(false);
+    button->SetActive(false);
     EXPECT_TRUE(button->IsVisible());
     EXPECT_EQ(96, button->GetColor().g);
-    button->ShowEnabled(true);
+    button->SetActive(true);
     EXPECT_TRUE(button->AcceptsGesture(Vesk::kTapGestureEvent, 0, 0));
 }
 

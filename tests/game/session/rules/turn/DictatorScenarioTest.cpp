@@ -138,9 +138,11 @@ TEST_F(DictatorTest, TheDialogShowsExactlyTheLinesLoggedOverTheSuspendedTurn)
     InfoDialog* dialog = static_cast<GameSession::ShowInfoDialogState*>(session->GetCurrentState())->GetDialog();
     EXPECT_EQ(dialog->GetKind(), InfoDialog::Dictator);
     EXPECT_EQ(dialog->players, (std::vector<Player*>{&P(0)}));
-    std::vector<std::string> shown;
-    for (const auto& line : dialog->lines) shown.push_back(line.CStr());
-    EXPECT_EQ(shown, LogFrom(log));
+    // The lines as one mark-up text: the deeper line behind an invisible spacer.
+    const std::vector<std::string> logged = LogFrom(log);
+    ASSERT_EQ(logged.size(), 2u);
+    EXPECT_EQ(std::string(dialog->text.CStr()),
+              logged[0] + "<br /><div color='00000000'>.   </div>" + logged[1]);
     // In the actions phase the lines stand one level deeper, and the level comes back.
     const auto& lines = session->GetGameLog().GetLines();
     EXPECT_EQ(lines[size_t(log)].indent, lines[size_t(log) - 1].indent + 1);
