@@ -102,8 +102,8 @@ void ChatWidget::SetSession(MultiplayerSession* session)
     }
 }
 
-void ChatWidget::HideMessages() { m_list->SetVisible(false); }
-void ChatWidget::ShowMessages() { m_list->SetVisible(true); }
+void ChatWidget::HideInput() { m_list->SetVisible(false); }
+void ChatWidget::ShowInput() { m_list->SetVisible(true); }
 
 Vesk::String ChatWidget::FormatChatLine(const LobbyChatLine& line)
 {
@@ -240,8 +240,8 @@ void ChatHolder::ShowCurrentTab()
 {
     int32_t position = 0;
     for (auto& [index, tab] : m_tabs) {
-        if (index == m_current) tab->ShowMessages();
-        else tab->HideMessages();
+        if (index == m_current) tab->ShowInput();
+        else tab->HideInput();
         tab->PlaceTab(m_visibleTabs, position++);
     }
     if (ChatWidget* current = GetTab(m_current)) {

@@ -36,8 +36,8 @@ public:
 
     virtual void PlaceTab(int32_t tabCount, int32_t tabIndex);
     virtual void SetSession(MultiplayerSession* session);
-    virtual void HideMessages();
-    virtual void ShowMessages();
+    virtual void HideInput();
+    virtual void ShowInput();
     virtual Vesk::String FormatChatLine(const LobbyChatLine& line);
 
     void AddLine(const Vesk::String& text);

@@ -197,7 +197,7 @@ public:
     // --- window and display ---
     void ApplyWindowSettings();
     void OnWindowResized();
-    void RevertResolution();
+    void RevertWindowMode();
     // The keep-or-revert question kept the new mode.
     void OnWindowModeKept();
     // The keep-or-revert question of a mode switch that changed no size.

@@ -93,7 +93,7 @@ void GameTableHost::SetUserSetting(const char* key, int value)
 void GameTableHost::AbandonSinglePlayerGame()
 {
     if (Vesk::RefPtr<GameSession> session = m_game.GetSession()) {
-        if (StatisticsStore* store = m_game.GetStatisticsStore()) store->ResignGame(*session);
+        if (StatisticsStore* store = m_game.GetStatisticsStore()) store->ResignCurrent(*session);
         m_game.DiscardAutosave(*session);
     }
     m_game.RequestMainMenu();

@@ -165,7 +165,7 @@ void Game::OnWindowModeKept()
     if (!IsGameShown()) m_navigation = kNavigateMainMenu;
 }
 
-void Game::RevertResolution()
+void Game::RevertWindowMode()
 {
     Vesk::Options* options = GetOptions();
     m_skipNextResolutionCheck = true;

@@ -157,7 +157,7 @@ void ResolutionChangedDialog::SaveWindowModeAsOld()
 
 void ResolutionChangedDialog::Revert()
 {
-    if (Game* game = Game::Get()) game->RevertResolution();
+    if (Game* game = Game::Get()) game->RevertWindowMode();
 }
 
 }  // namespace Zov

@@ -132,7 +132,7 @@ int StatisticsStore::RecordResults(GameSession& session, const std::vector<Playe
     return id;
 }
 
-void StatisticsStore::ResignGame(GameSession& session)
+void StatisticsStore::ResignCurrent(GameSession& session)
 {
     StatisticsRecord* record = FindGameRecord(session);
     if (!record) return;

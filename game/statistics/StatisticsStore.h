@@ -77,7 +77,7 @@ public:
     // The record id, or -1 when the game has no record.
     int RecordResults(GameSession& session, const std::vector<Player*>& players);
     // The user abandoned the session's game.
-    void ResignGame(GameSession& session);
+    void ResignCurrent(GameSession& session);
     void SaveRecords();
     void LoadRecords();
 

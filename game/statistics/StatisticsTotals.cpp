@@ -77,7 +77,7 @@ bool PassesAIFilter(int selection, const std::vector<Vesk::String>& players)
     return AllAILevelsIn(levels[0], levels[1], levels[2], levels[3], codes[0], codes[1], codes[2], codes[3]);
 }
 
-void StatisticsTotals::AddGame(const std::vector<Vesk::String>& players, const std::map<int, Vesk::String>& result)
+void StatisticsTotals::AddGameToTotals(const std::vector<Vesk::String>& players, const std::map<int, Vesk::String>& result)
 {
     int user = -1;
     for (size_t seat = 0; seat < players.size() && user < 0; ++seat)
@@ -119,7 +119,7 @@ void StatisticsTotals::Compute(const std::vector<StatisticsRecordRef>& records, 
             ++unfinished;
         } else {
             ++games;
-            AddGame(record->players, record->result);
+            AddGameToTotals(record->players, record->result);
         }
     }
     if (games >= 1) {

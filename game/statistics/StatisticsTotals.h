@@ -33,7 +33,7 @@ class StatisticsTotals : public Vesk::RefCount {
 public:
     void Reset();
     // Adds one finished game that was not resigned.
-    void AddGame(const std::vector<Vesk::String>& players, const std::map<int, Vesk::String>& result);
+    void AddGameToTotals(const std::vector<Vesk::String>& players, const std::map<int, Vesk::String>& result);
     // Counts the records that pass the filters, then works out the rates.
     void Compute(const std::vector<StatisticsRecordRef>& records, const StatisticsFilters& filters);
 

@@ -61,12 +61,12 @@ void TournamentsLink::RequestTournamentsInfo()
     m_request = std::make_unique<Vesk::HttpRequest>();
     m_request->method = Vesk::HttpRequest::kPost;
     m_request->url = base + Vesk::String::Format("/api/tournamentsinfo/%d", int(account->userId));
-    m_request->callback = &TournamentsLink::OnReply;
+    m_request->callback = &TournamentsLink::OnTournamentsInfoReply;
     m_request->userData = this;
     manager->Add(m_request.get());
 }
 
-void TournamentsLink::OnReply(Vesk::HttpRequest* request, void* self)
+void TournamentsLink::OnTournamentsInfoReply(Vesk::HttpRequest* request, void* self)
 {
     auto* link = static_cast<TournamentsLink*>(self);
     if (!link || request != link->m_request.get()) return;

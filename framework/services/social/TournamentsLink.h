@@ -46,7 +46,7 @@ public:
     void SetCountListener(std::function<void(int32_t)> listener) { m_countListener = std::move(listener); }
 
 private:
-    static void OnReply(Vesk::HttpRequest* request, void* self);
+    static void OnTournamentsInfoReply(Vesk::HttpRequest* request, void* self);
     void ApplyReply(const Vesk::HttpRequest& request);
 
     AccountSource m_account;

@@ -143,17 +143,17 @@ void ZovChatWidget::FitSessionName()
     tab->SetText(Duv::EscapedText(shown.text).CStr());
 }
 
-void ZovChatWidget::HideMessages()
+void ZovChatWidget::HideInput()
 {
-    Duv::ChatWidget::HideMessages();
+    Duv::ChatWidget::HideInput();
     m_left->SetVisible(m_index == 0);
     m_right->SetVisible(false);
     SetPicture(*m_tabFrame, "lobby/basic_frame_dark_bottomless.png", Duv::kBackgroundNinePatch);
 }
 
-void ZovChatWidget::ShowMessages()
+void ZovChatWidget::ShowInput()
 {
-    Duv::ChatWidget::ShowMessages();
+    Duv::ChatWidget::ShowInput();
     m_left->SetVisible(true);
     m_right->SetVisible(true);
     SetPicture(*m_tabFrame, "lobby/basic_frame_bottomless.png", Duv::kBackgroundNinePatch);

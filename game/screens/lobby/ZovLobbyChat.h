@@ -21,8 +21,8 @@ public:
     void SetSize(float width, float height) override;
     void PlaceTab(int32_t tabCount, int32_t tabIndex) override;
     void SetSession(Duv::MultiplayerSession* session) override;
-    void HideMessages() override;
-    void ShowMessages() override;
+    void HideInput() override;
+    void ShowInput() override;
     Vesk::String FormatChatLine(const Duv::LobbyChatLine& line) override;
 
     Duv::Area* GetLeftOverlay() const { return m_left; }

@@ -12,7 +12,6 @@
 #include "game/screens/tutorial/Tutorial.h"
 #include "game/screens/tutorial/TutorialElements.h"
 #include "game/session/states/EconomyAndUpdate.h"
-#include "game/session/states/EventEvaluation.h"
 #include "game/table/views/faces/MyCard.h"
 #include "platform/s3eTimer.h"
 
@@ -30,7 +29,7 @@ int Tutorial::FindResumeStep() const
     facts.players = session.GetPlayerCount();
     facts.ownTurn = session.GetTurnPlayer() == local;
     facts.economy = state && dynamic_cast<GameSession::EconomyAndUpdate*>(state);
-    facts.eventEvaluation = state && dynamic_cast<GameSession::EventEvaluation*>(state);
+    facts.eventEvaluation = session.IsEventEvaluation();
     facts.actionsPhase = session.IsActionsPhase(false);
     facts.politicsPhase = session.IsPoliticsPhase();
     facts.discardPhase = session.IsDiscardPhase(true);

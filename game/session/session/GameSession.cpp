@@ -17,6 +17,7 @@
 #include "game/session/session/InfoDialog.h"
 #include "game/session/session/SessionEnvironment.h"
 #include "game/session/session/SessionPresenter.h"
+#include "game/session/states/EventEvaluation.h"
 #include "game/session/states/PoliticsAndActions.h"
 #include "game/session/states/ShowInfoDialogState.h"
 #include "game/tablemodel/PlayerTableAdapter.h"
@@ -574,6 +575,12 @@ bool GameSession::IsDiscardPhase(bool countStrengthDiscard) const
     if (!state || !state->IsKindOf(kPoliticsAndActionsTypeName)) return false;
     auto* actions = static_cast<PoliticsAndActions*>(state);
     return actions->IsInDiscard() && (countStrengthDiscard || !actions->IsInStrengthDiscard());
+}
+
+bool GameSession::IsEventEvaluation() const
+{
+    Duv::State* state = GetCurrentState();
+    return state && state->IsKindOf(kEventEvaluationTypeName);
 }
 
 bool GameSession::IsPoliticsPhase() const

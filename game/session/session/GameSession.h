@@ -440,6 +440,8 @@ public:
     bool IsActionsPhase(bool countAgreementActions) const;
     bool IsDiscardPhase(bool countStrengthDiscard) const;
     bool IsPoliticsPhase() const;
+    // The current state is the evaluation of an event card.
+    bool IsEventEvaluation() const;
     // The framework's state-changed hook with the game's reason, then the view.
     void RefreshTable();
     // The background music for the session's situation: the war theme while

@@ -167,7 +167,7 @@ bool EditValues::OnEvent(Vesk::GestureAccepter* sender, Vesk::GestureEvent* even
                 Button* button = (sign < 0 ? m_minus : m_plus)[r].Get();
                 if (component != button) continue;
                 button->FlashPressed(Button::Normal, 400);
-                Adjust(Row(r), sign);
+                (this->*kAdjustRow[r])(sign);
                 return true;
             }
         if (component == m_ok.Get()) {

@@ -40,7 +40,16 @@ public:
     Player* GetPlayer() const { return m_player; }
     // One row's change by a step (0 only shows it); a step past the row's
     // bound changes nothing.
-    void Adjust(Row row, int32_t step);
+    void AdjustCulture(int32_t step) { Adjust(Culture, step); }
+    void AdjustScience(int32_t step) { Adjust(Science, step); }
+    void AdjustYellowTokens(int32_t step) { Adjust(YellowTokens, step); }
+    void AdjustBlueTokens(int32_t step) { Adjust(BlueTokens, step); }
+    void AdjustPopulation(int32_t step) { Adjust(Population, step); }
+    void AdjustCivilActions(int32_t step) { Adjust(CivilActions, step); }
+    // The row's own operation, in row order (the buttons call them).
+    static constexpr void (EditValues::*kAdjustRow[kRows])(int32_t) = {
+        &EditValues::AdjustCulture,    &EditValues::AdjustScience,    &EditValues::AdjustYellowTokens,
+        &EditValues::AdjustBlueTokens, &EditValues::AdjustPopulation, &EditValues::AdjustCivilActions};
 
     int32_t GetDelta(Row row) const { return m_deltas[row]; }
     Label* GetValueLabel(Row row) const { return m_labels[row].Get(); }
@@ -49,6 +58,7 @@ public:
     ButtonRound* GetOkButton() const { return m_ok.Get(); }
 
 private:
+    void Adjust(Row row, int32_t step);
     int32_t CurrentValue(Row row) const;
     bool Allows(Row row, int32_t delta) const;
     void Confirm();

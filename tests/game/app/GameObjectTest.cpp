@@ -256,7 +256,7 @@ TEST_F(GameObjectTest, OnlyASecondResizeAsksWhetherToKeepTheWindowAndAChangeAfte
     Frame();
     EXPECT_EQ(1, game->GetResolutionDialogCount());
 
-    game->RevertResolution();
+    game->RevertWindowMode();
     EXPECT_TRUE(game->IsSkippingNextResolutionCheck());
     // The revert's own resize asks nothing; a change made in the settings
     // after it is asked about again.

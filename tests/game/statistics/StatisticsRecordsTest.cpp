@@ -83,7 +83,7 @@ TEST_F(StatisticsRecordsTest, EndsOfAGameLeaveTheirRecords)
 
     Seats({"user", "0", "2"}, 22);
     store->BeginGameRecord(*session);
-    store->ResignGame(*session);
+    store->ResignCurrent(*session);
 
     Seats({"user", "0"}, 23);
     store->BeginGameRecord(*session);

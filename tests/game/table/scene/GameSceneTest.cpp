@@ -418,6 +418,12 @@ TEST_F(GameSceneTest, ATutorialTableBringsItsPartsInOneByOne)
         {"the log button back at its place",
          [&] { tutorial->SetLogButtonShown(true, false); },
          [&] { return tutorial->GetLogButton()->IsVisible() && tutorial->GetLogButton()->GetY() == 41.5f; }},
+        {"the military part of the action slots slid in",
+         [&] { tutorial->SetActionSlotsSecondPartShown(true, false); },
+         [&] {
+             Duv::Component* part = tutorial->GetActionSlots()->GetPart(1);
+             return tutorial->GetActionSlots()->IsPartShown(1) && part->IsVisible() && part->GetY() == 0;
+         }},
     };
     for (const auto& step : steps) {
         step.step();
