@@ -26,12 +26,7 @@ CardInstanceRef EventBoardModel::RevealTopEvent()
     return card;
 }
 
-int EventBoardModel::PrepareCurrentEvents(Vesk::Random& random, bool tutorial)
-{
-    return (int)MakeFutureCurrent(random, tutorial).size();
-}
-
-std::vector<CardInstanceRef> EventBoardModel::MakeFutureCurrent(Vesk::Random& random, bool tutorial)
+std::vector<CardInstanceRef> EventBoardModel::PrepareCurrentEvents(Vesk::Random& random, bool tutorial)
 {
     m_future.Shuffle(random);
     std::vector<CardInstanceRef> cards = m_future.GetCards();

@@ -39,11 +39,9 @@ public:
     // onto the current deck, age 4 first and age 0 last, each age in its
     // shuffled order. In a tutorial a territory card counts one age lower. A
     // card whose age falls outside 0-4 is not moved and leaves the board
-    // with the emptied future deck. Returns how many cards moved.
-    int PrepareCurrentEvents(Vesk::Random& random, bool tutorial);
-    // The same, answering the moved cards in the order they moved (the view
-    // starts each one's flight 0.4 s after the one before).
-    std::vector<CardInstanceRef> MakeFutureCurrent(Vesk::Random& random, bool tutorial);
+    // with the emptied future deck. Answers the moved cards in the order they
+    // moved (the view starts each one's flight 0.4 s after the one before).
+    std::vector<CardInstanceRef> PrepareCurrentEvents(Vesk::Random& random, bool tutorial);
 
 private:
     DeckModel m_future;

@@ -146,7 +146,7 @@ void TableModel::CreateFarrowgateDeck()
 
 std::vector<CardInstanceRef> TableModel::MakeFutureEventsCurrent()
 {
-    return m_eventBoard.MakeFutureCurrent(m_context.GetRandom(), m_host->IsTutorial());
+    return m_eventBoard.PrepareCurrentEvents(m_context.GetRandom(), m_host->IsTutorial());
 }
 
 // --- supplies, tactics, session cards ----------------------------------------------

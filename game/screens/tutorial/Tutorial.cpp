@@ -436,7 +436,7 @@ void Tutorial::ExecuteCommand()
             // menu comes at the game's next safe point.
             if (m_ending) return;
             m_ending = true;
-            m_session->FinishTutorial();
+            m_session->CompleteTutorial();
             if (PauseHost* host = m_scene->GetTableHost().GetPauseHost()) host->RequestNavigation(PauseHost::MainMenu);
             ArrangeTapCatcher();
             return;

@@ -299,7 +299,7 @@ void GameSession::CreateTutorial(SessionPresenter& table)
     m_tutorial = s_tutorialMaker(*this, table);
 }
 
-void GameSession::FinishTutorial()
+void GameSession::CompleteTutorial()
 {
     GetSaver().Finish();
     GetGameServices().IncrementAchievement("first_tutorial");

@@ -260,7 +260,7 @@ public:
     void CreateTutorial(SessionPresenter& table);
     // The tutorial's end: its saved game is finished (not offered again)
     // and the achievement of a finished tutorial counts.
-    void FinishTutorial();
+    void CompleteTutorial();
     void IncreaseLogIndent() { m_gameLog.IncreaseIndent(); }
     void DecreaseLogIndent() { m_gameLog.DecreaseIndent(); }
     // The deck overview the table's deck taps open, made on the first and
@@ -576,7 +576,7 @@ public:
     // In a hot-seat game whose current state takes input: when the player at
     // the table is not the one whose decision is awaited, the table is handed
     // to the next active player after him.
-    void CheckHotSeatHandOver();
+    void HandOverHotSeat();
     // The hand-over to that player: a game of hot-seat type 1 stores who
     // takes over and what each has seen, then reloads its autosave; any
     // other shows the hand-over screen and switches the table to him.

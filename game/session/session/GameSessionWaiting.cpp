@@ -44,7 +44,7 @@ void GameSession::SetWaitedPlayer(Player* player)
     SetWaitedPlayers(players);
 }
 
-void GameSession::CheckHotSeatHandOver()
+void GameSession::HandOverHotSeat()
 {
     if (m_gameKind != kHotSeat) return;
     BaseState* state = GetCurrentGameState();

@@ -103,7 +103,7 @@ int GameSession::BaseState::AskSeat(Vesk::Player* player, Player* deciding, bool
     Player* seat = dynamic_cast<Player*>(player);
     if (!seat || seat != deciding) return 0;
     if (!GetOpponentOf(seat)) {
-        m_gameSession->CheckHotSeatHandOver();
+        m_gameSession->HandOverHotSeat();
         return 0;
     }
     return AskOpponent(player, deciding, decided, decide, postedMs);

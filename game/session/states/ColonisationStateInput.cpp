@@ -130,7 +130,7 @@ int GameSession::ColonisationState::UpdateAIPlayer(Vesk::Player* seat)
     if (!player) return 0;
     OpponentController* opponent = GetOpponentOf(player);
     if (!opponent) {
-        if (player->m_active) session.CheckHotSeatHandOver();
+        if (player->m_active) session.HandOverHotSeat();
         return 0;
     }
     if (!IsBidder(player) || !player->m_active || session.IsPaused()) return kOpponentDecidedMs;

@@ -10,6 +10,8 @@
 #include "game/session/events/ActionEvents.h"
 #include "game/table/scene/GameScene.h"
 #include "game/table/scene/GameSceneInternal.h"
+#include "game/table/views/board/PlayerArea.h"
+#include "game/table/views/board/PlayerTableParts.h"
 #include "game/table/views/faces/MilitaryCard.h"
 #include "game/table/views/faces/TacticDisplays.h"
 #include "game/tablemodel/TableModel.h"
@@ -66,6 +68,9 @@ void GameScene::FollowTacticToken(Player& player)
     if (m_draggedTactic && m_draggedTactic.Get() == static_cast<Duv::Component*>(token)) return;
     CardInstance* tactic = table->GetTacticCard(seat);
     auto* face = tactic ? dynamic_cast<MilitaryCard*>(GetViewFace(tactic)) : nullptr;
+    // The board's tactic picture stands for the tactic the player follows.
+    if (PlayerTableParts* parts = GetViewParts(&player))
+        if (PlayerArea* board = parts->GetBoard()) board->SetCurrentTactic(face);
     MilitaryCard* resting = GetTacticTokenCard(&player);
     if (face && face == resting) return;
     ForgetTacticTokenCard(&player);

@@ -362,6 +362,8 @@ bool GameScene::OnBoardTap(Duv::Component* component, const Vesk::GestureEvent& 
     CardInstance* pictured = FindBoardCardOfPicture(*m_shownPlayer, component);
     Duv::Component* board = GetViewTableArea(m_shownPlayer);
     if (!pictured && (!board || !IsOrInside(board, component))) return false;
+    // The military pictures lie over the civil faces.
+    if (!pictured) pictured = FindBoardMilitaryPictureAt(*m_shownPlayer, tap->x, tap->y);
     CardInstance* card = pictured ? pictured : FindBoardCardAt(*m_shownPlayer, tap->x, tap->y);
     const CardDefinition* definition = card ? card->GetCivil() : nullptr;
     if (!definition) {

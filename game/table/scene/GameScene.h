@@ -712,6 +712,9 @@ private:
     // The card of the player's board a picture of his landscape stands for
     // (the component is the picture or a part of it), or null.
     CardInstance* FindBoardCardOfPicture(const Player& player, const Duv::Component* component) const;
+    // The tactic, colonies or pact whose landscape picture is under the tap
+    // (the pictures let taps through to the board), or null.
+    CardInstance* FindBoardMilitaryPictureAt(const Player& player, float x, float y) const;
     // A tap on the shown board opens the zoom on the card's group or its detail;
     // inside the open zoom a tap on a face opens its detail (ZoomInput.cpp).
     bool OnBoardTap(Duv::Component* component, const Vesk::GestureEvent& gesture);

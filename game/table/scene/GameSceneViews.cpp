@@ -119,6 +119,9 @@ private:
                                       &model.GetTacticCards(), &model.GetPactCards()})
                 for (const CardInstanceRef& card : *cards)
                     if (card && faces->FindFace(card.Get()) == face) return card.Get();
+            // The tactic the player follows lies in front of him or among the common ones.
+            if (CardInstance* tactic = table->GetTacticCard(seat); tactic && faces->FindFace(tactic) == face)
+                return tactic;
         }
         return nullptr;
     }
@@ -611,7 +614,7 @@ Duv::Component* GameScene::GetViewTableArea(const Player* player) const
 namespace {
 
 // The faces lie on the tilted board: the point is tested against the face's shown outline.
-bool IsShownAt(MyCard* face, float x, float y)
+bool IsShownAt(Duv::Component* face, float x, float y)
 {
     if (!face || !face->GetParent() || !face->IsVisible()) return false;
     const float w = face->GetWidth(), h = face->GetHeight();
@@ -674,6 +677,23 @@ CardInstance* GameScene::FindBoardMilitaryCardAt(const Player& player, float x, 
     return found;
 }
 
+namespace {
+
+// The card of the seat's board that a landscape object stands for, or null.
+CardInstance* CardOfObject(TableModel& table, int seat, CardFaceViews& faces, const Duv::Card* shown)
+{
+    if (!shown) return nullptr;
+    const PlayerBoardModel& board = table.GetBoard(seat);
+    for (const auto* cards :
+         {&board.GetBoardCards(), &board.GetTacticCards(), &board.GetColonyCards(), &board.GetPactCards()})
+        for (const CardInstanceRef& card : *cards)
+            if (card && faces.FindFace(card.Get()) == shown) return card.Get();
+    CardInstance* tactic = table.GetTacticCard(seat);
+    return tactic && faces.FindFace(tactic) == shown ? tactic : nullptr;
+}
+
+}  // namespace
+
 CardInstance* GameScene::FindBoardCardOfPicture(const Player& player, const Duv::Component* component) const
 {
     TableModel* table = m_session->GetTable();
@@ -686,14 +706,23 @@ CardInstance* GameScene::FindBoardCardOfPicture(const Player& player, const Duv:
     const Duv::Card* shown = nullptr;
     for (const auto& object : area->GetMapObjects())
         if (object->GetPicture() && IsOrInside(component, object->GetPicture())) shown = object->GetRepresentedCard();
-    if (!shown) return nullptr;
-    const PlayerBoardModel& board = table->GetBoard(seat);
-    for (const auto* cards :
-         {&board.GetBoardCards(), &board.GetTacticCards(), &board.GetColonyCards(), &board.GetPactCards()})
-        for (const CardInstanceRef& card : *cards)
-            if (card && m_boardViews->faces->FindFace(card.Get()) == shown) return card.Get();
-    CardInstance* tactic = table->GetTacticCard(seat);
-    return tactic && m_boardViews->faces->FindFace(tactic) == shown ? tactic : nullptr;
+    return CardOfObject(*table, seat, *m_boardViews->faces, shown);
+}
+
+CardInstance* GameScene::FindBoardMilitaryPictureAt(const Player& player, float x, float y) const
+{
+    TableModel* table = m_session->GetTable();
+    PlayerTableParts* parts = GetViewParts(&player);
+    PlayerArea* area = parts ? parts->GetBoard() : nullptr;
+    const int seat = player.GetSeatIndex();
+    if (!area || !m_boardViews || !m_boardViews->faces || !table || seat < 0 || seat >= table->GetPlayerCount())
+        return nullptr;
+    const Duv::Card* shown = nullptr;
+    for (const auto& object : area->GetMapObjects()) {
+        Duv::Area* picture = object->GetPicture();
+        if (!object->GetCivilDefinition() && IsShownAt(picture, x, y)) shown = object->GetRepresentedCard();
+    }
+    return CardOfObject(*table, seat, *m_boardViews->faces, shown);
 }
 
 CardInstance* GameScene::FindCommonTacticAt(float x, float y) const

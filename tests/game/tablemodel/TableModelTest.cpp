@@ -278,7 +278,7 @@ TEST(TableEventBoard, FutureEventsBecomeCurrentByAgeLowestOnTop)
     for (auto& e : events) board.GetFutureDeck().AddCardOnTop(e.Get());
     board.GetRecentCards().push_back(events[0]);
     Vesk::Random random(99);
-    EXPECT_EQ(board.PrepareCurrentEvents(random, false), 4);
+    EXPECT_EQ(board.PrepareCurrentEvents(random, false).size(), 4u);
     std::vector<std::string> ids = Ids(board.GetCurrentDeck());
     ASSERT_EQ(ids.size(), 4u);
     EXPECT_EQ(ids[0], "E3");
@@ -303,7 +303,7 @@ TEST(TableEventBoard, TutorialTerritoriesCountOneAgeLowerAndAgeMinusOneIsLost)
     CardInstanceRef eventA = Make(cards.Mil("EA", "E", 0));
     for (auto* c : {territoryA.Get(), territoryI.Get(), eventA.Get()}) board.GetFutureDeck().AddCardOnTop(c);
     Vesk::Random random(5);
-    EXPECT_EQ(board.PrepareCurrentEvents(random, true), 2);
+    EXPECT_EQ(board.PrepareCurrentEvents(random, true).size(), 2u);
     std::vector<std::string> ids = Ids(board.GetCurrentDeck());
     EXPECT_EQ(ids.size(), 2u);
     EXPECT_EQ(std::count(ids.begin(), ids.end(), "TA"), 0);

@@ -431,7 +431,7 @@ void PlayerArea::GatherTactics(bool show, const std::vector<MyCard*>& tactics)
 
 void PlayerArea::SetCurrentTactic(MyCard* card)
 {
-    if (!m_tacticObject) return;
+    if (!m_tacticObject || m_tacticObject->GetRepresentedCard() == card) return;
     m_tacticObject->SetCurrentTactic(card);
     m_tacticObject->RefreshPicture();
 }

@@ -165,15 +165,15 @@ TEST_F(GameSessionWaitingTest, TheHotSeatTableGoesToTheNextPlayerWhoDecides)
     session->SetConfig(config.Get());
     Flow::BeginPlayerTurn(*session);
     session->SetActingPlayer(&P(0));
-    session->CheckHotSeatHandOver();
+    session->HandOverHotSeat();
     EXPECT_EQ(turns.Count("hand-over"), 0);
     session->SetActingPlayer(&P(2));
-    session->CheckHotSeatHandOver();
+    session->HandOverHotSeat();
     EXPECT_EQ(turns.Count("hand-over 2"), 1);
     // Not in other games.
     config->gameType = kGameTypeSinglePlayer;
     session->SetConfig(config.Get());
-    session->CheckHotSeatHandOver();
+    session->HandOverHotSeat();
     EXPECT_EQ(turns.Count("hand-over"), 1);
 }
 

@@ -77,7 +77,7 @@ TEST_F(HotSeatHandOverTest, InPlaceTheTableTurnsToTheNextPerson)
 {
     session->SetActingPlayer(&P(1));
     shows.shown.clear();
-    session->CheckHotSeatHandOver();
+    session->HandOverHotSeat();
     // The person taking over reads what he can do (his board has no card to play here).
     EXPECT_EQ((std::vector<std::string>{"hand-over 1", "hand 0 mode 3", "switch 1 forced",
                                         "hint hint-round-actions-nothing|4|2"}),
@@ -86,7 +86,7 @@ TEST_F(HotSeatHandOverTest, InPlaceTheTableTurnsToTheNextPerson)
     EXPECT_TRUE(reload.loaded.empty());
 
     shows.shown.clear();
-    session->CheckHotSeatHandOver();
+    session->HandOverHotSeat();
     EXPECT_TRUE(shows.shown.empty()) << "the person at the machine decides: nothing to hand over";
 }
 
@@ -95,7 +95,7 @@ TEST_F(HotSeatHandOverTest, AReloadingGameStoresWhoTakesOverAndWhatWasSeen)
     session->SetHotSeatType(1);
     session->SetActingPlayer(&P(1));
     const int events = session->GetRecordedEventCount();
-    session->CheckHotSeatHandOver();
+    session->HandOverHotSeat();
     EXPECT_EQ((std::vector<std::string>{"autosavehotseat"}), reload.loaded);
     EXPECT_EQ(&P(0), session->GetLocalGamePlayer()) << "the reloaded game makes him local";
 
@@ -130,7 +130,7 @@ TEST_F(HotSeatOfThreeTest, WhenThePersonAtTheMachineResignsTheNextPersonTakesIt)
     ASSERT_TRUE(session->IsRemovedPlayer(&P(0)));
     ASSERT_EQ(second, session->GetTurnPlayer()) << "the next player's turn";
     session->SetActingPlayer(second);
-    session->CheckHotSeatHandOver();
+    session->HandOverHotSeat();
     EXPECT_EQ(second, session->GetLocalGamePlayer());
 }
 

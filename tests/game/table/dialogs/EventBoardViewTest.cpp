@@ -43,7 +43,7 @@ TEST_F(EventBoardViewTest, TheFutureEventsFlyOneAfterAnother)
     Frame(16);
 
     Vesk::Random random(99);
-    const std::vector<CardInstanceRef> moved = model.MakeFutureCurrent(random, false);
+    const std::vector<CardInstanceRef> moved = model.PrepareCurrentEvents(random, false);
     board->ShowFlights(moved);
     ASSERT_EQ(4u, moved.size());
     EXPECT_EQ("III", std::string(moved[0]->GetId().CStr()));
@@ -73,7 +73,7 @@ TEST_F(EventBoardViewTest, AnEmptyFutureDeckMovesNothing)
 {
     RefPtr<Zov::EventBoard> board(new Zov::EventBoard(notifier, views, model));
     Vesk::Random random(1);
-    board->ShowFlights(model.MakeFutureCurrent(random, false));
+    board->ShowFlights(model.PrepareCurrentEvents(random, false));
     EXPECT_EQ(0, board->GetCurrentDeck()->GetCardCount());
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "engine/app/camera/Camera.h"
 #include "game/rules/cards/MilitaryCardDefinition.h"
 #include "game/rules/image/PlayerImage.h"
 #include "game/rules/player/PlayerTable.h"
@@ -11,6 +12,9 @@
 #include "game/session/events/PoliticsEvents.h"
 #include "game/session/session/InfoDialog.h"
 #include "game/tablemodel/HandModel.h"
+#include "game/table/views/board/MapObject.h"
+#include "game/table/views/board/PlayerArea.h"
+#include "game/table/views/board/PlayerTableParts.h"
 #include "game/table/views/faces/CardFaceViews.h"
 #include "game/table/views/faces/MyCard.h"
 #include "game/table/views/faces/TacticDisplays.h"
@@ -287,3 +291,95 @@ TEST_F(ZoomTacticsTest, ATapOnTheBoardsColoniesOpensTheirPageOrTheCardsDetail)
 }
 
 }  // namespace
+
+namespace {
+
+// A tap on the board's tactic picture or on its pacts, with the zoom closed,
+// as a person clicks them: the tactic opens the units page (or closes it when
+// it shows), one pact its card's detail, two pacts the pacts' page.
+TEST_F(ZoomTacticsTest, ATapOnTheBoardsTacticOrPactsOpensTheirPageOrTheCardsDetail)
+{
+    host.boardViews = true;
+    StartGame(3, 11);
+    Answers answers;
+    ASSERT_TRUE(PlayATactic(answers));
+    Frames(20, 33);
+    Zov::PlayerArea* area = scene->GetViewParts(Person()) ? scene->GetViewParts(Person())->GetBoard() : nullptr;
+    ASSERT_TRUE(area);
+    auto& faces = static_cast<Zov::CardFaceViews&>(scene->GetCardViews());
+    Zov::ZoomArea* zoom = scene->GetViewZoom();
+    ASSERT_TRUE(zoom);
+    Zov::TacticMapObject* tacticObject = area->GetTacticMapObject();
+    ASSERT_TRUE(tacticObject);
+    EXPECT_EQ(faces.FindFace(Table().GetTacticCard(0)), tacticObject->GetRepresentedCard())
+        << "the board's tactic picture stands for the followed tactic";
+    Duv::Component* tacticPicture = tacticObject->GetPicture();
+    ASSERT_TRUE(tacticPicture && tacticPicture->IsVisible() && tacticPicture->GetParent());
+
+    std::vector<Zov::CardInstanceRef> pacts;
+    for (const auto& definition : database.GetMilitaryCards())
+        if (definition->IsPact() && pacts.size() < 2) pacts.emplace_back(new Zov::CardInstance(definition.Get()));
+    ASSERT_EQ(2u, pacts.size());
+    // Offered by the person to the next seat, as a concluded pact lies.
+    for (const Zov::CardInstanceRef& pact : pacts) pact->SetPactPlayers(0, 0, 1);
+    Zov::PlayerTable& board = Zov::GetPlayerTable();
+    auto pictureOf = [&](Zov::CardInstance* card) -> Duv::Component* {
+        for (const auto& object : area->GetPactMapObjects())
+            if (object->GetRepresentedCard() == faces.FindFace(card)) return object->GetPicture();
+        return nullptr;
+    };
+    // Where the person sees the component (under its camera, when it has
+    // one); this table's layout puts the card row over the top of the tent.
+    auto clickAsSeen = [&](Duv::Component* c) {
+        Frame(0);
+        const float y = c == tacticPicture ? c->GetHeight() - 8 : c->GetHeight() / 2;
+        const Duv::Vec2f world = c->DisplayedLocalToWorld(c->GetWidth() / 2, y);
+        Vesk::Vec2 seen{world.x, world.y};
+        if (Vesk::Camera* camera = c->GetCamera()) seen = camera->WorldToScreen(world.x, world.y, 0, true);
+        Click(seen.x, seen.y);
+        Step();
+        Frames(12, 33);
+    };
+    auto closeAll = [&] {
+        scene->CloseZoom();
+        scene->ShowCardDetail(nullptr);
+        Frames(12, 33);
+    };
+    struct Case {
+        const char* name;
+        int pacts;       // laid on the board before the tap; -1: the tap is on the tactic
+        int page;        // -1: the card's detail opens
+        bool zoomFirst;  // the units page is open before the tap, which lands on the tactic there
+    };
+    Zov::CardInstance* tactic = Table().GetTacticCard(0);
+    for (const Case& c : {Case{"the tactic", -1, Zov::kZoomUnits, false},
+                          Case{"the tactic lifted into the open units page", -1, -1, true},
+                          Case{"a single pact", 1, -1, false}, Case{"two pacts", 2, Zov::kZoomPacts, false}}) {
+        SCOPED_TRACE(c.name);
+        if (c.pacts > 0) {
+            board.AddPactCard(0, pacts[size_t(c.pacts - 1)].Get(), false);
+            Frames(20, 33);
+        }
+        if (c.zoomFirst) {
+            clickAsSeen(tacticPicture);
+            ASSERT_TRUE(zoom->IsOpen());
+        }
+        Duv::Component* target = c.pacts > 0 ? pictureOf(pacts[0].Get())
+                                 : c.zoomFirst   ? scene->GetCardViews().FindCardView(tactic)
+                                                 : tacticPicture;
+        ASSERT_TRUE(target && target->IsVisible()) << "the picture lies on the board";
+        clickAsSeen(target);
+        if (c.page >= 0) {
+            EXPECT_TRUE(zoom->IsOpen());
+            EXPECT_EQ(c.page, zoom->GetPage());
+            EXPECT_EQ(nullptr, scene->GetDetailCard());
+        } else {
+            EXPECT_EQ(c.zoomFirst, scene->IsZoomOpen());
+            EXPECT_EQ(c.pacts > 0 ? pacts[0].Get() : tactic, scene->GetDetailCard());
+        }
+        closeAll();
+    }
+}
+
+}  // namespace
+
