@@ -216,11 +216,8 @@ int PlayerImage::GetSerravinDiscount(const CardDefinition* card) const
     return areas;
 }
 
-int PlayerImage::GetActionCardValue(const CardDefinition* actionCard) const
-{
-    if (!actionCard) return 0;
-    return actionCard->GetFirstGenericEffect() + (CanUseSilkRoad() ? 1 : 0);
-}
+// The same value as the bonus the menus and costs read.
+int PlayerImage::GetActionCardValue(const CardDefinition* actionCard) const { return GetActionBonus(actionCard); }
 
 int PlayerImage::GetActionCardEffect(const CardDefinition* card, int index) const
 {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/RefCount.h"
 #include "engine/core/String.h"
 
 namespace Vesk {
@@ -174,6 +175,9 @@ public:
     virtual void PresentEventCard(CardInstance* card, bool faceUp) = 0;
     // The card goes face down onto the future-events deck.
     virtual void PutOnFutureEvents(CardInstance* card) = 0;
+    // The current events ran out and the future ones were moved onto them,
+    // in this order: the table shows their flights.
+    virtual void ShowFutureEventsMadeCurrent(const std::vector<Vesk::RefPtr<CardInstance>>& moved) = 0;
     // The OK button under the presented card; its tap comes back through the
     // current state's OnTableTap.
     virtual void ShowEventOkButton(CardInstance* card) = 0;
@@ -308,6 +312,7 @@ public:
     void ShowLobbyStatus(Player* player, bool shown, int code) override {}
     void PresentEventCard(CardInstance* card, bool faceUp) override {}
     void PutOnFutureEvents(CardInstance* card) override {}
+    void ShowFutureEventsMadeCurrent(const std::vector<Vesk::RefPtr<CardInstance>>& moved) override {}
     void ShowEventOkButton(CardInstance* card) override {}
     void ShowEventText(const ActionFrame& frame, CardInstance* card) override {}
     void HideEventControls() override {}

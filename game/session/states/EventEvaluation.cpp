@@ -325,7 +325,8 @@ void GameSession::EventEvaluation::StepClosed()
     GameSession& session = GetGameSession();
     TableModel* table = session.GetTable();
     if (table && table->GetEventBoard().GetCurrentDeck().IsEmpty()) {
-        table->MakeFutureEventsCurrent();
+        const std::vector<CardInstanceRef> moved = table->MakeFutureEventsCurrent();
+        if (!session.IsReplaying()) GetPresenter().ShowFutureEventsMadeCurrent(moved);
         AddLogLine(FormatGameText("future_events_are_current"));
         AddDelayMs(kStepMs);
     }

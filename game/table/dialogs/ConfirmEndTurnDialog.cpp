@@ -49,6 +49,7 @@ ConfirmEndTurnDialog::ConfirmEndTurnDialog() : m_textSource(&GameStringsWith)
     m_caption->SetByCenter(true);
     AddChildAt(m_caption, GetWidth() / 2, 0);
     m_label = new Duv::BMLabel("#roboto", "", false);
+    m_label->SetName("text");
     m_label->SetLineMode(1);
     m_label->SetFontSize(40);
     m_label->SetVAlign(3);
@@ -112,7 +113,9 @@ float ConfirmEndTurnDialog::LayoutPage()
         if (button->GetParent() != this) AddChild(button);
         button->SetSize(700, 123);
         button->SetScale(0.6f, 0.6f);
-        const float y = m_label->GetY() + m_buttonHeights[i] + 150;
+        // Its centre 150 below the height of the text before it: 50 under
+        // the paragraph's last line, in the gap the line breaks leave.
+        const float y = m_buttonHeights[i] + 150;
         button->SetPosition(GetWidth() / 2, y);
         height = std::max(height, y + button->GetHeight() * 0.6f / 2 + lowerTop);
     }

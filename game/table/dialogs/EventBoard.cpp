@@ -7,8 +7,7 @@
 
 namespace Zov {
 
-EventBoard::EventBoard(TableNotifier& notifier, CardViews& views, EventBoardModel& model)
-    : Duv::Area(Duv::kBackgroundNone), m_views(views)
+EventBoard::EventBoard() : Duv::Area(Duv::kBackgroundNone)
 {
     m_future = new Duv::CardDeck;
     m_current = new Duv::CardDeck;
@@ -16,10 +15,6 @@ EventBoard::EventBoard(TableNotifier& notifier, CardViews& views, EventBoardMode
         deck->SetStyle(Duv::kDeckStacked);
         deck->SetCardsFacing(Duv::kFacingDown);
     }
-    m_futureBinding = std::make_unique<DeckBinding>(notifier, views, model.GetFutureDeck(), m_future);
-    m_currentBinding = std::make_unique<DeckBinding>(notifier, views, model.GetCurrentDeck(), m_current);
-    // The flights are the board's own, staggered.
-    m_currentBinding->moveSeconds = 0;
     m_arrow = new Duv::Area("GameScene/white_arrow.png", Duv::kBackgroundImage);
     m_arrow->SetSize(32, 23);
     m_arrow->SetByCenter(true);
@@ -28,6 +23,22 @@ EventBoard::EventBoard(TableNotifier& notifier, CardViews& views, EventBoardMode
 }
 
 EventBoard::~EventBoard() = default;
+
+void EventBoard::Bind(TableNotifier& notifier, CardViews& views, EventBoardModel& model)
+{
+    m_views = &views;
+    m_futureBinding = std::make_unique<DeckBinding>(notifier, views, model.GetFutureDeck(), m_future);
+    m_currentBinding = std::make_unique<DeckBinding>(notifier, views, model.GetCurrentDeck(), m_current);
+    // The flights are the board's own, staggered.
+    m_currentBinding->moveSeconds = 0;
+}
+
+void EventBoard::Unbind()
+{
+    m_futureBinding.reset();
+    m_currentBinding.reset();
+    m_views = nullptr;
+}
 
 void EventBoard::PlaceArrow(Duv::Component* root)
 {
@@ -40,9 +51,10 @@ void EventBoard::PlaceArrow(Duv::Component* root)
 
 void EventBoard::ShowFlights(const std::vector<CardInstanceRef>& moved)
 {
+    if (!m_views) return;
     float delay = 0;
     for (const CardInstanceRef& card : moved) {
-        Duv::Card* view = m_views.FindCardView(card.Get());
+        Duv::Card* view = m_views->FindCardView(card.Get());
         if (!view) continue;
         view->SetNextAnimationDelay(delay);
         view->AnimateChanges(kFlightSeconds, kFlightEasing, false);

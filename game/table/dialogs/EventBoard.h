@@ -27,8 +27,13 @@ public:
     static constexpr float kFlightGap = 0.4f;
     static constexpr int kFlightEasing = 17;
 
-    EventBoard(TableNotifier& notifier, CardViews& views, EventBoardModel& model);
+    // The decks and the arrow; the decks follow the model once bound.
+    EventBoard();
     ~EventBoard() override;
+
+    void Bind(TableNotifier& notifier, CardViews& views, EventBoardModel& model);
+    // The decks stop following the model (before the model goes).
+    void Unbind();
 
     // The decks are placed by the table; the arrow goes between them on the
     // root (draw layer 2).
@@ -41,7 +46,7 @@ public:
     Duv::Area* GetArrow() const { return m_arrow; }
 
 private:
-    CardViews& m_views;
+    CardViews* m_views = nullptr;
     Vesk::RefPtr<Duv::CardDeck> m_future, m_current;
     std::unique_ptr<DeckBinding> m_futureBinding, m_currentBinding;
     Vesk::RefPtr<Duv::Area> m_arrow;

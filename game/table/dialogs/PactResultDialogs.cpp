@@ -43,7 +43,10 @@ PactResultDialog::PactResultDialog(const MilitaryCardDefinition* card, Player* o
         Player* sideB = sideA != receiver ? receiver : offerer;
         m_switch = new PactSwitch(sideA, sideB, sideB == offerer);
         m_switch->SetScale(1.5f, 1.5f);
-        AddChildAt(m_switch, mid - m_switch->GetWidth() * 0.75f, m_contentTop + 20);
+        m_switch->SetByCenter(true);
+        // Centred 100 below the receiver's avatar.
+        const float below = m_defenderAvatar->GetY() + m_defenderAvatar->GetHeight() * m_defenderAvatar->GetScaleY() / 2;
+        AddChildAt(m_switch, mid, below + 100);
         // The card shows who took which side.
         Vesk::RefPtr<MilitaryCard> face(new MilitaryCard(card));
         face->SetNote(PactNoteText(card, sideA, sideB));

@@ -157,14 +157,16 @@ Vesk::RefPtr<ActionMenu> CreatePopulationDecisionMenu(Player* player)
         if (liner) CheckCivilAction(*image, button);
     };
     if (liner) {
-        Vesk::RefPtr<ActionButton> ship = menu->AddButton("liner", "", GameText("ab-wonder-liner", liner->GetColoredName()), false);
+        // The card's own name, whichever side of it the player owns.
+        Vesk::RefPtr<ActionButton> ship =
+            menu->AddButton("liner", "", GameText("ab-wonder-liner", CivilName(CardIds::OCEAN_LINER_SERVICE)), false);
         if (!image->CanUseOceanLiner()) ship->AddDisabledReason(GameText("abdr-used-liner"));
     }
     for (int at : found) {
         const CardDefinition* frugality = HandCard(*image, at);
         Vesk::RefPtr<ActionButton> use = menu->AddButton(
             "population", costText,
-            GameText("ab-decision-action-frugality-use", frugality->GetFirstGenericEffect(), frugality->GetColoredName()),
+            GameText("ab-decision-action-frugality-use", image->GetActionBonus(frugality), frugality->GetColoredName()),
             false);
         use->civilHandIndex = at;
         checks(use);

@@ -6,6 +6,7 @@
 #include "game/table/views/panels/TimerInfo.h"
 #include "game/table/widgets/NextPlayerScene.h"
 #include "game/table/scene/GameScene.h"
+#include "game/table/dialogs/EventBoard.h"
 #include "game/table/scene/TableNotification.h"
 
 #include <algorithm>
@@ -80,6 +81,7 @@ GameScene::~GameScene()
     // The bindings hold components; they go before the tree.
     m_playerBindings.clear();
     m_bindings.clear();
+    if (m_eventBoard) m_eventBoard->Unbind();
     for (auto& entry : m_players) {
         Player* player = const_cast<Player*>(entry.first);
         if (player->GetView() == entry.second.get()) player->SetView(nullptr);
@@ -380,18 +382,19 @@ void GameScene::BuildDecks()
     m_root->AddChildAt(m_spareDeck, -400, -400);
 
     const float W = m_root->GetWidth(), H = m_root->GetHeight();
-    m_eventBoard = new Duv::Area(Duv::kBackgroundNone);
+    m_eventBoard = new EventBoard();
     m_eventBoard->SetName("eventBoard");
     m_eventBoard->SetPosition(W + 100, H - 500);
     m_eventBoard->SetSize(400, 200);
     m_eventBoard->SetScale(0.8f, 0.8f);
     m_root->AddChild(m_eventBoard);
-    m_futureEvents = new Duv::CardDeck();
-    m_futureEvents->SetName("futureEvents");
-    m_currentEvents = new Duv::CardDeck();
-    m_currentEvents->SetName("currentEvents");
-    SetUpDeckDisplay(m_futureEvents, FutureEventsSlot);
-    SetUpDeckDisplay(m_currentEvents, CurrentEventsSlot);
+    m_eventBoard->GetFutureDeck()->SetName("futureEvents");
+    m_eventBoard->GetCurrentDeck()->SetName("currentEvents");
+    m_eventBoard->GetArrow()->SetName("eventArrow");
+    SetUpDeckDisplay(m_eventBoard->GetFutureDeck(), FutureEventsSlot);
+    SetUpDeckDisplay(m_eventBoard->GetCurrentDeck(), CurrentEventsSlot);
+    m_eventBoard->PlaceArrow(m_root);
+    m_eventBoard->GetArrow()->SetVisible(m_eventDecksShown);
 
     for (int age = 0; age < 4; ++age) {
         Vesk::RefPtr<Duv::CardDeck> civil(new Deck());
@@ -461,8 +464,11 @@ void GameScene::BindTable()
     }
     bindDeck(table->GetInvisibleDeck(), m_invisibleDeck);
     bindDeck(table->GetSpareDeck(), m_spareDeck);
-    bindDeck(table->GetEventBoard().GetCurrentDeck(), m_currentEvents);
-    bindDeck(table->GetEventBoard().GetFutureDeck(), m_futureEvents);
+    // The event board follows the model's two event decks itself.
+    EventBoardModel& events = table->GetEventBoard();
+    m_eventBoard->Bind(notifier, views, events);
+    m_deckViews[&events.GetCurrentDeck()] = m_eventBoard->GetCurrentDeck();
+    m_deckViews[&events.GetFutureDeck()] = m_eventBoard->GetFutureDeck();
     std::vector<Duv::CardSlot*> slots;
     for (const auto& slot : m_rowSlots) slots.push_back(slot.Get());
     m_bindings.push_back(std::make_unique<CardRowBinding>(notifier, views, table->GetCardRow(), slots));

@@ -54,6 +54,7 @@ class ConfirmDialog;
 class TokenBanks;
 class Dialog;
 class DialogPresenter;
+class EventBoard;
 class GameConfirmDialog;
 class NextPlayerScene;
 class PauseHost;
@@ -370,7 +371,7 @@ public:
     Duv::CardDeck* GetMilitaryDeckOfAge(int age) const { return m_militaryDecks.at(size_t(age)).Get(); }
     Duv::CardDeck* GetDeckInSlot(int slot) const;
     Duv::AnimNumLabel* GetDeckCounter(int slot) const;
-    Duv::Area* GetEventBoard() const { return m_eventBoard.Get(); }
+    EventBoard* GetEventBoard() const { return m_eventBoard.Get(); }
     Duv::TokenBank* GetYellowSupplyBank() const { return m_yellowSupply.Get(); }
     Duv::TokenBank* GetBlueSupplyBank() const { return m_blueSupply.Get(); }
     Player* GetLocalPlayer() const { return m_shownPlayer; }
@@ -487,6 +488,7 @@ public:
     void HoldTableView(int ms) override;
     void PresentEventCard(CardInstance* card, bool faceUp) override;
     void PutOnFutureEvents(CardInstance* card) override;
+    void ShowFutureEventsMadeCurrent(const std::vector<CardInstanceRef>& moved) override;
     void ShowEventOkButton(CardInstance* card) override;
     void HideEventControls() override;
     void DiscardEventCard(CardInstance* card) override;
@@ -882,8 +884,7 @@ private:
     Vesk::RefPtr<Duv::TokenBank> m_yellowSupply, m_blueSupply;
     Vesk::RefPtr<InvisibleDeck> m_invisibleDeck;
     std::vector<Vesk::RefPtr<InvisibleDeck>> m_hiddenDecks;
-    Vesk::RefPtr<Duv::Area> m_eventBoard;
-    Vesk::RefPtr<Duv::CardDeck> m_currentEvents, m_futureEvents;
+    Vesk::RefPtr<EventBoard> m_eventBoard;
     Vesk::RefPtr<InvisibleDeck> m_spareDeck;
     std::vector<Vesk::RefPtr<Duv::CardDeck>> m_civilDecks, m_militaryDecks;
     Vesk::RefPtr<Duv::CardDeck> m_currentCivil, m_currentMilitary;

@@ -3,6 +3,7 @@
 #include "framework/ui/cards/CardDeck.h"
 #include "game/rules/player/Player.h"
 #include "game/table/scene/GameScene.h"
+#include "game/table/dialogs/EventBoard.h"
 #include "game/table/scene/GameSceneInternal.h"
 #include "game/table/views/board/MapObject.h"
 #include "game/table/views/board/PlayerArea.h"
@@ -37,7 +38,10 @@ void GameScene::PresentCard(Duv::Card* card)
     card->SetPosition(m_root->GetWidth() / 2, (0.25f + 0.2f * d) * m_root->GetHeight());
 }
 
-Duv::Card* GameScene::GetTopEventCard() const { return m_currentEvents ? m_currentEvents->GetTopCard() : nullptr; }
+Duv::Card* GameScene::GetTopEventCard() const
+{
+    return m_eventBoard ? m_eventBoard->GetCurrentDeck()->GetTopCard() : nullptr;
+}
 
 Vesk::RefPtr<Duv::Card> GameScene::PresentTopEventCard()
 {
@@ -48,7 +52,7 @@ Vesk::RefPtr<Duv::Card> GameScene::PresentTopEventCard()
     const Duv::Vec2f from = top->GetWorldCenter();
     const float drawnHeight = top->GetHeight() * top->GetWorldScaleY();
     if (auto* face = dynamic_cast<MyCard*>(top)) face->ShowLarge();
-    Vesk::RefPtr<Duv::Card> card = m_currentEvents->TakeTopCard();
+    Vesk::RefPtr<Duv::Card> card = m_eventBoard->GetCurrentDeck()->TakeTopCard();
     m_root->AddChild(card);
     card->SetByCenter(true);
     card->SetPosition(from.x, from.y);

@@ -23,6 +23,7 @@
 #include "game/table/bind/TableBindings.h"
 #include "game/table/input/ControlArea.h"
 #include "game/table/scene/GameScene.h"
+#include "game/table/dialogs/EventBoard.h"
 #include "game/context/DebugTools.h"
 #include "game/table/widgets/ReadableColours.h"
 #include "game/table/widgets/Sounds.h"
@@ -567,10 +568,11 @@ void GameScene::PresentEventCard(CardInstance* card, bool faceUp)
     if (!card) return;
     // The card just revealed comes off the current events deck and grows to
     // the middle of the table; it flies on to the board when it is closed.
-    Duv::Card* view = UsesBoardViews() && m_cardViews && m_currentEvents ? m_cardViews->FindCardView(card) : nullptr;
+    Duv::CardDeck* current = m_eventBoard ? m_eventBoard->GetCurrentDeck() : nullptr;
+    Duv::Card* view = UsesBoardViews() && m_cardViews && current ? m_cardViews->FindCardView(card) : nullptr;
     if (view && faceUp && card == m_topEventSeen.Get()) {
-        if (m_currentEvents->IndexOf(view) < 0) m_currentEvents->AddCardOnTop(view, true);
-        if (m_currentEvents->GetTopCard() == view) {
+        if (current->IndexOf(view) < 0) current->AddCardOnTop(view, true);
+        if (current->GetTopCard() == view) {
             m_presentedEventView = PresentTopEventCard();
             return;
         }
@@ -606,6 +608,11 @@ void GameScene::PresentEventCard(CardInstance* card, bool faceUp)
 void GameScene::PutOnFutureEvents(CardInstance* card)
 {
     if (card && card == m_presentedEvent) PresentEventCard(nullptr, false);
+}
+
+void GameScene::ShowFutureEventsMadeCurrent(const std::vector<CardInstanceRef>& moved)
+{
+    if (m_eventBoard) m_eventBoard->ShowFlights(moved);
 }
 
 void GameScene::ShowEventOkButton(CardInstance*)

@@ -7,6 +7,7 @@
 #include "framework/ui/tokens/Token.h"
 #include "game/table/input/ControlArea.h"
 #include "game/table/scene/GameScene.h"
+#include "game/table/dialogs/EventBoard.h"
 #include "game/table/scene/GameSceneInternal.h"
 #include "game/table/views/board/TokenBanks.h"
 #include "game/table/views/panels/PlayersOverview.h"
@@ -82,6 +83,7 @@ void GameScene::SetEventDecksShown(bool shown, bool animate)
 {
     m_eventDecksShown = shown;
     SetComponentShown(m_eventBoard, shown, animate);
+    if (m_eventBoard) SetComponentShown(m_eventBoard->GetArrow(), shown, animate);
     for (int slot : {CurrentEventsSlot, FutureEventsSlot}) {
         SetComponentShown(GetDeckCounter(slot), shown, animate);
         SetComponentShown(GetDeckInSlot(slot), shown, animate);

@@ -7,6 +7,7 @@
 #include "game/table/dialogs/DialogPresenter.h"
 #include "game/table/scene/TableButtons.h"
 #include "tests/game/table/dialogs/DialogRoutingScene.h"
+#include "tests/framework/ui/FontSupport.h"
 #include "tests/game/table/widgets/WidgetsFixture.h"
 
 namespace {
@@ -216,4 +217,70 @@ TEST_F(EndTurnDialogTest, EveryPagesButtonsStayOnThePageClearOfTheLowerButtons)
     }
 }
 
+// With the texts laid out in a real font, every page button stands in the
+// gap its paragraph leaves below itself: under its own paragraph's last line
+// and above the next paragraph, clear of the other page buttons.
+class EndTurnPageLayoutTest : public uitest::FontUITest {};
+
+TEST_F(EndTurnPageLayoutTest, EachPageButtonStandsInTheGapBelowItsParagraph)
+{
+    RefPtr<Zov::ConfirmEndTurnDialog> dialog(new Zov::ConfirmEndTurnDialog);
+    // Paragraphs of one and of two lines.
+    const auto source = [](const char* key, const std::vector<int>& numbers, const Vesk::String& text) {
+        std::string out = Render(key, numbers, text).CStr();
+        if (std::string(key).find("more") == std::string::npos && std::string(key).size() % 2)
+            out += " and the reasons behind it, told at such a length that it needs a second line here";
+        return Vesk::String(out.c_str());
+    };
+    dialog->SetText(source);
+    root->AddChild(dialog);
+    RefPtr<Zov::Player> player(new Zov::Player(nullptr));
+    EndTurnFacts f;
+    f.uprisingMargin = 2, f.happiness = 3, f.requiredHappiness = 5;
+    f.civilActions = 2;
+    f.tacticGain = 3;
+    f.famineShortage = 3, f.storedFood = 1, f.foodProduction = 2, f.foodConsumption = 6;
+    f.corruptionResources = 2, f.blueInBank = 3;
+    dialog->ShowWarnings(player, f);
+    auto* label = dynamic_cast<Duv::BMLabel*>(dialog->FindChild("text"));
+    ASSERT_TRUE(label);
+    // The height of a piece of the page's text as the dialog's label lays it out.
+    RefPtr<Duv::BMLabel> measure(new Duv::BMLabel("#roboto", "", false));
+    measure->SetLineMode(1);
+    measure->SetFontSize(40);
+    measure->SetSize(label->GetWidth(), 1000);
+    auto height = [&](const std::string& text) {
+        measure->SetText(text.c_str());
+        return measure->GetTextSize().y;
+    };
+    const float line = height("X");
+    ASSERT_GT(line, 20) << "the font lays the text out";
+    for (int page = 1; page <= 5; ++page) {
+        SCOPED_TRACE(page);
+        dialog->ShowPage(page);
+        const std::string text = dialog->GetPageText().CStr();
+        const Zov::WarningPage built = Zov::BuildWarningPage(page, f, source);
+        const std::vector<Duv::Area*> buttons = dialog->GetPageButtons();
+        ASSERT_EQ(built.buttons.size(), buttons.size());
+        float previousBottom = 0;
+        for (size_t i = 0; i < buttons.size(); ++i) {
+            SCOPED_TRACE(i);
+            const float h = buttons[i]->GetHeight() * buttons[i]->GetScaleY();
+            const float top = buttons[i]->GetY() - h / 2, bottom = buttons[i]->GetY() + h / 2;
+            const size_t end = built.buttons[i].textLength;
+            EXPECT_GE(top, label->GetY() + height(text.substr(0, end))) << "below its paragraph";
+            // The next paragraph starts at the first letter after the line breaks.
+            size_t next = end;
+            while (text.compare(next, 6, "<br />") == 0) next += 6;
+            if (next < text.size()) {
+                const float nextTop = label->GetY() + height(text.substr(0, next) + "X") - line;
+                EXPECT_LE(bottom, nextTop) << "above the next paragraph";
+            }
+            EXPECT_GE(top, previousBottom) << "clear of the button before";
+            previousBottom = bottom;
+        }
+    }
+}
+
 }  // namespace
+

@@ -35,7 +35,8 @@ TEST_F(EventBoardViewTest, TheFutureEventsFlyOneAfterAnother)
     Future("Ia", 1);
     Future("II", 2);
     Future("Ib", 1);
-    RefPtr<Zov::EventBoard> board(new Zov::EventBoard(notifier, views, model));
+    RefPtr<Zov::EventBoard> board(new Zov::EventBoard);
+    board->Bind(notifier, views, model);
     Add(board->GetFutureDeck())->SetPosition(100, 100);
     Add(board->GetCurrentDeck())->SetPosition(1100, 100);
     board->PlaceArrow(root);
@@ -71,7 +72,8 @@ TEST_F(EventBoardViewTest, TheFutureEventsFlyOneAfterAnother)
 
 TEST_F(EventBoardViewTest, AnEmptyFutureDeckMovesNothing)
 {
-    RefPtr<Zov::EventBoard> board(new Zov::EventBoard(notifier, views, model));
+    RefPtr<Zov::EventBoard> board(new Zov::EventBoard);
+    board->Bind(notifier, views, model);
     Vesk::Random random(1);
     board->ShowFlights(model.PrepareCurrentEvents(random, false));
     EXPECT_EQ(0, board->GetCurrentDeck()->GetCardCount());

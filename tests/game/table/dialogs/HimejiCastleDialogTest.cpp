@@ -12,6 +12,7 @@
 #include "game/session/events/PoliticsEvents.h"
 #include "game/session/session/GameSession.h"
 #include "game/table/dialogs/DialogPresenter.h"
+#include "framework/app/hotkeys/HotkeyManager.h"
 #include "game/table/dialogs/HimejiCastleSacrificeDialog.h"
 #include "game/table/views/panels/PlayerMilitaryVis.h"
 #include "tests/game/YamlCards.h"
@@ -136,10 +137,16 @@ TEST_F(HimejiCastleDialogTest, ADefenceReachingTheAttackWithOneUnitAndACardIsPos
     EXPECT_EQ(dialog->GetTotal(), 4 + 2 + bonus);
     EXPECT_FALSE(dialog->IsConfirmEnabled());
     EXPECT_EQ(defender->GetImage()->Slot(Zov::Area::Infantry, 1).selected, 0) << "the live board is not marked";
+    Duv::HotkeyManager* hotkeys = Duv::GetHotkeyManager();
+    ASSERT_TRUE(hotkeys);
+    const size_t targets = hotkeys->GetTooltipEntryCount();
 
     Drag(dialog->GetHand()->GetCard(0), -300);
     EXPECT_EQ(dialog->GetTotal(), 4 + 2 + bonus + 2) << "an age I bonus card adds 2";
     EXPECT_TRUE(dialog->IsConfirmEnabled());
+    // Enabled, the confirmation is a focus target: it hears the pointer over it.
+    EXPECT_EQ(targets + 1, hotkeys->GetTooltipEntryCount());
+    EXPECT_TRUE(dialog->GetConfirmButton()->AcceptsGesture(Vesk::kMouseoverGestureEvent, 0, 0));
     ClickOn(dialog->GetConfirmButton());
     dialog->OnGesture(dialog->GetConfirmButton(), RefPtr<Vesk::GestureEvent>(new Vesk::TapGestureEvent));
     ASSERT_EQ(posted.size(), 1u) << "answered once";

@@ -95,6 +95,18 @@ TEST_F(ScriptedPactTest, TheProposerPicksThePartnerAndTheSidesByClicks)
     EXPECT_FALSE(result->IsAccepted());
     ASSERT_TRUE(result->GetSwitch());
     EXPECT_EQ(result->GetSwitch()->GetSideA(), &P(2));
+    {
+        // The switch is centred between the avatars, 100 below the receiver's.
+        Duv::Component* sw = result->GetSwitch();
+        Duv::Component* receiver = result->FindChild("defender");
+        Duv::Component* offerer = result->FindChild("attacker");
+        ASSERT_TRUE(receiver && offerer);
+        const Duv::Vec2f centre = sw->LocalToWorld(sw->GetWidth() / 2, sw->GetHeight() / 2);
+        const Duv::Vec2f mid = result->LocalToWorld((offerer->GetX() + receiver->GetX()) / 2,
+                                                    receiver->GetY() + receiver->GetHeight() * receiver->GetScaleY() / 2 + 100);
+        EXPECT_NEAR(mid.x, centre.x, 1.0f);
+        EXPECT_NEAR(mid.y, centre.y, 1.0f);
+    }
     auto* shown = dynamic_cast<MilitaryCard*>(result->GetShownCard());
     ASSERT_TRUE(shown);
     EXPECT_FALSE(shown->GetWrittenNote().IsEmpty()) << "the card names the sides taken";

@@ -187,4 +187,145 @@ TEST_F(MenuTextsTest, EveryMenuOfEveryCardFindsItsTexts)
     EXPECT_TRUE(missing.empty()) << listed;
 }
 
+// A unit in play names the units it builds, upgrades from and disbands in
+// the genitive ("Build the infantry unit of age I"), the one it upgrades to
+// in the accusative, read from the shipped table.
+TEST_F(MenuTextsTest, AUnitsButtonsNameItsUnitsInTheGenitive)
+{
+    ASSERT_NO_FATAL_FAILURE(StartGameObject());
+    game->StartServices();
+    session = game->StartGame(gametest::OnePersonAgainstComputers(5).Get());
+    ASSERT_TRUE(session);
+    ASSERT_TRUE(PlayUntilThePersonDecides(*session));
+    Zov::Player* viewer = session->GetLocalGamePlayer();
+    ASSERT_TRUE(viewer && viewer->GetImage());
+    Zov::StringTableCardTexts texts([](const char* table) -> Vesk::StringManager* {
+        return std::string(table) == Zov::kGameStringsTable ? Zov::GetGameText() : nullptr;
+    });
+    Zov::CardTextSource* previousTexts = Zov::GetCardTextSource();
+    Zov::SetCardTextSource(&texts);
+    Zov::PlayerImage& image = *viewer->GetImage();
+    Zov::CardDatabase* cards = Zov::GetCardDatabase();
+    const Zov::CardDefinition* warriors = cards->FindCivilCard("WARRIORS");
+    const Zov::CardDefinition* swordsmen = cards->FindCivilCard("SWORDSMEN");
+    ASSERT_TRUE(warriors && swordsmen);
+    ASSERT_TRUE(image.GetTechSlot(warriors) && image.GetTechSlot(warriors)->count > 0) << "the warriors of the start";
+    image.PutCardInPlay(swordsmen);
+    image.GetTechSlot(swordsmen)->count = 1;
+    ASSERT_NE(swordsmen->GetGenitiveName(), swordsmen->GetAccusativeName()) << "the two forms differ";
+
+    // Building and disbanding are offered from the second round.
+    const int round = session->GetRound();
+    session->SetRound(2);
+    RefPtr<Zov::CivilCard> face(new Zov::CivilCard(swordsmen));
+    face->SetLocation(2);
+    Zov::ActionMenu menu;
+    menu.ShowForCard(face.Get(), viewer, 0);
+    const struct {
+        const char* command;
+        Vesk::String label;
+    } expected[] = {
+        {"build", Zov::GameText("ab-build-unit", swordsmen->GetGenitiveName())},
+        {"upgrade", Zov::GameText("ab-upgrade-unit", warriors->GetGenitiveName(), swordsmen->GetAccusativeName())},
+        {"destroy", Zov::GameText("ab-disband-unit", swordsmen->GetGenitiveName())},
+    };
+    for (const auto& e : expected) {
+        SCOPED_TRACE(e.command);
+        const Zov::ActionButton* found = nullptr;
+        for (const auto& button : menu.GetButtons())
+            if (button->command == Vesk::String(e.command) && !found) found = button.Get();
+        ASSERT_TRUE(found);
+        EXPECT_EQ(e.label, found->label);
+        EXPECT_NE(std::string::npos, std::string(found->label.CStr()).find(
+                                         (std::string(e.command) == "upgrade" ? warriors : swordsmen)->GetGenitiveName().CStr()))
+            << found->label.CStr();
+    }
+    session->SetRound(round);
+    Zov::SetCardTextSource(previousTexts);
+}
+
+// A BREAKTHROUGH's labels carry its bonus, one more while SILK_ROAD's
+// benefit is there: on the develop decision of a technology played from the
+// hand and on the card's own menu in the hand; so does FRUGALITY's on the
+// population decision.
+TEST_F(MenuTextsTest, ABreakthroughsLabelsCountTheSilkRoad)
+{
+    ASSERT_NO_FATAL_FAILURE(StartGameObject());
+    game->StartServices();
+    session = game->StartGame(gametest::OnePersonAgainstComputers(5).Get());
+    ASSERT_TRUE(session);
+    ASSERT_TRUE(PlayUntilThePersonDecides(*session));
+    Zov::Player* viewer = session->GetLocalGamePlayer();
+    ASSERT_TRUE(viewer && viewer->GetImage());
+    Zov::PlayerImage& image = *viewer->GetImage();
+    Zov::CardDatabase* cards = Zov::GetCardDatabase();
+    const Zov::CardDefinition* breakthrough = cards->FindCivilCard("BREAKTHROUGH_1");
+    const Zov::CardDefinition* alchemy = cards->FindCivilCard("ALCHEMY");
+    const Zov::CardDefinition* silk = cards->FindCivilCard("SILK_ROAD");
+    ASSERT_TRUE(breakthrough && alchemy && silk);
+    const Zov::CardDefinition* frugality = cards->FindCivilCard("FRUGALITY_1");
+    ASSERT_TRUE(frugality);
+    ASSERT_EQ(2, breakthrough->GetFirstGenericEffect());
+    ASSERT_EQ(2, frugality->GetFirstGenericEffect());
+    const auto hand = image.civilHand;
+    image.civilHand.clear();
+    image.AddCardToHand(breakthrough, false, -1);
+    image.AddCardToHand(alchemy, false, -1);
+    image.AddCardToHand(frugality, false, -1);
+    const auto wonders = image.completedWonders;
+    const bool silkUsed = image.silkRoadUsed;
+    // Cards are played from the hand in the actions of a later round.
+    GameSession::PoliticsAndActions* turn = session->FindPoliticsAndActions();
+    ASSERT_TRUE(turn);
+    const int round = session->GetRound(), subPhase = turn->GetSubPhase();
+    turn->SetPhase(GameSession::PoliticsAndActions::Actions, false, false);
+    session->SetRound(2);
+    const struct {
+        bool silkRoad;
+        int bonus;
+    } cases[] = {{false, 2}, {true, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.silkRoad);
+        image.completedWonders = wonders;
+        image.silkRoadUsed = false;
+        if (c.silkRoad) image.completedWonders.push_back(silk);
+        ASSERT_EQ(c.silkRoad, image.CanUseSilkRoad());
+
+        Vesk::RefPtr<Zov::ActionMenu> develop = Zov::CreateDevelopDecisionMenu(viewer, alchemy);
+        ASSERT_TRUE(develop);
+        const Zov::ActionButton* use = nullptr;
+        for (const auto& b : develop->GetButtons())
+            if (b->civilHandIndex == 0 && !use) use = b.Get();
+        ASSERT_TRUE(use) << "the button that uses the card";
+        EXPECT_EQ(Zov::GameText("ab-decision-action-breakthrough-use", c.bonus, breakthrough->GetColoredName()),
+                  use->label);
+
+        RefPtr<Zov::CivilCard> face(new Zov::CivilCard(breakthrough));
+        face->SetLocation(0);
+        Zov::ActionMenu inHand;
+        inHand.ShowForCard(face.Get(), viewer, 0);
+        const Zov::ActionButton* play = nullptr;
+        for (const auto& b : inHand.GetButtons())
+            if (b->command == Vesk::String("develop") && !play) play = b.Get();
+        ASSERT_TRUE(play);
+        EXPECT_EQ(Zov::GameText("ab-play-breakthrough", c.bonus, alchemy->GetColoredName()), play->label);
+        EXPECT_NE(Zov::GameText("ab-play-breakthrough", 5 - c.bonus, alchemy->GetColoredName()), play->label)
+            << "the number is in the text";
+
+        Vesk::RefPtr<Zov::ActionMenu> population = Zov::CreatePopulationDecisionMenu(viewer);
+        ASSERT_TRUE(population) << "a FRUGALITY to use";
+        const Zov::ActionButton* grow = nullptr;
+        for (const auto& b : population->GetButtons())
+            if (b->civilHandIndex == 2 && !grow) grow = b.Get();
+        ASSERT_TRUE(grow);
+        EXPECT_EQ(Zov::GameText("ab-decision-action-frugality-use", c.bonus, frugality->GetColoredName()), grow->label);
+    }
+    image.completedWonders = wonders;
+    image.silkRoadUsed = silkUsed;
+    image.civilHand = hand;
+    turn->SetPhase(subPhase, false, false);
+    session->SetRound(round);
+}
+
 }  // namespace
+

@@ -21,6 +21,7 @@
 #include "game/session/states/EconomyAndUpdate.h"
 #include "game/session/states/PoliticsAndActions.h"
 #include "game/session/trace/LogMarkup.h"
+#include "game/table/dialogs/EventBoard.h"
 #include "game/table/dialogs/PauseScene.h"
 #include "game/table/input/ControlArea.h"
 #include "game/table/menus/DiscardMarks.h"
@@ -596,6 +597,97 @@ TEST_F(GameSceneSessionTest, ARevealedEventComesOffItsDeckToTheMiddleAndFliesOnW
     Frames(30, 33);
     EXPECT_EQ(nullptr, view->GetParent()) << "gone once there";
     EXPECT_EQ(nullptr, scene->GetPresentedEventCard());
+}
+
+// The arrow stands between the two event decks. When the person's event
+// empties the current deck, the future events (ages III, I, II, I put there
+// for the test) fly onto it one after another, 0.4 s apart, age I on top.
+TEST_F(GameSceneSessionTest, TheFutureEventsFlyOntoTheEmptiedCurrentDeckOneAfterAnother)
+{
+    host.boardViews = true;
+    StartGame();
+    Answers answers;
+    auto eventInHand = [&]() -> int {
+        const auto& held = Table().GetHand(0).GetMilitaryCards();
+        for (size_t i = 0; i < held.size(); ++i)
+            if (held[i]->GetMilitary() && held[i]->GetMilitary()->IsEvent()) return int(i);
+        return -1;
+    };
+    ASSERT_TRUE(RunUntil([&] {
+        if (PersonInPolitics() && eventInHand() >= 0 && !scene->GetShownDialogView()) return true;
+        Answer(answers, true);
+        return false;
+    })) << "the person holds an event in his politics";
+    Frames(20, 33);
+
+    Zov::EventBoard* board = scene->GetEventBoard();
+    ASSERT_NE(nullptr, board);
+    Duv::CardDeck* future = board->GetFutureDeck();
+    Duv::CardDeck* current = board->GetCurrentDeck();
+    EXPECT_EQ(future, scene->GetDeckInSlot(Zov::GameScene::FutureEventsSlot)) << "the board's decks are the table's";
+    EXPECT_EQ(current, scene->GetDeckInSlot(Zov::GameScene::CurrentEventsSlot));
+    Duv::Area* arrow = board->GetArrow();
+    EXPECT_EQ(scene->GetRoot(), arrow->GetParent());
+    EXPECT_TRUE(arrow->IsVisible());
+    EXPECT_EQ(2, arrow->GetOwnDrawLayer());
+    const Duv::Vec2f a = future->LocalToWorld(future->GetWidth() / 2, future->GetHeight() / 2);
+    const Duv::Vec2f b = current->LocalToWorld(current->GetWidth() / 2, current->GetHeight() / 2);
+    EXPECT_NEAR((a.x + b.x) / 2, arrow->GetX(), 0.5f) << "between the decks";
+    EXPECT_NEAR(b.y, arrow->GetY(), 0.5f) << "level with the current deck";
+    EXPECT_LT(a.x, b.x) << "from the future deck to the current one";
+
+    // One event left to reveal, and four future ones of known ages.
+    Zov::EventBoardModel& events = Table().GetEventBoard();
+    while (events.GetCurrentDeck().GetCardCount() > 1) events.GetFutureDeck().AddCardOnTop(events.RevealTopEvent().Get());
+    std::vector<Zov::CardInstanceRef> kept;
+    while (!events.GetFutureDeck().IsEmpty()) kept.push_back(events.GetFutureDeck().TakeTopCard());
+    std::vector<const Zov::MilitaryCardDefinition*> placed;
+    for (int age : {3, 1, 2, 1})
+        for (const auto& card : database.GetMilitaryCards())
+            if (card->IsEvent() && card->GetAge() == age &&
+                std::find(placed.begin(), placed.end(), card.Get()) == placed.end()) {
+                placed.push_back(card.Get());
+                Zov::CardInstanceRef instance(new Zov::CardInstance(card.Get()));
+                events.GetFutureDeck().AddCardOnTop(instance.Get());
+                break;
+            }
+    ASSERT_EQ(4u, placed.size());
+    Frames(4, 33);
+    ASSERT_EQ(4, future->GetCardCount());
+
+    const int index = eventInHand();
+    Post(new Zov::EventPlayEvent(Person(), Table().GetHand(0).GetMilitaryCards()[size_t(index)]->GetMilitary(), index));
+    // The played event goes onto the future deck too: five fly.
+    ASSERT_TRUE(RunUntil([&] {
+        if (events.GetFutureDeck().IsEmpty() && events.GetCurrentDeck().GetCardCount() == 5) return true;
+        Answer(answers, false);
+        return false;
+    })) << "the future events became current";
+    ASSERT_EQ(5, current->GetCardCount());
+    EXPECT_EQ(0, future->GetCardCount());
+    EXPECT_EQ(3, events.GetCurrentDeck().GetCards().front()->GetMilitary()->GetAge()) << "age III at the bottom";
+    EXPECT_EQ(1, events.GetCurrentDeck().GetTopCard()->GetMilitary()->GetAge()) << "age I on top";
+
+    // Bottom to top is the order they moved in: each starts 0.4 s (12 frames
+    // of 33 ms) after the one below it and lands where the deck lays it.
+    std::vector<Duv::Card*> cards;
+    std::vector<float> from;
+    std::vector<int> started(5, -1);
+    for (int i = 0; i < 5; ++i) {
+        cards.push_back(current->GetCard(i));
+        from.push_back(cards.back()->GetDisplayed().x);
+    }
+    for (int frame = 0; frame < 90; ++frame) {
+        Frame(33);
+        for (size_t i = 0; i < 5; ++i)
+            if (started[i] < 0 && std::fabs(cards[i]->GetDisplayed().x - from[i]) > 0.5f) started[i] = frame;
+    }
+    for (size_t i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_GE(started[i], 0) << "the card flew";
+        if (i > 0) EXPECT_NEAR(12, started[i] - started[i - 1], 1) << "0.4 s after the one before";
+        EXPECT_NEAR(cards[i]->GetX(), cards[i]->GetDisplayed().x, 0.5f) << "landed";
+    }
 }
 
 TEST_F(GameSceneSessionTest, TheBoardViewsAnswerTheRulesRarerCalls)

@@ -14,6 +14,7 @@
 #include "game/rules/image/UnresolvedAction.h"
 #include "game/rules/cards/MilitaryCardDefinition.h"
 #include "game/table/input/ControlArea.h"
+#include "game/table/dialogs/EventBoard.h"
 #include "game/table/dialogs/InfoDialogs.h"
 #include "game/table/scene/TableButtons.h"
 #include "game/table/scene/TableDecor.h"
