@@ -257,11 +257,18 @@ void PlayerTableAdapter::ChangeBank(int seat, int bank, int delta)
     for (int i = 0; i < -delta; ++i) banks.Take(bank);
 }
 
-void PlayerTableAdapter::MoveBlueTokenToCard(int seat, CardInstance* card, float delay)
+void PlayerTableAdapter::MoveBlueTokenToCard(int seat, CardInstance* card, float delay, bool seen)
 {
     if (!IsSeat(seat) || !card) return;
     card->AddBlueTokens(1);
-    m_table.GetTokenBanks(seat).Take(BankBlue, delay);
+    m_table.GetTokenBanks(seat).Take(BankBlue, delay, seen);
+}
+
+void PlayerTableAdapter::MoveBlueTokenToBank(int seat, CardInstance* card, float delay)
+{
+    if (!IsSeat(seat) || !card || card->GetBlueTokens() <= 0) return;
+    card->AddBlueTokens(-1);
+    m_table.GetTokenBanks(seat).AddFromCard(BankBlue, card, delay);
 }
 
 int PlayerTableAdapter::GetSupplyCount(int bank) const

@@ -49,7 +49,8 @@ public:
 
     int GetBankCount(int seat, int bank) const override;
     void ChangeBank(int seat, int bank, int delta) override;
-    void MoveBlueTokenToCard(int seat, CardInstance* card, float delay) override;
+    void MoveBlueTokenToCard(int seat, CardInstance* card, float delay, bool seen) override;
+    void MoveBlueTokenToBank(int seat, CardInstance* card, float delay) override;
     int GetSupplyCount(int bank) const override;
     void ChangeSupply(int bank, int delta) override;
 

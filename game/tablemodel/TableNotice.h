@@ -41,7 +41,7 @@ struct TableNotice {
         DeckShuffled,       // place
         RowChanged,         // costs, crosses or taken marks of the row
         WonderLeftRow,      // card: a wonder removed from the row at the end of a turn
-        BankChanged,        // player, bank (TokenBankKind), count
+        BankChanged,        // player, bank (TokenBankKind), count; card: the card a token came from
         SupplyChanged,      // bank, count: the table's token supplies (player -1)
         CurrentDecksChanged,  // the current civil and military decks were replaced
         TableAgeChanged,    // count: the new table age
@@ -56,6 +56,9 @@ struct TableNotice {
     // BankChanged: a blue token taken for a card of the player is seen
     // moving there this many seconds later.
     float delay = 0;
+    // BankChanged: false when the move is not to be seen flying (the
+    // player's board is inspected closer meanwhile).
+    bool seen = true;
 };
 
 class TableListener {

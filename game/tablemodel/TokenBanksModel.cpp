@@ -39,11 +39,18 @@ void TokenBanksModel::Add(int bank, int n)
     Notice(bank);
 }
 
-bool TokenBanksModel::Take(int bank, float delay)
+void TokenBanksModel::AddFromCard(int bank, CardInstance* card, float delay)
+{
+    if (bank < 0 || bank >= 3) return;
+    ++m_counts[bank];
+    Notice(bank, delay, true, card);
+}
+
+bool TokenBanksModel::Take(int bank, float delay, bool seen)
 {
     if (bank < 0 || bank >= 3 || m_counts[bank] <= 0) return false;
     --m_counts[bank];
-    Notice(bank, delay);
+    Notice(bank, delay, seen);
     return true;
 }
 
@@ -72,7 +79,7 @@ double TokenBanksModel::GetPopulationCostSmooth(double yellowTokensLeft)
     return Smooth(&PlayerImage::PopulationCostFor, yellowTokensLeft);
 }
 
-void TokenBanksModel::Notice(int bank, float delay)
+void TokenBanksModel::Notice(int bank, float delay, bool seen, CardInstance* card)
 {
     if (!m_notifier) return;
     TableNotice notice;
@@ -81,6 +88,8 @@ void TokenBanksModel::Notice(int bank, float delay)
     notice.bank = bank;
     notice.count = m_counts[bank];
     notice.delay = delay;
+    notice.seen = seen;
+    notice.card = card;
     m_notifier->Send(notice);
 }
 

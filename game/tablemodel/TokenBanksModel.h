@@ -34,9 +34,12 @@ public:
     int GetWorkerCount() const { return m_counts[BankWorkers]; }
 
     void Add(int bank, int n);
+    // One token taken off the card comes into the bank, seen flying from the
+    // card after the delay.
+    void AddFromCard(int bank, CardInstance* card, float delay);
     // False, with nothing changed, when the bank is empty. The delay goes
-    // with the notice (a token moving onto a card).
-    bool Take(int bank, float delay = 0);
+    // with the notice (a token moving onto a card); unseen, it lands at once.
+    bool Take(int bank, float delay = 0, bool seen = true);
     void AddBlueTokens(int n) { Add(BankBlue, n); }
     void AddYellowTokens(int n) { Add(BankYellow, n); }
     void AddWorkers(int n) { Add(BankWorkers, n); }
@@ -55,7 +58,7 @@ public:
     static double GetPopulationCostSmooth(double yellowTokensLeft);
 
 private:
-    void Notice(int bank, float delay = 0);
+    void Notice(int bank, float delay = 0, bool seen = true, CardInstance* card = nullptr);
 
     int m_seat;
     TableNotifier* m_notifier;

@@ -415,7 +415,7 @@ public:
     // --- happiness ---------------------------------------------------------
     // The happy faces the yellow bank alone asks for, before any wonder
     // lowers the requirement.
-    static int GetBankHappiness(int yellowTokens);
+    static int RequiredHappinessFor(int yellowTokens);
     int GetRequiredHappiness() const;
     double GetRequiredHappinessAt(double yellowTokens) const;
     int GetUnhappyWorkers() const;

@@ -227,7 +227,7 @@ int PlayerImage::GetActionCardEffect(const CardDefinition* card, int index) cons
 
 // --- happiness ----------------------------------------------------------------
 
-int PlayerImage::GetBankHappiness(int y)
+int PlayerImage::RequiredHappinessFor(int y)
 {
     if (y <= 0) return 8;
     if (y <= 16 && y >= 13) return 1;
@@ -237,7 +237,7 @@ int PlayerImage::GetBankHappiness(int y)
 
 int PlayerImage::GetRequiredHappiness() const
 {
-    int r = GetBankHappiness(yellowBank);
+    int r = RequiredHappinessFor(yellowBank);
     if (Rules() >= kRulesForbiddenCity && HasWonder(CardKey::FORBIDDEN_CITY)) r = std::max(r - 2, 0);
     return r;
 }
@@ -245,15 +245,15 @@ int PlayerImage::GetRequiredHappiness() const
 double PlayerImage::GetRequiredHappinessAt(double y) const
 {
     const int c = (int)std::ceil(y);
-    const double d = GetBankHappiness(c);
-    double r = d + (GetBankHappiness(c - 1) - d) * (c - y);
+    const double d = RequiredHappinessFor(c);
+    double r = d + (RequiredHappinessFor(c - 1) - d) * (c - y);
     if (r > 0 && HasWonder(CardKey::FORBIDDEN_CITY)) r = std::max(r - 2.0, 0.0);
     return r;
 }
 
 int PlayerImage::GetUnhappyWorkers() const { return std::max(GetRequiredHappiness() - happiness, 0); }
 
-int PlayerImage::GetHappinessSurplus() const { return std::max(happiness - GetBankHappiness(yellowBank), 0); }
+int PlayerImage::GetHappinessSurplus() const { return std::max(happiness - RequiredHappinessFor(yellowBank), 0); }
 
 bool PlayerImage::GetOmbrielValue(int* value) const
 {

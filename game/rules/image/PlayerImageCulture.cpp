@@ -333,7 +333,7 @@ int PlayerImage::ComputeLeaderCulture(bool explain) const
         const CardDefinition* card = Env().FindCivilCard(CardIds::OMBRIEL_VOLKARN);
         const int g1 = card ? card->GetGenericEffect(1) : 0;
         const int g2 = card ? card->GetGenericEffect(2) : 0;
-        const int surplus = happiness - GetBankHappiness(yellowBank);
+        const int surplus = happiness - RequiredHappinessFor(yellowBank);
         const int v = g1 + (surplus > 0 ? g2 * surplus : 0);
         total += v;
         x.AddCardLine(v, "det-cult-leader", leader);
@@ -406,7 +406,7 @@ int PlayerImage::ComputeCulture(bool explain) const
         if (HasLeader(CardKey::DERVANT_HALSTREN) && (halstrenOption <= 0 || env.GetFirstPlayer() != player))
             x.AddIndentedText(RateText("det-cultbonus-halstren", {}, {name}));
         if (HasLeader(CardKey::ABRETH_KELOTRA)) {
-            const int n = std::max(happiness - GetBankHappiness(yellowBank), 0);
+            const int n = std::max(happiness - RequiredHappinessFor(yellowBank), 0);
             x.AddIndentedText(RateText("det-cultbonus-kelotra", {n}, {name}));
         }
     }

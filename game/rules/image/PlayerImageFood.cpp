@@ -445,22 +445,20 @@ int PlayerImage::GetEffectivePopulation() const
 int PlayerImage::GetLouvreResourceGain()
 {
     if (!HasWonder(CardKey::LOUVRE) || louvreTokens == 0) return 0;
-    uint8_t mineTokens[kAgeCount], labTokens[kAgeCount];
-    for (int age = 0; age < kAgeCount; ++age) {
-        mineTokens[age] = Slot(Area::Mine, age).tokens;
-        labTokens[age] = Slot(Area::Lab, age).tokens;
-    }
-    const int bank = blueBank;
+    SaveMineAndLabTokenState();
     for (int i = 0; i < louvreTokens; ++i) {
         blueBank += 1;
         GainResourceTokens(2);
     }
     const int r = ComputeResourceStock();
+    // The farms were not saved, so only the mines and labs go back.
     for (int age = 0; age < kAgeCount; ++age) {
-        Slot(Area::Mine, age).tokens = mineTokens[age];
-        Slot(Area::Lab, age).tokens = labTokens[age];
+        for (int area : {Area::Mine, Area::Lab}) {
+            TechSlot& s = Slot(area, age);
+            s.tokens = s.savedTokens;
+        }
     }
-    blueBank = bank;
+    blueBank = savedBlueBank;
     return r - resources;
 }
 

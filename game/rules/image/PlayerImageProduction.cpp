@@ -170,8 +170,9 @@ int GainWithLog(PlayerImage& image, Transaction& transaction, const Vesk::String
                                                     GameTextArgs().P(image.player).N(amount)));
         if (placed < amount) {
             transaction.Indent();
-            transaction.AddLine(
-                FormatGameText(food ? "log-shortage-food-gain" : "log-shortage-res-gain", GameTextArgs().N(placed)));
+            // The answers to event cards start every line with the card's header.
+            transaction.AddLine(prefix + FormatGameText(food ? "log-shortage-food-gain" : "log-shortage-res-gain",
+                                                        GameTextArgs().N(placed)));
             transaction.Unindent();
         }
     }

@@ -18,7 +18,7 @@ namespace Zov {
 
 namespace {
 
-PlayerSession g_defaultSession;
+NullPlayerSession g_defaultSession;
 PlayerSession* g_session = nullptr;
 PlayerTable g_defaultTable;
 PlayerTable* g_table = nullptr;
@@ -293,6 +293,8 @@ bool Player::HasMilitaryUnits() const
 }
 
 bool Player::IsOnTurn() const { return GetImageEnvironment().GetFirstPlayer() == this; }
+
+bool Player::IsInspectedPlayer() const { return GetPlayerSession().IsInspectedPlayer(this); }
 
 int Player::GetCardPlacement(const MilitaryCardDefinition* eventCard) const
 {

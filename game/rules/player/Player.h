@@ -159,6 +159,8 @@ public:
     bool IsOverMilitaryHandLimit() const;
     bool HasMilitaryUnits() const;
     bool IsOnTurn() const;
+    // The table's closer view of a board is open on this player's
+    bool IsInspectedPlayer() const;
     // 1 placed on the event deck, + 2 seen through IRMESTA_OF_TULM
     int GetCardPlacement(const MilitaryCardDefinition* eventCard) const;
     bool CanUndo() const { return !m_undoStack.empty(); }

@@ -6,8 +6,8 @@
 // age, the political-and-action step, the trace, achievements and sounds.
 //
 // The session implements this; tests fake it. One process-wide slot holds
-// the running game's (main thread only). Without one the defaults apply:
-// nothing is replayed, tracked, traced or played.
+// the running game's (main thread only). Without one a null session
+// answers: nothing is replayed, tracked, traced, played or inspected.
 #include "engine/core/RefCount.h"
 #include "engine/core/String.h"
 
@@ -46,6 +46,8 @@ public:
     virtual UnresolvedAction* GetCurrentQuestion() const { return nullptr; }
     // The table shows that player's board now
     virtual bool IsViewedPlayer(const Player* player) const { return false; }
+    // The table's closer view of a board is open on that player's
+    virtual bool IsInspectedPlayer(const Player* player) const = 0;
     virtual void PlaySound(const char* name) {}
 
     // The political-and-action state's sub-phase step
@@ -68,6 +70,12 @@ public:
     {
         return Vesk::RefPtr<PlayerController>(new PlayerController(level));
     }
+};
+
+// Without a session: no table, so nothing is looked at closer.
+class NullPlayerSession final : public PlayerSession {
+public:
+    bool IsInspectedPlayer(const Player*) const override { return false; }
 };
 
 // The session of the running game; never null (a default one stands in).

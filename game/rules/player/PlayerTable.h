@@ -85,8 +85,11 @@ public:
     virtual int GetBankCount(int seat, int bank) const { return 0; }
     virtual void ChangeBank(int seat, int bank, int delta) {}
     // One blue token of the seat's blue bank goes onto the card, seen moving
-    // there after the delay (seconds).
-    virtual void MoveBlueTokenToCard(int seat, CardInstance* card, float delay) {}
+    // there after the delay (seconds) unless not seen.
+    virtual void MoveBlueTokenToCard(int seat, CardInstance* card, float delay, bool seen) {}
+    // One blue token of the card goes back into the seat's blue bank, seen
+    // flying there after the delay.
+    virtual void MoveBlueTokenToBank(int seat, CardInstance* card, float delay) {}
     // The table's shared supplies of blue and yellow tokens
     virtual int GetSupplyCount(int bank) const { return 0; }
     virtual void ChangeSupply(int bank, int delta) {}

@@ -41,11 +41,11 @@ void Player::SyncCardTokens(const CardDefinition* card, bool removalsOnly)
     if (!face || !slot) return;
     const int n = face->GetBlueTokens() - slot->tokens;
     if (n > 0) {
-        for (int i = 0; i < n; ++i) NextTokenDelay();
-        face->AddBlueTokens(-n);
-        table.ChangeBank(Seat(), PlayerBank::Blue, n);
+        for (int i = 0; i < n; ++i) table.MoveBlueTokenToBank(Seat(), face, NextTokenDelay());
     } else if (n < 0 && !removalsOnly) {
-        for (int i = 0; i < -n; ++i) table.MoveBlueTokenToCard(Seat(), face, NextTokenDelay());
+        // A board looked at closer takes its tokens without the flights.
+        const bool seen = !IsInspectedPlayer();
+        for (int i = 0; i < -n; ++i) table.MoveBlueTokenToCard(Seat(), face, NextTokenDelay(), seen);
     }
 }
 

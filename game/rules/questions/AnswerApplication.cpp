@@ -33,9 +33,9 @@ void ApplyPlanningChoice(PlayerImage& image, AnswerContext& c, const MilitaryCar
         t.AddScience(2);
         c.Line("log-event-gain-science", GameTextArgs().P(image.player).N(2));
     } else if (IdIs(chosen, CardKey::DEVELOPMENT_OF_CRAFTS)) {
-        c.ResourceGainWithLines(image, 2);
+        image.AddResourceGainWithLog(t, c.prefix, 2, c.texts);
     } else if (IdIs(chosen, CardKey::DEVELOPMENT_OF_AGRICULTURE)) {
-        c.FoodGainWithLines(image, 2);
+        image.AddFoodGainWithLog(t, c.prefix, 2, c.texts);
     } else if (IdIs(chosen, CardKey::DEVELOPMENT_OF_WARFARE)) {
         const CardDefinition* warriors = SlotCard(image, Area::Infantry, 0);
         t.AddMoveWorkers(warriors, 1);
@@ -201,11 +201,11 @@ void ApplyEventAnswer(PlayerImage& image, AnswerContext& c, UnresolvedAction& q,
 
     if (IdIs(card, CardKey::DEVELOPMENT_OF_MARKETS)) {
         if (a.food > 0) {
-            c.FoodGainWithLines(image, a.food);
+            image.AddFoodGainWithLog(t, c.prefix, a.food, c.texts);
             c.Trace("E1_RF", {a.food, 0});
         }
         if (a.resources > 0) {
-            c.ResourceGainWithLines(image, a.resources);
+            image.AddResourceGainWithLog(t, c.prefix, a.resources, c.texts);
             c.Trace("E1_RF", {0, a.resources});
         }
     } else if (IdIs(card, CardKey::FORAY)) {
@@ -373,22 +373,6 @@ void AnswerContext::Trace(const char* key, std::initializer_list<int> values)
 void AnswerContext::TraceAs(const Player* actor, const char* key, std::initializer_list<int> values)
 {
     if (texts) AddTraceAs(t, actor, key, values);
-}
-
-int AnswerContext::FoodGainWithLines(PlayerImage& target, int amount)
-{
-    const int placed = target.AddFoodGain(t, amount);
-    Line("log-event-gain-food", GameTextArgs().P(target.player).N(amount));
-    if (placed < amount) Indented("log-shortage-food-gain", GameTextArgs().P(target.player).N(placed));
-    return placed;
-}
-
-int AnswerContext::ResourceGainWithLines(PlayerImage& target, int amount)
-{
-    const int placed = target.AddResourceGain(t, amount);
-    Line("log-event-gain-resources", GameTextArgs().P(target.player).N(amount));
-    if (placed < amount) Indented("log-shortage-res-gain", GameTextArgs().P(target.player).N(placed));
-    return placed;
 }
 
 Player* OtherPlayerOf(const UnresolvedAction& question, const Player* self)

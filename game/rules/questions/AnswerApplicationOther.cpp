@@ -271,11 +271,11 @@ void ApplyOtherAnswer(PlayerImage& image, AnswerContext& c, UnresolvedAction& q,
     case UnresolvedAction::AutonomousTerritory:
         if (c.texts) t.BigIndent();
         if (a.food > 0) {
-            c.FoodGainWithLines(image, a.food);
+            image.AddFoodGainWithLog(c.t, c.prefix, a.food, c.texts);
             c.Trace("COL_AUT", {0, a.food});
         }
         if (a.resources > 0) {
-            c.ResourceGainWithLines(image, a.resources);
+            image.AddResourceGainWithLog(c.t, c.prefix, a.resources, c.texts);
             if (c.texts) t.AddColonyCounts(a.resources, 0);
             c.Trace("COL_AUT", {1, a.resources});
         }

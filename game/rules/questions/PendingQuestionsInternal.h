@@ -74,9 +74,6 @@ struct AnswerContext {
     void Indented(const char* key, const GameTextArgs& args);
     void Trace(const char* key, std::initializer_list<int> values);
     void TraceAs(const Player* actor, const char* key, std::initializer_list<int> values);
-    // A gain followed by its line, and the shortage line when less was placed
-    int FoodGainWithLines(PlayerImage& target, int amount);
-    int ResourceGainWithLines(PlayerImage& target, int amount);
 };
 
 // The player of a question other than the given one

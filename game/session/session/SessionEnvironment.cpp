@@ -198,6 +198,11 @@ bool SessionEnvironment::IsViewedPlayer(const Player* player) const
     return player && player == m_session.GetViewedPlayer();
 }
 
+bool SessionEnvironment::IsInspectedPlayer(const Player* player) const
+{
+    return player && m_session.GetPresenter().GetZoomedPlayer() == player;
+}
+
 void SessionEnvironment::PlaySound(const char* name)
 {
     if (!m_session.IsReplaying()) m_session.GetPresenter().PlaySound(name);

@@ -88,6 +88,7 @@ public:
     int GetCurrentAge() const override;
     UnresolvedAction* GetCurrentQuestion() const override;
     bool IsViewedPlayer(const Player* player) const override;
+    bool IsInspectedPlayer(const Player* player) const override;
     void PlaySound(const char* name) override;
     int GetPhaseStep() const override;
     void SetPhaseStep(int step, bool header, bool reverting) override;

@@ -77,6 +77,8 @@ public:
     virtual void OpenZoom(Player* player, int mode) = 0;
     virtual void CloseZoom() = 0;
     virtual bool IsZoomOpen() const = 0;
+    // The player whose board the open zoom area shows; none while closed.
+    virtual Player* GetZoomedPlayer() const = 0;
     virtual void CloseOpenPanels() = 0;
     // The card's detail view (its buttons carry a choice on).
     virtual void ShowCardDetail(CardInstance* card) = 0;
@@ -270,6 +272,7 @@ public:
     void OpenZoom(Player* player, int mode) override {}
     void CloseZoom() override {}
     bool IsZoomOpen() const override { return false; }
+    Player* GetZoomedPlayer() const override { return nullptr; }
     void CloseOpenPanels() override {}
     void ShowCardDetail(CardInstance* card) override {}
     CardInstance* GetDetailCard() const override { return nullptr; }

@@ -210,7 +210,7 @@ void TokenBanksDetailDialog::ShowFor(Player* player)
     for (int i = 0; i < kBlueSections; ++i) m_blueShades[size_t(i)]->SetVisible(i != ClearBlueSection(blue));
     for (int i = 0; i < kYellowSections; ++i) m_yellowShades[size_t(i)]->SetVisible(i != ClearYellowSection(yellow));
     m_facePictures = HappyFacePictures(image->happiness, image->GetRequiredHappiness(),
-                                       PlayerImage::GetBankHappiness(yellow), image->freeWorkers);
+                                       PlayerImage::RequiredHappinessFor(yellow), image->freeWorkers);
     for (int i = 0; i < kFaces; ++i) m_faces[size_t(i)]->SetTexture(Duv::LoadImage(m_facePictures[size_t(i)]));
 }
 

@@ -454,6 +454,7 @@ public:
     void OpenZoom(Player* player, int mode) override;
     void CloseZoom() override;
     bool IsZoomOpen() const override { return m_zoomOpen; }
+    Player* GetZoomedPlayer() const override;
     void CloseOpenPanels() override;
     void ShowCardDetail(CardInstance* card) override;
     CardInstance* GetDetailCard() const override { return m_detailCard; }

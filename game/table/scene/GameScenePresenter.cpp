@@ -237,6 +237,12 @@ void GameScene::OpenZoom(Player* player, int mode)
     if (!closedOther) CloseZoom();
 }
 
+Player* GameScene::GetZoomedPlayer() const
+{
+    ZoomArea* zoom = m_zoomOpen ? GetViewZoom() : nullptr;
+    return zoom ? zoom->GetPlayer() : nullptr;
+}
+
 void GameScene::CloseZoom()
 {
     if (!m_zoomOpen) return;

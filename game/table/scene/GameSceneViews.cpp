@@ -102,6 +102,14 @@ public:
         if (auto* billboard = dynamic_cast<BuildingImageArea*>(&picture)) billboard->AnimateLastTokenFrom(x, y, delay);
     }
 
+    bool GetLastTokenPosition(Duv::Area& picture, Duv::Vec2f& at) override
+    {
+        auto* billboard = dynamic_cast<BuildingImageArea*>(&picture);
+        if (!billboard) return false;
+        at = billboard->GetLastTokenWorldPosition();
+        return true;
+    }
+
     CardFaceViews* faces = nullptr;  // owned by the scene's card views
 
 private:

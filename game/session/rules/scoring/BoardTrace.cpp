@@ -195,7 +195,7 @@ void TraceEndOfTurnCards(GameSession& session, BoardTracer& t, Player& player, P
     }
     if (board.HasLeader(CardKey::ESTRIVA_LOSKENDE)) t.Line("LOSKENDE_STR", {board.GetHighestAge(Area::Lab)});
     if (board.HasWonder(CardKey::FORBIDDEN_CITY)) {
-        const int d = board.happiness - PlayerImage::GetBankHappiness(board.yellowBank);
+        const int d = board.happiness - PlayerImage::RequiredHappinessFor(board.yellowBank);
         const int u = std::max(-d, 0);
         const int w = board.freeWorkers;
         t.Line("FORC_HF", {std::min(u, 2), u, w, std::max(u - w, 0), d});

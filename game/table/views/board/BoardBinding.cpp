@@ -27,6 +27,26 @@ bool Has(const Faces& list, const MyCard* face)
     return std::any_of(list.begin(), list.end(), [&](const Vesk::RefPtr<MyCard>& f) { return f.Get() == face; });
 }
 
+constexpr float kBankFlightSeconds = 0.4f;
+constexpr int32_t kBankFlightEase = 17;
+
+// The bank's newest token, at full size and opacity, flies from the world
+// point to its place in the bank after the delay.
+void FlyIntoBank(Duv::Token& token, Duv::Vec2f from, float delay)
+{
+    token.SetScale(1, 1);
+    token.SetAlpha(255);
+    const float homeX = token.GetX(), homeY = token.GetY();
+    Duv::Component* bank = token.GetParent();
+    if (!bank) return;
+    const Duv::Vec3f start = bank->WorldToLocal(from.x, from.y, 0);
+    token.SetPosition(start.x - token.GetWidth() / 2, start.y - token.GetHeight() / 2);
+    token.ApplyChanges();
+    token.SetPosition(homeX, homeY);
+    token.SetNextAnimationDelay(delay);
+    token.AnimateChanges(kBankFlightSeconds, kBankFlightEase, false);
+}
+
 }  // namespace
 
 BoardBinding::BoardBinding(TableNotifier& notifier, CardFaceViews& faces, PlayerBoardModel& model, PlayerArea* board,
@@ -44,12 +64,35 @@ void BoardBinding::OnTableNotice(const TableNotice& notice)
     const int seat = m_model.GetSeat();
     if (notice.player == seat || notice.place.player == seat ||
         (notice.kind == TableNotice::CardChanged && notice.card && notice.card->GetOwner() == seat)) {
-        // A token taken from the blue bank went onto a card: it flies there.
-        m_blueTaken = notice.kind == TableNotice::BankChanged && notice.player == seat && notice.bank == BankBlue;
+        const bool blueNotice = notice.kind == TableNotice::BankChanged && notice.player == seat && notice.bank == BankBlue;
+        // A token a card gave back: it leaves from where the card's picture showed it.
+        MapObject* giver = nullptr;
+        Duv::Vec2f from;
+        if (blueNotice && notice.card && m_board) {
+            giver = m_board->FindMapObjectHolding(m_faces.GetFace(notice.card));
+            if (giver) from = giver->GetTokenOrigin();
+        }
+        // A token taken from the blue bank went onto a card: it flies there, unless not to be seen.
+        m_blueTaken = blueNotice && !notice.card && notice.seen;
         m_tokenDelay = m_blueTaken ? notice.delay : 0;
         Sync();
         m_blueTaken = false;
         m_tokenDelay = 0;
+        Duv::TokenBank* bank = m_board && m_board->GetTokenBanks() ? m_board->GetTokenBanks()->GetBlueBank() : nullptr;
+        if (!giver || !bank) {
+            m_bankFlights.clear();
+        } else {
+            // The bank's layout may have moved the places of tokens still on their way: they keep flying there.
+            for (auto& [token, delay] : m_bankFlights) {
+                if (token->GetParent() != bank) continue;
+                token->SetNextAnimationDelay(delay);
+                token->AnimateChanges(kBankFlightSeconds, kBankFlightEase, false);
+            }
+            if (Duv::Token* last = bank->GetLastToken()) {
+                FlyIntoBank(*last, from, notice.delay);
+                m_bankFlights.emplace_back(last, notice.delay);
+            }
+        }
     }
     // A card of this board that shows another definition now (a ravaged wonder).
     if (m_board && notice.kind == TableNotice::CardChanged && notice.card && notice.card->GetOwner() == seat &&

@@ -5,7 +5,15 @@
 // slots and landscape objects, wonders completed or reopened, colonies,
 // tactics and pacts, and the tokens lying on each card. It never changes
 // the model.
+#include <utility>
+#include <vector>
+
+#include "engine/core/RefCount.h"
 #include "game/tablemodel/TableNotice.h"
+
+namespace Duv {
+class Token;
+}
 
 namespace Zov {
 
@@ -39,6 +47,8 @@ private:
     // While a notice of a blue token taken from the bank is followed
     bool m_blueTaken = false;
     float m_tokenDelay = 0;
+    // The tokens of one run of cards giving tokens back, flying into the bank, with their delays
+    std::vector<std::pair<Vesk::RefPtr<Duv::Token>, float>> m_bankFlights;
 };
 
 }  // namespace Zov

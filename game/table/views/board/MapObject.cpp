@@ -61,6 +61,13 @@ void MapObject::FlyTokenIn(float x, float y, float delay)
     if (m_picture && HasRepresentedCard()) Pictures()->FlyLastTokenFrom(*m_picture, x, y, delay);
 }
 
+Duv::Vec2f MapObject::GetTokenOrigin()
+{
+    Duv::Vec2f at;
+    if (m_picture && HasRepresentedCard() && Pictures()->GetLastTokenPosition(*m_picture, at)) return at;
+    return GetWorldCenter();
+}
+
 MapObject::MapObject(Duv::Component* landscapeLayer) : Duv::Area(Duv::kBackgroundNone), m_layer(landscapeLayer)
 {
     SetName("map_object");

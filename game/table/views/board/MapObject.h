@@ -39,6 +39,8 @@ public:
     virtual bool ShowCard(Duv::Area& picture, MapObject& object) = 0;
     // The newest token of the picture flies in from the world point after the delay.
     virtual void FlyLastTokenFrom(Duv::Area& picture, float x, float y, float delay) = 0;
+    // Where the picture's newest token stands in the world; false when it shows none.
+    virtual bool GetLastTokenPosition(Duv::Area& picture, Duv::Vec2f& at) = 0;
 };
 
 // Without a table (board tests, headless play): a pictogram per kind,
@@ -49,6 +51,7 @@ public:
     Vesk::RefPtr<Duv::Area> MakePicture(MapObject& object) override;
     bool ShowCard(Duv::Area& picture, MapObject& object) override { return false; }
     void FlyLastTokenFrom(Duv::Area& picture, float x, float y, float delay) override {}
+    bool GetLastTokenPosition(Duv::Area& picture, Duv::Vec2f& at) override { return false; }
 };
 
 class MapObject : public Duv::Area {
@@ -121,6 +124,9 @@ public:
     // A blue token from the world point flies onto the picture after the
     // delay (seconds); the card must already hold it.
     void FlyTokenIn(float x, float y, float delay);
+    // The world point a token leaving the picture starts from: its newest
+    // token, else the middle of the object.
+    Duv::Vec2f GetTokenOrigin();
 
     // How billboards are made; the table installs its building pictures
     // (none restores the pictograms); answers the ones installed before.

@@ -316,7 +316,7 @@ void TokenBanks::UpdateHappiness(int h, int r, int r0, int w)
 
 void TokenBanks::RefreshHappiness(const PlayerImage& image)
 {
-    const int r0 = PlayerImage::GetBankHappiness(image.yellowBank);
+    const int r0 = PlayerImage::RequiredHappinessFor(image.yellowBank);
     UpdateHappiness(image.happiness, image.GetRequiredHappiness(), std::max(r0, image.GetRequiredHappiness()),
                     image.freeWorkers);
 }

@@ -53,8 +53,8 @@ TEST_F(PlayerImageCostsTest, PopulationCostByYellowBankPercentageAndZumeldo)
 TEST_F(PlayerImageCostsTest, RequiredHappinessTableAndForbiddenCityFrom260)
 {
     const int expected[] = {8, 7, 7, 6, 6, 5, 5, 4, 4, 3, 3, 2, 2, 1, 1, 1, 1, 0};
-    for (int y = 0; y < 18; ++y) EXPECT_EQ(PlayerImage::GetBankHappiness(y), expected[y]) << y;
-    EXPECT_EQ(PlayerImage::GetBankHappiness(-3), 8);
+    for (int y = 0; y < 18; ++y) EXPECT_EQ(PlayerImage::RequiredHappinessFor(y), expected[y]) << y;
+    EXPECT_EQ(PlayerImage::RequiredHappinessFor(-3), 8);
 
     PlayerImage image;
     image.yellowBank = 14;

@@ -278,9 +278,14 @@ TEST_F(PlayerImageFoodTest, LouvreGainIsATrialThatRestoresEverything)
     EXPECT_EQ(image.GetLouvreResourceGain(), 0);
     image.completedWonders = {WonderWith("LOUVRE", "")};
     image.louvreTokens = 2;
+    // The trial keeps its copy in the mine and lab save; all else is as it was.
+    image.SaveMineAndLabTokenState();
     const std::string before = Dump(image);
     EXPECT_EQ(image.GetLouvreResourceGain(), 4);  // each token as 2 resources
     EXPECT_EQ(Dump(image), before);
+    image.Slot(Zov::Area::Farm, 0).savedTokens = 7;
+    EXPECT_EQ(image.GetLouvreResourceGain(), 4);
+    EXPECT_EQ(image.Slot(Zov::Area::Farm, 0).savedTokens, 7) << "the farms' save is not touched";
 }
 
 }  // namespace

@@ -191,7 +191,7 @@ TEST_F(PlayerImageProductionTest, LoggedGainsOfEventAnswers)
     EXPECT_FALSE(t->GetItems().empty());
     std::vector<std::string> lines;
     for (const Vesk::String& l : t->GetLines()) lines.emplace_back(l.CStr());
-    EXPECT_EQ(lines, (std::vector<std::string>{">log-event-gain-food|-|4", "#indent", "log-shortage-food-gain|2",
+    EXPECT_EQ(lines, (std::vector<std::string>{">log-event-gain-food|-|4", "#indent", ">log-shortage-food-gain|2",
                                                "#unindent"}));
 
     Vesk::RefPtr<Zov::Transaction> r(new Zov::Transaction());

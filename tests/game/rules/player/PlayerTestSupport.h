@@ -105,6 +105,7 @@ inline std::string PlayerDump(const Player& p)
 
 class FakeSession : public Zov::PlayerSession {
 public:
+    bool IsInspectedPlayer(const Player*) const override { return false; }
     int phaseStep = 3;
     std::vector<std::string> trace;
     std::map<std::string, int> counters;

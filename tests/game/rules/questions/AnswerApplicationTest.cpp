@@ -353,7 +353,7 @@ TEST_F(AnswerApplicationTest, DigitalRulesPutTheCardBeforeEveryLine)
     Vesk::RefPtr<Transaction> t(new Transaction());
     Apply(1, true, *t);
     const std::string prefix = std::string(markets->GetColoredName().CStr()) + ": ";
-    EXPECT_EQ(Lines(*t), (Strings{prefix + "log-event-gain-food|Anna|2", "#indent", prefix + "log-shortage-food-gain|Anna|0",
+    EXPECT_EQ(Lines(*t), (Strings{prefix + "log-event-gain-food|Anna|2", "#indent", prefix + "log-shortage-food-gain|0",
                                   "#unindent"}));
 }
 

@@ -17,6 +17,7 @@ using Zov::Player;
 
 class FakePlayerSession : public Zov::PlayerSession {
 public:
+    bool IsInspectedPlayer(const Player*) const override { return false; }
     Player* local = nullptr;
     int phaseStep = 0;
     int age = 0;

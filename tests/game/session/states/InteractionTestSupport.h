@@ -87,6 +87,7 @@ public:
     int GetRoundNumber() const override { return Inner().GetRoundNumber(); }
     Zov::UnresolvedAction* GetCurrentQuestion() const override { return Inner().GetCurrentQuestion(); }
     bool IsViewedPlayer(const Zov::Player* player) const override { return Inner().IsViewedPlayer(player); }
+    bool IsInspectedPlayer(const Zov::Player* player) const override { return Inner().IsInspectedPlayer(player); }
     void PlaySound(const char* name) override { Inner().PlaySound(name); }
     int GetPhaseStep() const override { return Inner().GetPhaseStep(); }
     void SetPhaseStep(int step, bool header, bool reverting) override { Inner().SetPhaseStep(step, header, reverting); }
@@ -111,7 +112,7 @@ public:
 private:
     Zov::PlayerSession& Inner() const { return m_inner ? *m_inner : m_default; }
     Zov::PlayerSession* m_inner;
-    mutable Zov::PlayerSession m_default;
+    mutable Zov::NullPlayerSession m_default;
 };
 
 class InteractionTest : public SessionTest {

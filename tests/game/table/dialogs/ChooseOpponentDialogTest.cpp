@@ -280,7 +280,7 @@ TEST_F(ChooseOpponentDialogTest, AKidnappingShowsTheHandAndAnInfiltrationTheWond
     }
     int faces = 0;
     for (const auto& face : banks->GetFaces()) faces += face->IsVisible();
-    EXPECT_EQ(Zov::PlayerImage::GetBankHappiness(7), faces);
+    EXPECT_EQ(Zov::PlayerImage::RequiredHappinessFor(7), faces);
 
     // A bank over twenty tokens shrinks to fit, as on the table.
     board.yellowBank = 22;

@@ -354,6 +354,69 @@ TEST_F(GameScenePlayerViewTest, ProducedTokensFlyFromTheBlueBankOntoTheMinesBill
     for (size_t k = 0; k < produced; ++k) EXPECT_TRUE(near(home(k), at(k))) << k;
 }
 
+TEST_F(GameScenePlayerViewTest, TokensPaidFlyFromTheMineIntoTheBlueBankAndNoneFlyWhileTheBoardIsLookedAtCloser)
+{
+    Zov::Player* person = Person();
+    Frames(30, 33);
+    Zov::PlayerArea* board = scene->GetViewParts(person)->GetBoard();
+    ASSERT_TRUE(board && board->GetTokenBanks());
+    Duv::TokenBank* bank = board->GetTokenBanks()->GetBlueBank();
+    Zov::MapObject* mine = nullptr;
+    for (const auto& o : board->GetMapObjects()) {
+        const Zov::CardDefinition* d = o->GetCivilDefinition();
+        if (d && d->IsProductionTech() && !d->IsFarm() && o->HasRepresentedCard()) mine = o.Get();
+    }
+    ASSERT_TRUE(mine);
+    auto* billboard = dynamic_cast<Zov::BuildingImageArea*>(mine->GetPicture());
+    ASSERT_TRUE(billboard);
+    const auto shownTokens = [&] {
+        std::vector<Duv::Area*> shown;
+        for (const auto& t : billboard->GetTokenImages())
+            if (t->IsVisible() && t->GetParent() == billboard) shown.push_back(t.Get());
+        return shown;
+    };
+    const auto frames = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            Frame(30);
+            if (!mine->GetParent()) mine->Tick(30);
+        }
+    };
+    const auto near = [](Duv::Vec2f a, Duv::Vec2f b) { return std::abs(a.x - b.x) < 1 && std::abs(a.y - b.y) < 1; };
+    const auto at = [](const Duv::Component* t) { return Duv::Vec2f{t->GetDisplayed().x, t->GetDisplayed().y}; };
+    const auto home = [](const Duv::Component* t) { return Duv::Vec2f{t->GetX(), t->GetY()}; };
+
+    // Produced while the zoom area shows his board: the tokens are on the mine at once.
+    scene->OpenZoom(person, Zov::kZoomBuildings);
+    ASSERT_EQ(person, scene->GetZoomedPlayer());
+    const size_t before = shownTokens().size();
+    person->ProduceResourcesAnimated();
+    const std::vector<Duv::Area*> produced = shownTokens();
+    ASSERT_GE(produced.size(), before + 2) << "the mine produced two resources or more";
+    for (size_t k = before; k < produced.size(); ++k) EXPECT_TRUE(near(home(produced[k]), at(produced[k]))) << k;
+    scene->CloseZoom();
+    EXPECT_EQ(nullptr, scene->GetZoomedPlayer());
+    frames(20);
+
+    // Two resources paid: the tokens leave the mine's picture and fly into the bank.
+    const Duv::Vec2f origin = billboard->GetLastTokenWorldPosition();
+    const int inBank = bank->GetTokenCount();
+    person->ChangeResources(-2);
+    ASSERT_EQ(inBank + 2, bank->GetTokenCount());
+    EXPECT_EQ(produced.size() - 2, shownTokens().size()) << "the picture shows two tokens fewer";
+    Duv::Token* first = bank->GetToken(inBank);
+    Duv::Token* second = bank->GetToken(inBank + 1);
+    const Duv::Vec3f start = bank->WorldToLocal(origin.x, origin.y, 0);
+    EXPECT_TRUE(near({start.x - first->GetWidth() / 2, start.y - first->GetHeight() / 2}, at(first)))
+        << "it starts on the mine's newest token";
+    EXPECT_FALSE(near(home(first), at(first)));
+    EXPECT_FALSE(near(home(second), at(second)));
+    frames(5);
+    EXPECT_FALSE(near(home(first), at(first))) << "a flight lasts 0.4 s";
+    frames(10);
+    EXPECT_TRUE(near(home(first), at(first)));
+    EXPECT_TRUE(near(home(second), at(second)));
+}
+
 TEST_F(GameScenePlayerViewTest, ThePicturesOfTheLandscapeTellWhatTheyStandForAndTheirKeysLookCloser)
 {
     UseShippedHotkeys();
