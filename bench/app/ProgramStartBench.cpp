@@ -44,6 +44,7 @@
 #include <vector>
 
 #include "bench/support/ProcessMemory.h"
+#include "bench/support/WaitCauses.h"
 #include "engine/app/app/ApplicationMain.h"
 #include "engine/app/app/EngineServices.h"
 #include "engine/app/app/NetworkServices.h"
@@ -66,6 +67,8 @@
 #include "game/rules/cards/CardDefinition.h"
 #include "game/rules/cards/CardInstance.h"
 #include "game/rules/player/Player.h"
+#include "game/screens/profile/GameProfile.h"
+#include "framework/services/profiles/Profiles.h"
 #include "game/screens/tutorial/Tutorial.h"
 #include "game/screens/tutorial/TutorialElements.h"
 #include "game/table/scene/BaseScene.h"
@@ -100,7 +103,8 @@ enum class Goal {
     WholeGameMemory,
     DeckOverviewMemory,
     DeckStripMemory,
-    TutorialMemory
+    TutorialMemory,
+    InstantRounds
 };
 
 // Named figures of a child: the menu and table times ("menu_ms",
@@ -153,6 +157,9 @@ Clock::time_point g_launch;
     _exit(0);
 }
 
+// The computer players' level (0 to 2) of the games the goals play.
+int g_level = 0;
+
 Zov::SessionConfigRef FourPlayers()
 {
     Zov::SessionConfigRef config(new Zov::SessionConfig());
@@ -161,8 +168,8 @@ Zov::SessionConfigRef FourPlayers()
     config->version = Zov::kNewestRulesVersion;
     config->AddPlayer("Ann", false, 1, Vesk::String(""), 0, true, false, false, false, false, 0, nullptr);
     for (int seat = 1; seat < 4; ++seat)
-        config->AddPlayer(Vesk::String::Format("Computer %d", seat), false, 0, Vesk::String(""), 0, false, false, true,
-                          false, false, seat, nullptr);
+        config->AddPlayer(Vesk::String::Format("Computer %d", seat), false, 0, Vesk::String(""), 0, false, false,
+                          g_level == 0, g_level == 1, g_level == 2, seat, nullptr);
     config->AssignDefaultColours(0);
     return config;
 }
@@ -177,6 +184,7 @@ public:
             m_start = Clock::now();
             m_startCpu = ThreadCpuMs();
             Zov::SessionConfigRef config = FourPlayers();
+            if (g_goal == Goal::InstantRounds) PlayAgainstTheComputerAtOnce();
             // A whole game as the menu sets one up: three ages.
             if (g_goal == Goal::WholeGameMemory) config->agesToPlay = 3;
             m_session = g_goal == Goal::TutorialMemory ? StartNewTutorial() : StartGame(config.Get());
@@ -212,13 +220,14 @@ public:
                 // way back to the menu) must not report the table's figures.
                 if (g_goal == Goal::RoundsMemory || g_goal == Goal::WholeGameMemory ||
                     g_goal == Goal::DeckOverviewMemory || g_goal == Goal::DeckStripMemory ||
-                    g_goal == Goal::TutorialMemory)
+                    g_goal == Goal::TutorialMemory || g_goal == Goal::InstantRounds)
                     m_phase = Phase::Played;
                 if (g_goal == Goal::RoundsMemory) PlayRounds();
                 if (g_goal == Goal::WholeGameMemory) PlayWholeGame();
                 if (g_goal == Goal::DeckOverviewMemory) LookThroughTheMilitaryDecks();
                 if (g_goal == Goal::DeckStripMemory) LookThroughTheCivilDecksOnTheStrip();
                 if (g_goal == Goal::TutorialMemory) PlayFirstChapter();
+                if (g_goal == Goal::InstantRounds) PlayRoundsAtTheInstantPace();
                 return;
             case Phase::ShowTable:
                 if (g_goal == Goal::EveryBoardMemory && ShowNextBoard()) return;
@@ -288,12 +297,24 @@ private:
     // the pictures decoded on worker threads are in by its end.
     void PlayFrame(float ms)
     {
+        if (m_wallPaced) {
+            // As the frame loop paces it: a rest until the frame is due, then
+            // the time since the last one, whatever the frames cost.
+            constexpr double kDueMs = 1000.0 / 30.0;
+            const Clock::time_point restFrom = Clock::now();
+            for (double since = Ms(m_lastFrame); since < kDueMs; since = Ms(m_lastFrame))
+                s3eDeviceYield(int32_t(kDueMs - since));
+            m_lastRestMs = Ms(restFrom);
+            ms = float(Ms(m_lastFrame));
+            m_lastFrame = Clock::now();
+        }
         s3eDeviceYield(0);
         s3ePointerUpdate();
         s3eKeyboardUpdate();
         if (Vesk::SoundService* sound = Vesk::GetSoundService()) sound->Update(ms);
         if (Vesk::HttpService* http = Vesk::GetHttpService()) http->Update();
-        civtest::BackgroundPictures::WaitForAll();
+        // Paced by the clock, the pictures come in as they do in the program.
+        if (!m_wallPaced) civtest::BackgroundPictures::WaitForAll();
         const Clock::time_point start = Clock::now();
         const double startCpu = ThreadCpuMs();
         Zov::Game::Update(ms);
@@ -475,6 +496,84 @@ private:
     }
     civtest::PointerPlayer* m_hand = nullptr;
     std::set<std::string> m_tracedDialogs;
+    // Frames paced by the clock as the frame loop paces them (else each is
+    // 33 ms of game time, at once); the rest before the last one.
+    bool m_wallPaced = false;
+    Clock::time_point m_lastFrame;
+    double m_lastRestMs = 0;
+
+    // The profile's pace for games against the computer: instant (a
+    // profile made first when there is none).
+    void PlayAgainstTheComputerAtOnce()
+    {
+        Duv::Profiles* profiles = GetProfiles();
+        if (!profiles) Report({});
+        if (!profiles->GetActiveProfile()) {
+            Vesk::RefPtr<Duv::Profile> made = profiles->CreateProfile("Ann");
+            profiles->AddProfile(made.Get());
+            profiles->SetActiveProfile(made.Get());
+        }
+        auto* profile = dynamic_cast<Zov::Profile*>(profiles->GetActiveProfile());
+        if (!profile) Report({});
+        profile->SetTurnReplayAI(0);
+    }
+
+    // Rounds of the four-player game against three computer players at the
+    // instant pace, every frame paced by the clock as the frame loop paces
+    // it: the person's wait from the end of his turn to the start of his
+    // next one, round by round, in wall time ("wait_round<n>_s", "wait_s";
+    // his own answers to questions between do not count), and where it goes:
+    // the wall seconds of the frames by what held the table
+    // ("<cause>_s", see benchsupport::WhatHoldsTheTable), and of every
+    // waiting frame its parts: the update ("update_s"; in the frames of a
+    // search, "search_update_s", is mostly the search), the draw
+    // ("draw_s") and the rest until the frame was due ("rest_s").
+    void PlayRoundsAtTheInstantPace()
+    {
+        constexpr int kRounds = 4;
+        m_wallPaced = true;
+        m_lastFrame = Clock::now();
+        Zov::Player* person = m_session->GetLocalGamePlayer();
+        int round = -1;
+        std::map<std::string, double> seconds;
+        std::vector<double> rounds(kRounds, 0.0);
+        auto hand = std::make_unique<civtest::PointerPlayer>(*this, 11, [&](float ms) {
+            Zov::Player* deciding = m_session->GetDecidingPlayer();
+            if (m_session->GetTurnPlayer() == person && deciding == person) round = m_session->GetRound();
+            const bool waiting = round >= 1 && round <= kRounds && deciding != person;
+            const std::string cause = waiting ? benchsupport::WhatHoldsTheTable(*m_session) : "";
+            const size_t before = m_frames.whole.size();
+            PlayFrame(ms);
+            if (!waiting || m_frames.whole.size() == before) return;
+            const double update = m_frames.update.back() / 1000.0, draw = m_frames.draw.back() / 1000.0,
+                         rest = m_lastRestMs / 1000.0, whole = update + draw + rest;
+            rounds[size_t(round - 1)] += whole;
+            seconds[cause + "_s"] += whole;
+            seconds["update_s"] += update;
+            seconds["draw_s"] += draw;
+            seconds["rest_s"] += rest;
+            if (cause == "searching") seconds["search_update_s"] += update;
+            seconds["frames_waited"] += 1;
+        });
+        if (Vesk::GestureRouter* router = Vesk::GetGestureRouter()) router->SetClock(&civtest::PointerPlayer::Now);
+        m_hand = hand.get();
+        const bool reached = hand->PlayUntil(
+            [&] {
+                return m_session->GetRound() > kRounds && m_session->GetTurnPlayer() == person &&
+                       m_session->GetDecidingPlayer() == person;
+            },
+            200000, StallFrames(), [&] { return m_session->GetSaver().GetEvents().size(); });
+        if (!reached) ReportStuck(*hand);
+        double whole = 0;
+        for (int r = 0; r < kRounds; ++r) {
+            m_figures["wait_round" + std::to_string(r + 1) + "_s"] = rounds[size_t(r)];
+            whole += rounds[size_t(r)];
+        }
+        m_figures["wait_s"] = whole;
+        for (const auto& [name, value] : seconds) m_figures[name] = value;
+        NoteFrames();
+        Report(m_figures);
+    }
 
     // Frames without a new event before the hand counts the game as stuck
     // (CIV_STALL_FRAMES shortens it to look into a stall quickly).
@@ -776,7 +875,7 @@ bool RunOnce(const std::string& folder, Goal goal, Figures& out)
     double value = 0;
     while (lines >> name >> value) out[name] = value;
     return out.count(goal == Goal::Menu ? "menu_ms" : "first_table_frame_ms") > 0 &&
-           (goal == Goal::Menu || goal == Goal::TableFrame || out.count("resident_MB") ||
+           (goal == Goal::Menu || goal == Goal::TableFrame || out.count("resident_MB") || out.count("wait_s") ||
             out.count("resident_MB_round3") || out.count("resident_MB_menu") || out.count("resident_MB_closed"));
 }
 
@@ -828,8 +927,9 @@ private:
     pid_t m_pid = -1;
 };
 
-void Run(benchmark::State& state, Goal goal)
+void Run(benchmark::State& state, Goal goal, int level = 0)
 {
+    g_level = level;
     if (!std::getenv("DISPLAY")) {
         state.SkipWithError("no display");
         return;
@@ -908,5 +1008,11 @@ BENCHMARK(BM_DeckStripMemory)->Iterations(1)->Unit(benchmark::kSecond)->UseRealT
 // The memory at the end of the tutorial's first chapter.
 void BM_TutorialFirstChapterMemory(benchmark::State& state) { Run(state, Goal::TutorialMemory); }
 BENCHMARK(BM_TutorialFirstChapterMemory)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+// The person's wait for three computer players of a level at the instant
+// pace, in the wall time of the window: rounds 1 to 4, frames paced by the
+// clock, with where the wait goes (see PlayRoundsAtTheInstantPace).
+void BM_InstantPaceRoundWallTime(benchmark::State& state) { Run(state, Goal::InstantRounds, int(state.range(0))); }
+BENCHMARK(BM_InstantPaceRoundWallTime)->Arg(0)->Arg(2)->ArgName("level")->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace

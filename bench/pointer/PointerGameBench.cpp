@@ -68,6 +68,7 @@
 #include "tests/support/BackgroundPictures.h"
 #include "tests/support/PointerPlayer.h"
 #include "bench/support/ProcessMemory.h"
+#include "bench/support/WaitCauses.h"
 
 namespace {
 
@@ -336,37 +337,6 @@ void BM_FourPlayerTableDraw(benchmark::State& state)
 }
 BENCHMARK(BM_FourPlayerTableDraw)->Iterations(1)->Unit(benchmark::kSecond);
 
-// The state's name for the breakdown: three states keep their base's type name.
-std::string StateName(Duv::State& state)
-{
-    if (dynamic_cast<Zov::GameSession::InitPlayerRound*>(&state)) return "InitPlayerRound";
-    if (dynamic_cast<Zov::GameSession::ReplenishCards*>(&state)) return "ReplenishCards";
-    if (dynamic_cast<Zov::GameSession::InitGameState*>(&state)) return "InitGameState";
-    std::string name = state.GetTypeName();
-    const std::string prefix = "GameSession::";
-    return name.rfind(prefix, 0) == 0 ? name.substr(prefix.size()) : name;
-}
-
-// What holds the table in a frame while the person waits: a state's delay
-// before its next step, an opponent's step presented (the held events), a
-// computer player's search, events waiting in the queue, or else the state
-// that runs.
-std::string WhatHoldsTheTable(Zov::GameSession& session)
-{
-    Duv::State* state = session.GetCurrentState();
-    if (!state) return "no_state";
-    const std::string name = StateName(*state);
-    if (state->IsWaiting()) return "delay_" + name + "_" + std::to_string(state->GetStep());
-    if (state->IsHoldingEvents()) return "presenting_" + name;
-    if (Zov::Player* deciding = session.GetDecidingPlayer()) {
-        auto* opponent = dynamic_cast<Zov::AI::SessionOpponent*>(Zov::GetOpponentController(deciding));
-        const Zov::AI::TreeNode* root = opponent ? opponent->GetController().GetSearchRoot() : nullptr;
-        if (root && root->IsSearchRunning()) return "searching";
-    }
-    if (session.GetEventManager() && !session.GetEventManager()->IsEmpty()) return "queued_" + name;
-    return "running_" + name;
-}
-
 // The person (first seat) against three computer players of the first
 // level at a replay speed (0 instant, 1 fast, 2 medium, 3 medium with
 // information), through the given ages: the time the person waits from the
@@ -402,7 +372,7 @@ bool MeasureRoundWaits(Program& program, int speed, int ages, int lastRound, int
         if (waiting) {
             if (out.rounds.size() < size_t(round)) out.rounds.resize(size_t(round));
             out.rounds[size_t(round - 1)] += ms / 1000.0;
-            const std::string cause = WhatHoldsTheTable(*session);
+            const std::string cause = benchsupport::WhatHoldsTheTable(*session);
             out.causes[cause] += ms / 1000.0;
             if (round == lateRound) out.late[cause] += ms / 1000.0;
         }

@@ -70,6 +70,8 @@ bool SameRow(const CardRowImage* a, const CardRowImage* b)
 
 namespace {
 double g_defaultStepMs = Controller::kStepMs;
+// The last session frame's end of the computer players' work (none yet: epoch)
+std::chrono::steady_clock::time_point g_frameWorkEnd;
 
 using Clock = std::chrono::steady_clock;
 
@@ -86,6 +88,20 @@ constexpr int kTearDownLeast = 64;
 }
 
 void Controller::SetDefaultStepMs(double ms) { g_defaultStepMs = ms; }
+
+void Controller::NoteFrameWorkEnd() { g_frameWorkEnd = Clock::now(); }
+
+bool Controller::SharesFrames() const { return m_stepMs == kStepMs; }
+
+double Controller::GetFrameStepMs(Clock::time_point now) const
+{
+    if (!SharesFrames() || g_frameWorkEnd == Clock::time_point{}) return m_stepMs;
+    // While a posted step is presented the search hides behind it, and the
+    // frames of the presentation keep their pace
+    if (GetOpponentHost().IsPostingDelayed()) return m_stepMs;
+    const double other = std::chrono::duration<double, std::milli>(now - g_frameWorkEnd).count();
+    return std::max(kStepMs, std::min(other, kLongestStepMs));
+}
 
 Controller::Controller(Player* player, int level)
     : PlayerController(level), m_player(player), m_level(level), m_stepMs(g_defaultStepMs)
@@ -141,7 +157,8 @@ bool Controller::TearDownReleased(Clock::time_point end)
 void Controller::BeginFrame()
 {
     const Clock::time_point now = Clock::now();
-    const auto step = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double, std::milli>(m_stepMs));
+    const auto step =
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double, std::milli>(GetFrameStepMs(now)));
     m_frameEnd = now + step;
     // Half the step at most, so that a search always goes on
     TearDownReleased(now + step / 2);
@@ -244,19 +261,20 @@ bool Controller::IsSearchFinished() const
 
 bool Controller::SearchSlice(int mode, TreeNodeRef& chosen)
 {
-    if (!m_root->SearchUntil(mode, false, m_frameEnd, chosen)) {
-        Profiler::Stop(ProfilerCategory::Total);
-        ShowSearchProgress();
-        return false;
+    // Sharing frames, slices follow each other while the frame's time lasts,
+    // each as it would have run in a frame of its own; else one a call
+    for (;;) {
+        if (!m_root->SearchUntil(mode, false, m_frameEnd, chosen)) break;
+        if (chosen || IsSearchFinished()) {
+            m_lastSearchVisits = m_root->GetVisits();
+            SetProgress(-1.0f);
+            return true;
+        }
+        if (!SharesFrames() || Clock::now() >= m_frameEnd) break;
     }
-    if (!chosen && !IsSearchFinished()) {
-        Profiler::Stop(ProfilerCategory::Total);
-        ShowSearchProgress();
-        return false;
-    }
-    m_lastSearchVisits = m_root->GetVisits();
-    SetProgress(-1.0f);
-    return true;
+    Profiler::Stop(ProfilerCategory::Total);
+    ShowSearchProgress();
+    return false;
 }
 
 void Controller::AdvanceRoot(TreeNode* child)

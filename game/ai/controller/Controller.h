@@ -36,9 +36,14 @@ public:
     static constexpr int kCaches = 3;
     // Iterations of one slice of an ordinary decision
     static constexpr int kSliceIterations = 50;
-    // The longest a decision searches in one frame; a search cut there goes
+    // The least a decision searches in one frame; a search cut there goes
     // on in the next frame exactly as if it had not been cut
     static constexpr double kStepMs = 10.0;
+    // With the program's step, a frame whose other work (the drawing above
+    // all) took long lends the search as much, up to this, unless a posted
+    // step is being presented: slow frames then stretch a decision twice at
+    // most, not by their whole cost
+    static constexpr double kLongestStepMs = 100.0;
 
     Controller(Player* player, int level);
     ~Controller() override;
@@ -98,13 +103,22 @@ public:
     int GetSeat() const;
     int GetLevel() const { return m_level; }
     void SetLevel(int level) { m_level = level; }
-    // The search time of one frame (kStepMs; 0 cuts after every iteration)
+    // The search time of one frame. The program's, kStepMs, shares frames:
+    // it runs slices of an ordinary decision while the frame's time lasts,
+    // and slow frames stretch it; any other runs one slice a call, cut
+    // exactly there (0 after every iteration)
     double GetStepMs() const { return m_stepMs; }
+    bool SharesFrames() const;
     void SetStepMs(double ms) { m_stepMs = ms; }
     // The step of controllers made from now on. Tests that play against the
     // computer by frames take a step no load can cut, so that a decision
     // takes the same frames on a busy machine as on an idle one.
     static void SetDefaultStepMs(double ms);
+    // The end of a session frame's work of the computer players: from there
+    // to the next decision's frame runs the rest of the frame's work
+    static void NoteFrameWorkEnd();
+    // The search time of a frame that begins now
+    double GetFrameStepMs(std::chrono::steady_clock::time_point now) const;
     float GetWeight(int index) const { return index >= 0 && index < kWeights ? m_weights[index] : 0.0f; }
     const float* GetWeights() const { return m_weights; }
     float GetBidFactor() const { return m_bidFactor; }

@@ -26,7 +26,11 @@ Vesk::RefPtr<OpponentController> MakeOpponent(Player& player, int level)
 
 // Every frame: a part of what the searches let go of is torn down, also
 // while no computer player decides
-void TearDownEveryFrame() { Controller::TearDownReleased(std::chrono::steady_clock::now() + kIdleTearDown); }
+void TearDownEveryFrame()
+{
+    Controller::TearDownReleased(std::chrono::steady_clock::now() + kIdleTearDown);
+    Controller::NoteFrameWorkEnd();
+}
 
 struct Installation {
     SessionOpponentHost host;

@@ -1,7 +1,9 @@
 // The controller: budgets and personality by level, the decisions of an
 // ordinary turn spread over calls, the posting delay, the reuse of the tree
 // between actions, the turn's report and the answers to questions.
+#include <chrono>
 #include <functional>
+#include <thread>
 
 #include "game/ai/session/SessionOpponents.h"
 #include "game/rules/cards/CardIds.h"
@@ -329,6 +331,73 @@ TEST_F(ControllerTest, ATurnDecidedOverManyFramesMatchesOneDecidedInOneCallEachA
     EXPECT_EQ(runs[0].visits, runs[1].visits);
     // Nodes let go of and not yet torn down count nowhere
     EXPECT_EQ(runs[0].peaks, runs[1].peaks);
+}
+
+// The program's step shares frames: a frame runs slices while its time
+// lasts, and one whose other work took long (a slow drawing, here a sleep
+// after the session frame's end) lends the search as much. The turn then
+// takes fewer frames, and its moves and visits stay exactly those of the
+// turn searched one slice a frame.
+TEST_F(ControllerTest, SlowFramesLendTheSearchTimeAndTheTurnStaysTheSame)
+{
+    // The end of a session frame's work, as the session's frame hook notes it
+    const auto endOfSessionFrame = [] {
+        const bool installed = Zov::AI::AreSessionOpponentsInUse();
+        if (!installed) Zov::AI::UseSessionOpponents();
+        Zov::RunOpponentFrameHook();
+        if (!installed) Zov::AI::StopUsingSessionOpponents();
+    };
+    struct Run {
+        double stepMs;
+        int otherWorkMs;
+        std::string events;
+        std::vector<int> visits;
+        int frames = 0;
+        double longestStep = 0;
+    };
+    Run runs[] = {{1e9, 0}, {Controller::kStepMs, 0}, {Controller::kStepMs, 40}};
+    for (Run& run : runs) {
+        host.random.SetSeed(47);
+        host.posted.clear();
+        Controller& c = MakeController(A(), 2);
+        c.SetStepMs(run.stepMs);
+        for (int action = 0; action < 3; ++action) {
+            bool posted = false;
+            for (int frame = 0; !posted && frame < 100000; ++frame) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(run.otherWorkMs));
+                run.longestStep = std::max(run.longestStep, c.GetFrameStepMs(std::chrono::steady_clock::now()));
+                posted = c.PlayActions();
+                endOfSessionFrame();
+                ++run.frames;
+            }
+            ASSERT_TRUE(posted);
+            const MoveEvent& e = host.posted.back().second;
+            run.events += e.Describe() + "\n";
+            run.visits.push_back(c.GetLastSearchVisits());
+            if (e.kind == EventKind::EndTurn) break;
+        }
+        controllers.clear();
+    }
+    const Run &oneSlice = runs[0], &slow = runs[2];
+    for (const Run& run : runs) {
+        SCOPED_TRACE(run.otherWorkMs);
+        EXPECT_EQ(oneSlice.events, run.events);
+        EXPECT_EQ(oneSlice.visits, run.visits);
+    }
+    // 40 ms of other work lend about as much, within the longest step, but
+    // not while a posted step is presented
+    EXPECT_GE(slow.longestStep, 35.0);
+    EXPECT_LE(slow.longestStep, Controller::kLongestStepMs);
+    Controller& presenting = MakeController(A(), 2);
+    presenting.SetStepMs(Controller::kStepMs);
+    endOfSessionFrame();
+    std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    host.delayed = true;
+    EXPECT_EQ(presenting.GetFrameStepMs(std::chrono::steady_clock::now()), Controller::kStepMs);
+    host.delayed = false;
+    EXPECT_GE(presenting.GetFrameStepMs(std::chrono::steady_clock::now()), 35.0);
+    ASSERT_GT(oneSlice.frames, 8) << "the turn is too short to show the frames it takes";
+    EXPECT_LT(slow.frames * 2, oneSlice.frames) << runs[1].frames;
 }
 
 TEST_F(ControllerTest, QuestionWithoutAdmissibleAnswersIsAnsweredMinusOne)
