@@ -63,38 +63,58 @@ class SessionTutorial : public Vesk::RefCount {
 public:
     virtual ~SessionTutorial() = default;
     // Every frame, with the frame's milliseconds.
-    virtual void Update(float ms) {}
+    virtual void Update(float ms) = 0;
     // Its first queued command ends the tutorial: the session lets it go.
-    virtual bool IsEnding() const { return false; }
+    virtual bool IsEnding() const = 0;
     // The chapter (1 to 10) being played.
-    virtual int GetChapter() const { return 0; }
+    virtual int GetChapter() const = 0;
     // A player's action about to happen: true refuses it (the caller then
     // does nothing).
-    virtual bool OnEvent(TutorialAction action, const TutorialSubject& subject) { return false; }
+    virtual bool OnEvent(TutorialAction action, const TutorialSubject& subject) = 0;
     // The game reached a point the tutorial may wait for.
-    virtual void OnTrigger(TutorialTrigger trigger) {}
+    virtual void OnTrigger(TutorialTrigger trigger) = 0;
     // Its first queued command waits for a tap; a tap lets it go on.
-    virtual bool IsWaitingForTap() const { return false; }
-    virtual void OnTap() {}
+    virtual bool IsWaitingForTap() const = 0;
+    virtual void OnTap() = 0;
     // Its fixed decks of ages A, I and II (bottom card first); false for an
     // age it has none of (the card database builds that one).
-    virtual bool GetFixedCivilDeck(int age, std::vector<Vesk::RefPtr<CardDefinition>>& out) const { return false; }
-    virtual bool GetFixedMilitaryDeck(int age, std::vector<Vesk::RefPtr<MilitaryCardDefinition>>& out) const
+    virtual bool GetFixedCivilDeck(int age, std::vector<Vesk::RefPtr<CardDefinition>>& out) const = 0;
+    virtual bool GetFixedMilitaryDeck(int age, std::vector<Vesk::RefPtr<MilitaryCardDefinition>>& out) const = 0;
+    // The tutorial command event: its value names one of the scripted board changes.
+    virtual void ApplyScriptedSetup(int command) = 0;
+    // The game was rebuilt from its events (loaded, or caught up): the
+    // tutorial finds its step again from what the game shows.
+    virtual void ResumeAfterRebuild() = 0;
+    // While set the states leave out their own pulsing hints.
+    virtual bool IsTablePulsingSuppressed() const = 0;
+    // The table was refreshed: what the tutorial makes pulse pulses again.
+    virtual void OnTableRefreshed() = 0;
+    // The table refreshed its controls: the tutorial decides again whether
+    // the table takes taps or it does.
+    virtual void ArrangeTapCatcher() = 0;
+};
+
+// A tutorial that teaches nothing (tests, tools): it refuses no action, waits
+// for nothing, has no fixed decks and never ends by itself.
+class NullSessionTutorial : public SessionTutorial {
+public:
+    void Update(float ms) override {}
+    bool IsEnding() const override { return false; }
+    int GetChapter() const override { return 0; }
+    bool OnEvent(TutorialAction action, const TutorialSubject& subject) override { return false; }
+    void OnTrigger(TutorialTrigger trigger) override {}
+    bool IsWaitingForTap() const override { return false; }
+    void OnTap() override {}
+    bool GetFixedCivilDeck(int age, std::vector<Vesk::RefPtr<CardDefinition>>& out) const override { return false; }
+    bool GetFixedMilitaryDeck(int age, std::vector<Vesk::RefPtr<MilitaryCardDefinition>>& out) const override
     {
         return false;
     }
-    // The tutorial command event: 1 and 2 run its two scripted board changes.
-    virtual void ApplyScriptedSetup(int command) {}
-    // The game was rebuilt from its events (loaded, or caught up): the
-    // tutorial finds its step again from what the game shows.
-    virtual void ResumeAfterRebuild() {}
-    // While set the states leave out their own pulsing hints.
-    virtual bool IsTablePulsingSuppressed() const { return false; }
-    // The table was refreshed: what the tutorial makes pulse pulses again.
-    virtual void OnTableRefreshed() {}
-    // The table refreshed its controls: the tutorial decides again whether
-    // the table takes taps or it does.
-    virtual void ArrangeTapCatcher() {}
+    void ApplyScriptedSetup(int command) override {}
+    void ResumeAfterRebuild() override {}
+    bool IsTablePulsingSuppressed() const override { return false; }
+    void OnTableRefreshed() override {}
+    void ArrangeTapCatcher() override {}
 };
 
 class GameSession : public Duv::EventSession, public GameEventReceiver {

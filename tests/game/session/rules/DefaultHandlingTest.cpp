@@ -208,7 +208,7 @@ TEST_F(DefaultHandlingTest, OnlyASeatResignsForItself)
     EXPECT_TRUE(session->IsRemovedPlayer(&P(1)));
 }
 
-class CommandTutorial : public SessionTutorial {
+class CommandTutorial : public NullSessionTutorial {
 public:
     void ApplyScriptedSetup(int command) override { commands.push_back(command); }
     bool IsWaitingForTap() const override { return waiting; }

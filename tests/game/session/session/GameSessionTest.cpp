@@ -75,7 +75,7 @@ TEST_F(GameSessionTest, ChatIsOffInSinglePlayerTutorialAndCampaignGames)
     }
 }
 
-class FinishingTutorial : public SessionTutorial {
+class FinishingTutorial : public NullSessionTutorial {
 public:
     void Update(float ms) override { elapsed += ms; }
     bool IsEnding() const override { return elapsed >= 1000.0f; }

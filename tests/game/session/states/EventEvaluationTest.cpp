@@ -49,7 +49,7 @@ public:
     std::vector<Zov::InfoDialogRef> queue;
 };
 
-class Tutorial : public Zov::SessionTutorial {
+class Tutorial : public Zov::NullSessionTutorial {
 public:
     bool IsWaitingForTap() const override { return waitsForTap; }
     void OnTap() override { ++taps; }

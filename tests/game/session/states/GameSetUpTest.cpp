@@ -86,7 +86,7 @@ TEST_F(GameSetUpTest, AGameOfComputerPlayersShowsTheFirstPlayerAndWaitsForNothin
 }
 
 // The tutorial deals its fixed decks and shuffles nothing.
-class FixedDecksTutorial : public SessionTutorial {
+class FixedDecksTutorial : public NullSessionTutorial {
 public:
     explicit FixedDecksTutorial(CardDatabase& db) : m_db(db) {}
     void OnTrigger(TutorialTrigger trigger) override { triggers.push_back(GetTutorialTriggerName(trigger)); }

@@ -871,7 +871,7 @@ TEST_F(CardListSceneTest, TheListAndItsLargeStripCloseWhenTheMachinePassesToAnot
 
 
 // A tutorial whose first command waits for a tap.
-class WaitingTutorial : public Zov::SessionTutorial {
+class WaitingTutorial : public Zov::NullSessionTutorial {
 public:
     bool IsWaitingForTap() const override { return waiting; }
     void OnTap() override { ++taps; }

@@ -210,7 +210,7 @@ TEST_F(ColonisationAuctionDialogTest, TheHelpOpensByItselfOnlyForAPlayerMeetingT
         ui.reset(new dialogtest::DialogUi(host));
         SetUp();
         if (c.lastDigital >= 0) ui->forwarding.settings = {{kLastColonisationDigitalSetting, c.lastDigital}};
-        Vesk::RefPtr<SessionTutorial> tutorial(c.tutorial ? new SessionTutorial() : nullptr);
+        Vesk::RefPtr<SessionTutorial> tutorial(c.tutorial ? new NullSessionTutorial() : nullptr);
         session->SetTutorial(tutorial.Get());
         ColonisationAuctionDialog* auction = Open(c.singleRound, false);
         ASSERT_TRUE(auction);

@@ -498,7 +498,7 @@ TEST_F(TableInputTest, ThePointerOverAHandCardLiftsItUntilThePointerLeavesTheHan
 // interface moves it on as a tap does; the click goes no further.
 TEST_F(TableInputTest, AButtonClickMovesAWaitingTutorialOnLikeATap)
 {
-    class Waiting : public Zov::SessionTutorial {
+    class Waiting : public Zov::NullSessionTutorial {
     public:
         bool IsWaitingForTap() const override { return true; }
         void OnTap() override { ++taps; }

@@ -221,7 +221,7 @@ namespace {
 // that takes the detail over leaves the table as it was.
 TEST_F(ZoomTacticsTest, ATapOnTheBoardsColoniesOpensTheirPageOrTheCardsDetail)
 {
-    class Refusing : public Zov::SessionTutorial {
+    class Refusing : public Zov::NullSessionTutorial {
     public:
         bool OnEvent(Zov::TutorialAction action, const Zov::TutorialSubject&) override
         {

@@ -1054,7 +1054,7 @@ TEST_F(GameSceneTest, TheOpenLogFollowsADragAndTheWheelAndATapClosesIt)
 }
 
 // What the log button asks a tutorial, and what it refuses.
-class LogTutorial : public Zov::SessionTutorial {
+class LogTutorial : public Zov::NullSessionTutorial {
 public:
     bool OnEvent(Zov::TutorialAction action, const Zov::TutorialSubject&) override
     {
