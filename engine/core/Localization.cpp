@@ -2,8 +2,6 @@
 
 #include <cstring>
 
-#include "platform/s3eFile.h"
-
 namespace Vesk {
 namespace {
 
@@ -43,35 +41,6 @@ std::vector<String> GetStringTableFiles(const String& language)
     std::vector<String> files;
     for (const TableFiles& t : kTables) files.push_back(String(t.basePath) + language + ".yaml");
     return files;
-}
-
-RefPtr<StringManager> CreateStringTable(const char* basePath, const String& fileLanguage, const String& tableLanguage)
-{
-    std::string path = std::string(basePath) + fileLanguage.CStr() + ".yaml";
-    if (!s3eFileCheckExists(path.c_str())) path = std::string(basePath) + "EN.yaml";
-    RefPtr<StringManager> table = new StringManager;
-    table->SetLanguage(tableLanguage);
-    table->LoadFile(path.c_str());
-    return table;
-}
-
-RefPtr<StringManager> StringTableCache::Get(const char* tableName)
-{
-    if (!tableName) return nullptr;
-    auto it = m_tables.find(tableName);
-    if (it != m_tables.end()) return it->second;
-    const char* base = GetStringTableBasePath(tableName);
-    if (!base) return nullptr;
-    RefPtr<StringManager> table = CreateStringTable(base, m_language, m_language);
-    m_tables[tableName] = table;
-    return table;
-}
-
-void StringTableCache::ChangeLanguage(const String& code)
-{
-    if (code == m_language && !m_tables.empty()) return;
-    m_language = code;
-    m_tables.clear();
 }
 
 }  // namespace Vesk

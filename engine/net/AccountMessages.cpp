@@ -71,8 +71,8 @@ void CreateUserMessage::ReadFromConfig(const Config* m)
     TakeText(m, "login", login);
     TakeText(m, "email", email);
     TakeText(m, "password", password);
-    if (m->Has("sex")) gender = OnlineAccount::GenderFromName(m->GetString("sex", "").CStr());
-    if (m->Has("color")) colour = OnlineAccount::ColorFromName(m->GetString("color", "").CStr());
+    if (m->Has("sex")) gender = ParseGender(m->GetString("sex", ""));
+    if (m->Has("color")) colour = ParseColor(m->GetString("color", ""));
     TakeText(m, "avatar", avatar);
 }
 
@@ -84,8 +84,8 @@ RefPtr<Config> CreateUserMessage::WriteToConfig() const
     PutText(m.Get(), "login", login);
     PutText(m.Get(), "email", email);
     PutText(m.Get(), "password", password);
-    PutText(m.Get(), "sex", OnlineAccount::GetGenderName(gender));
-    PutText(m.Get(), "color", OnlineAccount::GetColorName(colour));
+    PutText(m.Get(), "sex", GetGenderName(gender));
+    PutText(m.Get(), "color", GetColorName(colour));
     PutText(m.Get(), "avatar", avatar);
     return m;
 }

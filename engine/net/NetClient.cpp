@@ -145,8 +145,8 @@ void NetClient::StartSignIn(int32_t mode)
     }
     if (mode == 1) {
         request->AddFormField("email", account.email);
-        request->AddFormField("color", OnlineAccount::GetColorName(account.color));
-        request->AddFormField("sex", OnlineAccount::GetGenderName(account.gender));
+        request->AddFormField("color", GetColorName(account.color));
+        request->AddFormField("sex", GetGenderName(account.gender));
         request->AddFormField("avatar", account.avatar);
     }
     request->AddFormField("token_client", account.tokenClient);
@@ -310,7 +310,7 @@ void NetClient::TakeAccountFields(const Config* document, bool store)
     r.avatar = document->GetString("avatar", "");
     r.email = document->GetString("email", "");
     r.gender = document->GetString("sex", "");
-    r.color = OnlineAccount::ColorFromName(document->GetString("color", "").CStr());
+    r.color = ParseColor(document->GetString("color", ""));
     r.rank = document->GetInt("rank", 0);
     r.rankScore = document->GetInt("rank_score", 0);
     r.scoreToNextRank = document->GetInt("score_to_next_rank", 0);

@@ -9,10 +9,7 @@ namespace Vesk {
 const char kOnlineAccountTypeName[] = "OnlineAccount";
 
 namespace {
-const char* const kColorNames[] = {"none", "red", "blue", "green", "yellow", "orange", "violet",
-                                   "black", "white", "grey", "pink", "cyan"};
 const char* const kServiceNames[] = {"game_center", "google_play", "pw", "steam", "jex"};
-const char* const kStateNames[] = {"in_lobby", "in_session", "in_game", "offline"};
 const char* const kServers[] = {"production", "test", "dev"};
 }  // namespace
 
@@ -35,39 +32,6 @@ int32_t OnlineAccount::GetServiceKind(const char* name)
     return kServiceOther;
 }
 
-const char* OnlineAccount::GetColorName(int32_t value) { return value >= 1 && value <= 11 ? kColorNames[value] : "none"; }
-
-int32_t OnlineAccount::ColorFromName(const char* name)
-{
-    if (!name) return 0;
-    for (int32_t value = 1; value <= 11; ++value)
-        if (strcasecmp(name, kColorNames[value]) == 0) return value;
-    return 0;
-}
-
-const char* OnlineAccount::GetGenderName(int32_t value)
-{
-    return value == 0 ? "Male" : value == 1 ? "Female" : "Unknown";
-}
-
-int32_t OnlineAccount::GenderFromName(const char* name)
-{
-    if (name && strcasecmp(name, "male") == 0) return 0;
-    if (name && strcasecmp(name, "female") == 0) return 1;
-    return 2;
-}
-
-const char* OnlineAccount::GetOnlineStateName(int32_t state)
-{
-    return state >= 0 && state <= 2 ? kStateNames[state] : kStateNames[3];
-}
-
-int32_t OnlineAccount::OnlineStateFromName(const char* name)
-{
-    for (int32_t state = 0; state < 3; ++state)
-        if (name && std::strcmp(name, kStateNames[state]) == 0) return state;
-    return kOnlineOffline;
-}
 
 void OnlineAccount::SetLinkedService(int32_t kind, const String& id, const String& display)
 {
@@ -134,7 +98,7 @@ void OnlineAccount::SetGender(int32_t value)
     NotifyChanged();
 }
 
-void OnlineAccount::SetGender(const char* text) { SetGender(GenderFromName(text)); }
+void OnlineAccount::SetGender(const char* text) { SetGender(ParseGender(String(text ? text : ""))); }
 
 void OnlineAccount::SetRankScore(int32_t value)
 {
@@ -188,7 +152,7 @@ void OnlineAccount::ReadStorageConfig(const Config* config)
     if (config->Has("token_client")) tokenClient = config->GetString("token_client", "");
     if (config->Has("token_onetime")) tokenOnetime = config->GetString("token_onetime", "");
     avatar = config->GetString("avatar", "");
-    gender = GenderFromName(config->GetString("sex", "").CStr());
+    gender = ParseGender(config->GetString("sex", ""));
     rank = config->GetInt("rank", 0);
     notifyChanges = true;
     rankScore = config->GetInt("rank_score", 0);
@@ -215,11 +179,11 @@ RefPtr<Config> OnlineAccount::WritePublicConfig() const
     out->Set("rank", new ConfigScalar(rank));
     out->Set("rankScore", new ConfigScalar(rankScore));
     out->Set("scoreToNextRank", new ConfigScalar(scoreToNextRank));
-    out->SetString("sex", GetGenderName(gender));
+    out->SetString("sex", Vesk::GetGenderName(gender));
     out->Set("lastLoginTime", new ConfigScalar(static_cast<long long>(lastLoginTime)));
     out->Set("topPercents", new ConfigScalar(topPercents));
     out->Set("favoriteColor", new ConfigScalar(color));
-    out->SetString("online_state", GetOnlineStateName(onlineStatus));
+    out->SetString("online_state", Vesk::GetOnlineStateName(onlineStatus));
     out->Set("online_sessionid", new ConfigScalar(onlineSessionId));
     out->Set("online_gameid", new ConfigScalar(gameId));
     return out;
@@ -235,17 +199,17 @@ void OnlineAccount::ReadPublicConfig(const Config* config)
     if (config->Has("rank")) rank = config->GetInt("rank", rank);
     if (config->Has("rankScore")) rankScore = config->GetInt("rankScore", rankScore);
     if (config->Has("scoreToNextRank")) scoreToNextRank = config->GetInt("scoreToNextRank", scoreToNextRank);
-    if (config->Has("sex")) gender = GenderFromName(config->GetString("sex", "").CStr());
+    if (config->Has("sex")) gender = ParseGender(config->GetString("sex", ""));
     if (config->Has("color")) {
         const int value = config->GetInt("color", 0);
-        color = value != 0 ? value : ColorFromName(config->GetString("color", "").CStr());
+        color = value != 0 ? value : ParseColor(config->GetString("color", ""));
     }
     // A 64-bit time stays 64-bit.
     if (config->Has("lastLoginTime")) lastLoginTime = config->GetInt64("lastLoginTime", lastLoginTime);
     if (config->Has("topPercents")) topPercents = config->GetFloat("topPercents", topPercents);
     if (config->Has("favoriteColor")) color = config->GetInt("favoriteColor", color);
     if (config->Has("online_state"))
-        onlineStatus = OnlineStateFromName(config->GetString("online_state", "").CStr());
+        onlineStatus = ParseOnlineState(config->GetString("online_state", ""));
     else if (config->Has("onlineStatus"))
         onlineStatus = config->GetInt("onlineStatus", onlineStatus);
     if (config->Has("sessionID"))

@@ -7,6 +7,7 @@
 #include <map>
 #include <vector>
 
+#include "engine/core/NameTables.h"
 #include "engine/core/Config.h"
 #include "engine/core/RefCount.h"
 #include "engine/core/String.h"
@@ -58,14 +59,6 @@ public:
     static const char* GetServiceName(int32_t kind);
     // The kind of a service name; "pw" and unknown names give kServiceOther.
     static int32_t GetServiceKind(const char* name);
-    // "red" .. "cyan" for 1..11, "none" otherwise; reading ignores case and
-    // gives 0 for an unknown name.
-    static const char* GetColorName(int32_t color);
-    static int32_t ColorFromName(const char* name);
-    static const char* GetGenderName(int32_t gender);  // "Male", "Female", "Unknown"
-    static int32_t GenderFromName(const char* name);
-    static const char* GetOnlineStateName(int32_t state);
-    static int32_t OnlineStateFromName(const char* name);
 
     // Replaces the entry of that kind, or adds one.
     void SetLinkedService(int32_t kind, const String& id, const String& display);
@@ -83,7 +76,7 @@ public:
     void SetRank(int32_t value);
     int32_t GetColor() const { return color; }
     int32_t GetGender() const { return gender; }
-    const char* GetGenderText() const { return GetGenderName(gender); }
+    String GetGenderText() const { return Vesk::GetGenderName(gender); }
 
     // The game hears of changes once the account is its own.
     void SetChangeListener(ChangeListener* listener) { m_listener = listener; }

@@ -42,6 +42,7 @@ public:
     virtual void HandleEvent(Vesk::RefPtr<Vesk::BaseEvent> event) {}
     // The default is right for every state that refuses nothing.
     virtual bool IsEventAllowed(Vesk::BaseEvent* event) { return true; }
+    // The default drops the event for every state: the framework never calls this.
     virtual void OnEventRefused(Vesk::RefPtr<Vesk::BaseEvent> event) {}
     virtual void RefreshView(int reason) {}
     virtual void OnResume() {}

@@ -268,6 +268,8 @@ public:
     // previous profile's account is never signed in for it.
     void OnActivePlayerChanged() override;
     void OnAccountCreated(int32_t result, Vesk::OnlineAccount* account) override;
+    // The reply's detail code picks the text the menu shows for a refusal.
+    void OnAccountCreated(const Vesk::LoginResponse& response, int32_t result) override;
     // The configuration's "leaderboard", else "ZOVOnlineRank".
     Vesk::String GetRankLeaderboardName() const;
     // The account's "rank_score" goes to the rank leaderboard of every social service.
@@ -492,6 +494,8 @@ private:
     Vesk::SoftRef<Duv::EventSession> m_chatSession;
     UsageSink m_usageSink;
     AnalyticsReporter m_analyticsReporter;
+    // Of the account-creation reply being answered; -1 outside one.
+    int32_t m_accountCreatedDetail = -1;
     std::unique_ptr<Duv::LinkScreenServices> m_lobbyServices;
     Vesk::ServerLink* m_lobbyServicesLink = nullptr;
     // Services of an earlier link stay registered with it, so they live on

@@ -155,12 +155,23 @@ void Game::OnActivePlayerChanged()
     Duv::Game::OnActivePlayerChanged();
 }
 
+void Game::OnAccountCreated(const Vesk::LoginResponse& response, int32_t result)
+{
+    m_accountCreatedDetail = response.detail;
+    Duv::Game::OnAccountCreated(response, result);
+    m_accountCreatedDetail = -1;
+}
+
 void Game::OnAccountCreated(int32_t result, Vesk::OnlineAccount* account)
 {
     Duv::Game::OnAccountCreated(result, account);
     if (result == 0 || result == 4) m_analyticsReporter.LogAccountCreated();
-    const char* key = result == 0 || result == 4 ? "" : result == 1 || result == 2 ? "login_or_email_taken"
-                                                                                   : "server_err";
+    // By the reply's detail when there is one: 1, 2 and 4 say the login or
+    // e-mail is taken, any other refusal is the server's.
+    const int32_t code = m_accountCreatedDetail >= 0 ? m_accountCreatedDetail : result;
+    const char* key = code == 0 || (m_accountCreatedDetail < 0 && code == 4) ? ""
+                      : code == 1 || code == 2 || code == 4                  ? "login_or_email_taken"
+                                                                             : "server_err";
     if (auto* menu = dynamic_cast<MenuScene1*>(GetRootScene())) menu->OnLoginResult(key);
 }
 
@@ -220,7 +231,7 @@ bool Game::SyncProfileToAccount()
     Vesk::UserDataUpdateMsg update;
     bool changed = false;
     if (profile->GetGender() != account->GetGender()) {
-        account->SetGender(Vesk::OnlineAccount::GetGenderName(profile->GetGender()));
+        account->SetGender(Vesk::GetGenderName(profile->GetGender()).CStr());
         changed = true;
     }
     if (!profile->GetAvatar().IsEmpty() && profile->GetAvatar() != account->avatar) {

@@ -6,6 +6,7 @@
 
 #include "engine/app/text/TextMarkup.h"
 #include "engine/core/FileUtils.h"
+#include "engine/core/NameTables.h"
 #include "framework/ui/core/Label.h"
 #include "framework/services/social/SafeLinks.h"
 #include "platform/s3eFile.h"
@@ -38,12 +39,6 @@ Vesk::RefPtr<Area> StyledArea(const MoreGamesStyle::AreaStyle& style)
 }
 
 }  // namespace
-
-const char* StoreNameOf(int32_t storeCode)
-{
-    static const char* const names[] = {"Appstore", "GooglePlay", "Amazon", "WindowsStore", "Steam", "Jex", "Humble"};
-    return storeCode >= 0 && storeCode < 7 ? names[storeCode] : "unknown";
-}
 
 Vesk::String MoreGamesPicture(const Vesk::String& image)
 {
@@ -105,7 +100,7 @@ void MoreGamesData::RequestUpdate()
     m_request->url = base + "/games.php";
     m_request->AddFormField("timestamp", Vesk::String::Format("%lld", (long long)GetTimestamp()));
     m_request->AddFormField("gameID", Vesk::String::Format("%d", int(m_gameId)));
-    m_request->AddFormField("store", StoreNameOf(m_storeCode));
+    m_request->AddFormField("store", Vesk::GetStoreName(m_storeCode));
     if (!(server == "production")) m_request->AddFormField("server", server);
     m_request->callback = &MoreGamesData::OnUpdateReply;
     m_request->userData = this;

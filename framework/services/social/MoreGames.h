@@ -26,8 +26,6 @@ extern const char kMoreGamesWindowTypeName[];  // "MoreGamesWindow"
 extern const char kMoreGamesFile[];            // "moreGames/config_d.yaml"
 extern const char kMoreGamesImageFolder[];     // "moreGames/images/"
 
-// The store a build is for, by the game's store code ("unknown" for others).
-const char* StoreNameOf(int32_t storeCode);
 // The picture of a game: "moreGames/images/" + a plain file name; "" when the
 // name is not a plain file name.
 Vesk::String MoreGamesPicture(const Vesk::String& image);

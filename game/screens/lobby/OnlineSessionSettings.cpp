@@ -98,14 +98,9 @@ bool SaveRememberedSessionSettings(const char* path, const Vesk::Config& setting
 {
     if (!path) return false;
     // The profile's folder is made with the first file written into it.
-    const std::string writable = Vesk::WritablePath(path).CStr();
-    const size_t root = writable.find("://");
-    for (size_t i = root == std::string::npos ? 0 : root + 3; i < writable.size(); ++i)
-        if (writable[i] == '/') {
-            const std::string folder = writable.substr(0, i);
-            if (!s3eFileCheckExists(folder.c_str())) s3eFileMakeDirectory(folder.c_str());
-        }
-    return settings.SaveJson(writable.c_str(), false);
+    const Vesk::String writable = Vesk::WritablePath(path);
+    Vesk::CreateRamDirectories(writable.CStr());
+    return settings.SaveJson(writable.CStr(), false);
 }
 
 std::map<int32_t, Vesk::String> ReadSessionLeaders(const Vesk::Config* settings)

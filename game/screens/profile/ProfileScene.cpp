@@ -15,6 +15,7 @@
 #include "engine/app/app/BaseGame.h"
 #include "engine/app/input/Gesture.h"
 #include "engine/core/Encodings.h"
+#include "engine/core/Validators.h"
 #include "framework/ui/core/UIEvent.h"
 #include "game/screens/menu/MenuScene.h"
 #include "framework/app/game/Game.h"
@@ -180,27 +181,6 @@ Vesk::RefPtr<Duv::Component> ProfileListAdapter::GetItemView(int32_t index, Duv:
 ProfileScene::ProfileScene(int mode) : m_initialMode(mode) {}
 
 ProfileScene::~ProfileScene() = default;
-
-bool ProfileScene::IsValidLogin(const Vesk::String& login)
-{
-    if (login.Length() < 3 || login.Length() > 20) return false;
-    for (int i = 0; i < login.Length(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(login.CharAt(i));
-        if (!(c < 0x80 && (std::isalnum(c) || c == '.' || c == '_' || c == '-'))) return false;
-    }
-    return true;
-}
-
-bool ProfileScene::IsValidEmail(const Vesk::String& email)
-{
-    const std::string text = email.CStr();
-    const size_t at = text.find('@');
-    if (at == std::string::npos || at == 0 || text.find('@', at + 1) != std::string::npos) return false;
-    if (text.find_first_of(" \t\r\n<>") != std::string::npos) return false;
-    const std::string domain = text.substr(at + 1);
-    const size_t dot = domain.find('.');
-    return dot != std::string::npos && dot > 0 && dot + 1 < domain.size();
-}
 
 bool ProfileScene::IsValidProfileName(const Vesk::String& name)
 {
@@ -540,7 +520,7 @@ void ProfileScene::Confirm()
         return;
     case kModeChoose: ChooseSelected(); return;
     case kModeCreateAccount:
-        if (!IsValidLogin(Trimmed(m_nameBox->GetText()))) {
+        if (!Vesk::IsValidLogin(Trimmed(m_nameBox->GetText()))) {
             ShowFieldError("prof_login_err");
             return;
         }
@@ -891,7 +871,7 @@ void ProfileScene::CreateAccount()
         problem = "err_passwords_not_same";
     else if (password.Length() <= 4)
         problem = "err_password_short";
-    else if (!IsValidEmail(email))
+    else if (!Vesk::IsValidEmail(email))
         problem = "err_email_not_valid";
     if (problem) {
         ShowError(LocalizedText(problem), problem);

@@ -96,10 +96,6 @@ public:
     void SetRememberedLogin(const Vesk::String& login) { m_rememberedLogin = login; }
     // Checks the account form and asks the account service to create it.
     void CreateAccount();
-    // 3 to 20 ASCII letters, digits, ".", "_" or "-".
-    static bool IsValidLogin(const Vesk::String& login);
-    // One "@" between a name and a domain with a dot, no spaces.
-    static bool IsValidEmail(const Vesk::String& email);
     void RefreshProfileList();
     void ShowFieldError(const Vesk::String& key);
     // The mode's main action, as its button does it.

@@ -1,5 +1,7 @@
 #include "game/table/scene/SimplePopupMessage.h"
 
+#include <algorithm>
+
 #include "engine/app/input/Gesture.h"
 #include "framework/app/game/Game.h"
 #include "framework/app/hotkeys/HotkeyManager.h"
@@ -16,6 +18,8 @@ namespace {
 constexpr float kHitMargin = 1000.0f;
 constexpr float kPopupShowSeconds = 0.3f;
 constexpr float kPressedMs = 400.0f;
+// At the UI scale alone a 1024 x 768 window drew its text at 10 px.
+constexpr float kSmallestPopupScale = 0.8f;
 
 }  // namespace
 
@@ -49,7 +53,7 @@ void SimplePopupMessage::Show()
 {
     m_shown = true;
     ApplyChanges();
-    const float scale = Duv::Game::Get() ? Duv::Game::Get()->GetUIScale() : 1.0f;
+    const float scale = std::max(Duv::Game::Get() ? Duv::Game::Get()->GetUIScale() : 1.0f, kSmallestPopupScale);
     SetScale(scale, scale);
     SetVisible(true);
     AnimateAllProperties(kPopupShowSeconds, 0, 2);

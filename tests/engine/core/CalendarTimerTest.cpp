@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <string>
 
 #include "engine/core/CalendarTime.h"
 #include "engine/core/Timer.h"
@@ -70,6 +71,28 @@ TEST(CalendarTime, FromSecondsAndDifferences)
     target.SetField('M', utc.tm_min);
     target.SetField('S', utc.tm_sec);
     EXPECT_NEAR(target.SecondsFromNow(), 3600, 2);
+
+    // Now is the local calendar time (in a zone 14 hours ahead, so that the
+    // UTC one cannot pass for it), and a minute on is 60 seconds later.
+    const char* zone = std::getenv("TZ");
+    const std::string keptZone = zone ? zone : "";
+    setenv("TZ", "UTC-14", 1);
+    tzset();
+    Time now1;
+    now1.SetNow();
+    std::time_t t = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&t, &local);
+    EXPECT_EQ(local.tm_year + 1900, now1.GetYear());
+    EXPECT_EQ(local.tm_mon + 1, now1.GetMonth());
+    EXPECT_EQ(local.tm_mday, now1.GetDay());
+    EXPECT_EQ(local.tm_hour, now1.hour);
+    Time minuteLater = now1;
+    minuteLater.second += 60;
+    EXPECT_EQ(60, minuteLater.DiffSeconds(now1));
+    if (zone) setenv("TZ", keptZone.c_str(), 1);
+    else unsetenv("TZ");
+    tzset();
 }
 
 struct TimerFixture : ::testing::Test {

@@ -206,6 +206,15 @@ TEST(BinFormatterTest, RemainingSizeAndReadRemainingKeepThePosition)
     EXPECT_EQ(u, 0xAA);
     r.formatter.RewindRead();
     EXPECT_EQ(r.formatter.GetRemainingSize(), 7);
+
+    // The two reserved hooks answer success and move nothing.
+    int error = 1;
+    r.formatter.ReservedHook1(error);
+    EXPECT_EQ(error, 0);
+    error = 1;
+    r.formatter.ReservedHook2(error);
+    EXPECT_EQ(error, 0);
+    EXPECT_EQ(r.formatter.GetRemainingSize(), 7);
 }
 
 TEST(BinFormatterTest, VersionIsWrittenAndReadIntoTheContext)

@@ -42,7 +42,7 @@ TEST(AccountMessagesTest, AccountCreationNamesGenderAndColour)
     create->colour = 3;
     RefPtr<Config> written = create->WriteToConfig();
     EXPECT_EQ(written->GetString("sex", ""), String("Unknown"));
-    EXPECT_EQ(written->GetString("color", ""), String(OnlineAccount::GetColorName(3)));
+    EXPECT_EQ(written->GetString("color", ""), String("green"));
     create->ReadFromConfig(Tree("{sex: FEMALE}").Get());
     EXPECT_EQ(create->gender, 1);
 

@@ -87,9 +87,28 @@ TEST(OnlineAccountTest, StorageFormKeepsNoPasswordDigest)
 
 TEST(OnlineAccountTest, NamesAndChangeNotices)
 {
-    EXPECT_EQ(OnlineAccount::ColorFromName("YeLLow"), 4);
-    EXPECT_EQ(OnlineAccount::ColorFromName("mauve"), 0);
-    EXPECT_STREQ(OnlineAccount::GetColorName(0), "none");
+    // A public profile names its colour, gender and online state in words, in any letter case.
+    struct Named {
+        const char* yaml;
+        int32_t color, gender, state;
+    } named[] = {
+        {"{color: YeLLow, sex: FEMALE, online_state: IN_GAME}", 4, 1, 2},
+        {"{color: mauve, sex: robot, online_state: busy}", 0, 2, 3},
+        {"{color: 7, sex: male, online_state: in_lobby}", 7, 0, 0},
+    };
+    for (const Named& n : named) {
+        OnlineAccount read;
+        read.ReadPublicConfig(ParseYaml(String(n.yaml)).Get());
+        EXPECT_EQ(n.color, read.color) << n.yaml;
+        EXPECT_EQ(n.gender, read.gender) << n.yaml;
+        EXPECT_EQ(n.state, read.onlineStatus) << n.yaml;
+    }
+    OnlineAccount written;
+    written.gender = 1;
+    written.onlineStatus = 1;
+    RefPtr<Config> publicForm = written.WritePublicConfig();
+    EXPECT_EQ(String("Female"), publicForm->GetString("sex", ""));
+    EXPECT_EQ(String("in_session"), publicForm->GetString("online_state", ""));
     EXPECT_EQ(OnlineAccount::GetServiceKind("steam"), kServiceSteam);
     EXPECT_EQ(OnlineAccount::GetServiceKind("pw"), kServiceOther);
     EXPECT_EQ(OnlineAccount::GetServiceKind("myspace"), kServiceOther);

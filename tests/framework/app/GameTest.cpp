@@ -121,7 +121,7 @@ protected:
     {
         civtest::WriteFile(rom / "config.yaml",
                            "version: 3\ngameID: 77\ncrashReport: {url: 'https://support.example/r', gameID: '77'}\n");
-        civtest::WriteFile(rom / "lang/menuEN.yaml", "title: Menu\n");
+        civtest::WriteFile(rom / "lang/menuEN.yaml", "title: Menu\nonly_en: English\n");
         civtest::WriteFile(rom / "lang/menuDE.yaml", "title: Menue\n");
     }
 };
@@ -190,11 +190,15 @@ TEST_F(ConfiguredGameTest, StringTablesLoadOnceWithTheEnglishFallback)
     EXPECT_STREQ("Menue", german->GetString("title").CStr());
     EXPECT_EQ(german.Get(), game->GetStringTable("menu").Get()) << "asked twice, loaded once";
     EXPECT_STREQ("DE", german->GetLanguage().CStr());
+    EXPECT_STREQ("There is no string with key: only_en", german->GetString("only_en").CStr())
+        << "a language's file is not filled up from the English one";
 
     game->CreateStringTable("menu", "lang/menu", "FR", "FR");
     RefPtr<Duv::StringManager> french = game->GetStringTable("menu");
     EXPECT_NE(german.Get(), french.Get()) << "a new table replaces the old one";
     EXPECT_STREQ("Menu", french->GetString("title").CStr()) << "no French file: the English one";
+    EXPECT_STREQ("FR", french->GetLanguage().CStr()) << "the table keeps the language asked for";
+    EXPECT_EQ(31u, french->frenchFeminineOrdinals.size()) << "with that language's word lists";
 
     game->CreateStringTable("none", "lang/none", "FR", "FR");
     EXPECT_TRUE(game->GetStringTable("none")) << "without any file the table is still made";

@@ -136,6 +136,8 @@ TEST_F(GameObjectTest, TablesAreKeptOnlyForTheLanguageInUseAndKeysFallBackToThem
     EXPECT_EQ(common->GetString("yes"), game->LocalizeKey("yes"));
     EXPECT_NE(Vesk::String("yes"), game->LocalizeKey("yes"));
     EXPECT_EQ(Vesk::String("no_such_key_anywhere"), game->LocalizeKey("no_such_key_anywhere"));
+    EXPECT_FALSE(game->GetStringTable("unknownTable")) << "a name without files makes no table";
+    EXPECT_EQ(common->GetLanguage(), language) << "a holder keeps its old table";
 }
 
 // The settings' language switch widens the tooltip box for Chinese and

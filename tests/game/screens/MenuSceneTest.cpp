@@ -580,6 +580,8 @@ TEST_F(MenuTest, AWarningShowsItsTextInThePopupUntilOk)
     ASSERT_TRUE(popup->IsShown());
     const std::string noAccount = popup->GetTextLabel()->GetText().CStr();
     EXPECT_NE(std::string::npos, noAccount.find("online account")) << noAccount;
+    // Readable on a small window whatever the interface's scale.
+    EXPECT_GE(popup->GetDisplayed().scaleX, std::max(game->GetUIScale(), 0.8f) - 0.001f);
     ASSERT_TRUE(Click("arrowExtra"));
     EXPECT_EQ(Zov::MenuScene1::kMainPage, menu->GetCurrentPage()) << "the menu beneath takes no tap";
     ASSERT_TRUE(Click(popup->GetOkButton()));

@@ -392,6 +392,34 @@ TEST_F(OnlineAccountTest, WithoutAddressesTheSignInsLinksSayWhyNoPageOpens)
     EXPECT_TRUE(opened.empty()) << opened.front();
 }
 
+// The account service's refusal of a new account is told by its detail
+// code: a taken login or e-mail, or the server's own trouble; an accepted
+// account closes the form.
+TEST_F(OnlineAccountTest, ARefusedNewAccountSaysWhyByTheRepliesDetail)
+{
+    Zov::ProfileScene* panel = NewAccountForm();
+    ASSERT_TRUE(panel);
+    struct Row {
+        uint8_t detail;
+        const char* key;
+    };
+    // The network client's answers to a refused creation (status 405, 400, 406).
+    for (const Row& row : {Row{9, "server_err"}, Row{1, "login_or_email_taken"}, Row{10, "server_err"}}) {
+        SCOPED_TRACE(int(row.detail));
+        Vesk::LoginResponse reply;
+        reply.detail = row.detail;
+        game->OnAccountCreated(reply, Vesk::kResultRefused);
+        Frame();
+        EXPECT_EQ(Vesk::String(row.key), menu->GetMessageKey());
+        EXPECT_NE(Zov::ProfileScene::kModeClosed, panel->GetMode()) << "the form stays for another try";
+    }
+    link.account = new Vesk::OnlineAccount();
+    link.account->SetLogin("bob");
+    game->OnAccountCreated(Vesk::LoginResponse(), Vesk::kResultSuccess);
+    Frame();
+    EXPECT_EQ(Zov::ProfileScene::kModeClosed, panel->GetMode());
+}
+
 TEST_F(OnlineAccountTest, TheNewAccountFormChecksItsFieldsInOrderAndSendsOnlyADigest)
 {
     Zov::ProfileScene* panel = NewAccountForm();
@@ -408,6 +436,8 @@ TEST_F(OnlineAccountTest, TheNewAccountFormChecksItsFieldsInOrderAndSendsOnlyADi
         {"bob", "bob@example.net", "secret", "secreT", "err_passwords_not_same"},
         {"bob", "bob@example.net", "abcd", "abcd", "err_password_short"},
         {"bob", "bob.example.net", "abcde", "abcde", "err_email_not_valid"},
+        {"bob", "bob..b@example.net", "abcde", "abcde", "err_email_not_valid"},
+        {"bob", "bob@exa_mple.net", "abcde", "abcde", "err_email_not_valid"},
         {"bob", "bob@example.net", "abcde", "abcde", nullptr},
     };
     for (const Case& c : cases) {
