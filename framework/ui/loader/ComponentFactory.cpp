@@ -13,6 +13,7 @@
 #include "framework/ui/widgets/UIInputBox.h"
 #include "framework/ui/widgets/UITextButton.h"
 #include "framework/ui/web/WebViewArea.h"
+#include "framework/ui/web/WebViewAreaSetter.h"
 #include "framework/ui/widgets/WidgetSetters.h"
 
 namespace Duv {
@@ -86,8 +87,7 @@ ComponentUpdaterFactory::ComponentUpdaterFactory()
     Register("DUVUITextButton", &MakeSetter<UITextButtonSetter>);
     Register("DUVUIDropdown", &MakeSetter<UIDropdownSetter>);
     Register("DUVUIScrollArea", &MakeSetter<UIScrollAreaSetter>);
-    // The web view area takes the Area keys only.
-    Register("DUVWebViewArea", &MakeSetter<AreaSetter>);
+    Register("DUVWebViewArea", &MakeSetter<WebViewAreaSetter>);
 }
 
 ComponentUpdaterFactory::~ComponentUpdaterFactory() = default;

@@ -5,7 +5,18 @@
 #include "engine/core/Config.h"
 #include "framework/ui/core/Area.h"
 #include "framework/ui/layout/LayoutBox.h"
+#include "framework/ui/layout/LayoutBoxSetter.h"
+#include "framework/ui/lists/UIDropdown.h"
+#include "framework/ui/loader/ComponentFactory.h"
 #include "framework/ui/loader/ComponentsLoader.h"
+#include "framework/ui/scroll/UIScrollArea.h"
+#include "framework/ui/web/WebViewArea.h"
+#include "framework/ui/web/WebViewAreaSetter.h"
+#include "framework/ui/widgets/UICheckBox.h"
+#include "framework/ui/widgets/UIInputBox.h"
+#include "framework/ui/widgets/UITextButton.h"
+#include "framework/ui/widgets/WidgetSetters.h"
+#include <typeinfo>
 #include "platform/s3eFile.h"
 #include "platform/s3eModules.h"
 #include "tests/framework/ui/UITestSupport.h"
@@ -403,6 +414,42 @@ children:
     EXPECT_EQ(Vesk::String("B.x"), z->Get("position")->Get("x")->AsString());
     EXPECT_EQ(Vesk::String("AB.y"), z->Get("position")->Get("y")->AsString());
     EXPECT_EQ(Vesk::String("B.w"), loader.GetPendingSetters()[0]->GetNode()->Get("size")->ItemAt(0)->AsString());
+}
+
+// Each class name of the framework makes its own class, and the updater
+// factory gives each the setter of its class (a base setter would drop the
+// class's own keys without a word).
+TEST_F(LoaderTest, EachFrameworkClassNameMakesItsClassAndItsSetter)
+{
+    struct Case {
+        const char* name;
+        const std::type_info& component;
+        const std::type_info& setter;
+    } cases[] = {
+        {"DUVComponent", typeid(Duv::Component), typeid(Duv::BasicComponentSetter)},
+        {"DUVLayoutHBox", typeid(Duv::LayoutHBox), typeid(Duv::LayoutBoxSetter)},
+        {"DUVLayoutVBox", typeid(Duv::LayoutVBox), typeid(Duv::LayoutBoxSetter)},
+        {"DUVArea", typeid(Duv::Area), typeid(Duv::AreaSetter)},
+        {"DUVUITextArea", typeid(Duv::UITextArea), typeid(Duv::UITextAreaSetter)},
+        {"DUVUICheckBox", typeid(Duv::UICheckBox), typeid(Duv::UICheckBoxSetter)},
+        {"DUVUIInputBox", typeid(Duv::UIInputBox), typeid(Duv::UIInputBoxSetter)},
+        {"DUVUITextButton", typeid(Duv::UITextButton), typeid(Duv::UITextButtonSetter)},
+        {"DUVWebViewArea", typeid(Duv::WebViewArea), typeid(Duv::WebViewAreaSetter)},
+        {"DUVUIScrollArea", typeid(Duv::UIScrollArea), typeid(Duv::UIScrollAreaSetter)},
+        {"DUVUIDropdown", typeid(Duv::UIDropdown), typeid(Duv::UIDropdownSetter)},
+    };
+    Duv::ComponentFactory components;
+    RefPtr<Duv::ComponentUpdaterFactory> setters(new Duv::ComponentUpdaterFactory);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RefPtr<Component> made = components.Create(c.name);
+        ASSERT_TRUE(made);
+        EXPECT_EQ(std::string(c.component.name()), typeid(*made).name());
+        RefPtr<BasicComponentSetter> setter = setters->Create(Yaml((std::string("{class_name: ") + c.name + "}").c_str()));
+        ASSERT_TRUE(setter);
+        EXPECT_EQ(std::string(c.setter.name()), typeid(*setter).name());
+    }
+    EXPECT_FALSE(components.Create("ZOVLabel")) << "the game's names are the game's factory's";
 }
 
 }  // namespace
