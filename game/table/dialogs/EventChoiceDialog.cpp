@@ -18,10 +18,10 @@
 #include "game/session/session/GameSession.h"
 #include "game/table/dialogs/AnswerButtons.h"
 #include "game/table/dialogs/InfoDialogs.h"
+#include "game/table/scene/TableButtons.h"
 #include "game/table/views/faces/FaceArt.h"
 #include "game/table/views/faces/MilitaryCard.h"
 #include "game/table/widgets/Label.h"
-#include "game/table/widgets/ReadableColours.h"
 #include "game/table/widgets/Sounds.h"
 
 namespace Zov {
@@ -128,22 +128,13 @@ void EventChoiceDialog::BuildList(int kind)
     const float height = GetHeight() - 140 - y;
     for (const AnswerOption& answer : m_answers) {
         const AnswerButtonText text = GetAnswerButtonText(answer);
-        const Vesk::String caption = text.shown ? text.caption : Vesk::String("");
-        // The cards' and players' colours lightened to read on the dark button.
-        Vesk::RefPtr<Duv::Area> button = MakeCaptionButton(answer.available ? kRoundButton : kDisabledButton,
-                                                           ReadableColourSpans(caption, true).CStr(), width,
-                                                           kButtonHeight);
+        Vesk::RefPtr<ButtonWithCost> button(new ButtonWithCost());
         button->SetName("answer");
-        button->SetByCenter(false);
-        // The cost stands in a side label at the right.
-        Vesk::RefPtr<Label> side(new Label(ReadableColourSpans(text.cost, true).CStr(), 0, 0, kStyleBasic, width,
-                                           0.75f * kButtonHeight));
-        side->SetName("cost");
-        side->SetTextColor({236, 221, 192, 255});
-        side->SetHAlign(Duv::BMLabel::kAlignLeft);
-        side->SetVAlign(Duv::BMLabel::kAlignMiddle);
-        button->AddChild(side);
-        m_sideLabels.push_back(side);
+        button->SetSize(width, kRowHeight);
+        button->SetCaptionText(text.shown ? text.caption.CStr() : "");
+        button->SetCostText(text.cost.CStr());
+        if (!answer.available) button->ShowDisabled();
+        m_actionButtons.push_back(button);
         m_buttons.emplace_back(button.Get());
     }
     m_list = new Duv::UIScrollList(Duv::UIScrollList::kEdgeNone, true, false);
@@ -154,9 +145,8 @@ void EventChoiceDialog::BuildList(int kind)
     if (float(m_buttons.size()) * kButtonHeight > height) {
         width -= kScrollbarRoom;
         m_list->SetVerticalScrollbar("common/scrollbar_handle.png", "common/scrollbar_bg.png", 10, false);
-        for (const auto& button : m_buttons) button->SetSize(width, kButtonHeight);
     }
-    LineUpSideLabels(width);
+    LineUpCosts(width);
     // No taller than its answers: the room below them is not part of the choice.
     m_list->SetSize(width, std::min(height, float(m_buttons.size()) * kButtonHeight));
     m_choiceListener.dialog = this;
@@ -187,35 +177,24 @@ void EventChoiceDialog::BuildList(int kind)
     }
 }
 
-void EventChoiceDialog::LineUpSideLabels(float width)
+void EventChoiceDialog::LineUpCosts(float width)
 {
-    // Every side label as wide as the widest cost, so that the costs start
-    // at one line and the captions beside them share one width.
+    // Every cost part as wide as the widest cost, so that the captions beside
+    // them start at one line.
     float widest = 0;
     bool anyCost = false;
-    for (const auto& side : m_sideLabels) {
-        // Measured on one line as wide as the caption's room.
-        side->SetSize(0.86f * width, 0.75f * kButtonHeight);
-        if (side->GetText().IsEmpty()) continue;
-        anyCost = true;
-        widest = std::max(widest, side->GetTextSize().x);
+    for (const auto& button : m_actionButtons) {
+        button->SetSize(width, kButtonHeight);
+        anyCost = anyCost || !button->GetCostText().IsEmpty();
+        widest = std::max(widest, button->GetCostTextWidth());
     }
     // A little room over the measure keeps a cost and its icon on one line;
     // a font not at hand yet measures nothing: the costs then get a quarter.
     if (widest > 0) widest += kSideSlack;
     if (anyCost && widest <= 0) widest = kSideShare * width;
-    const float gap = widest > 0 ? 20.0f : 0.0f;
-    for (size_t i = 0; i < m_buttons.size() && i < m_sideLabels.size(); ++i) {
-        Label& side = *m_sideLabels[i];
-        side.SetSize(widest, 0.75f * kButtonHeight);
-        side.SetPosition(0.93f * width - widest, 0.065f * kButtonHeight);
-        const bool cost = !side.GetText().IsEmpty();
-        side.SetVisible(cost);
-        // A caption without a cost keeps the whole face (narrowed, a long
-        // one would wrap onto the button's light rim).
-        if (Duv::Component* caption = m_buttons[i]->FindChild("caption"))
-            caption->SetSize(std::max(0.0f, 0.86f * width - (cost ? widest + gap : 0.0f)), caption->GetHeight());
-    }
+    // An answer without a cost keeps the whole face for its caption (a long
+    // one would wrap onto the button's light rim).
+    for (const auto& button : m_actionButtons) button->SetCostWidth(button->GetCostText().IsEmpty() ? 0.0f : widest);
 }
 
 void EventChoiceDialog::BuildPlanningChoice()

@@ -18,8 +18,8 @@ class UIScrollList;
 
 namespace Zov {
 
+class ButtonWithCost;
 class ChoiceButtonListAdapter;
-class Label;
 class Player;
 
 class EventChoiceDialog : public Dialog {
@@ -52,15 +52,15 @@ private:
     void BuildList(int kind);
     void BuildPlanningChoice();
     void ShowQuestionCard(const UnresolvedAction* question);
-    void LineUpSideLabels(float width);
+    void LineUpCosts(float width);
     float ShownCardWidth() const;
 
     Vesk::RefPtr<UnresolvedAction> m_question;
     Player* m_player;
     std::vector<AnswerOption> m_answers;
     std::vector<Vesk::RefPtr<Duv::Component>> m_buttons;
-    // The cost beside each answer's caption (list layout).
-    std::vector<Vesk::RefPtr<Label>> m_sideLabels;
+    // The answers' action buttons, caption and cost (list layout).
+    std::vector<Vesk::RefPtr<ButtonWithCost>> m_actionButtons;
     Vesk::RefPtr<Duv::Area> m_pass;
     Vesk::RefPtr<Duv::UIScrollList> m_list;
     Vesk::RefPtr<ChoiceButtonListAdapter> m_adapter;

@@ -3,15 +3,19 @@
 // on the mark or the picture answers, with the loss's sound and the
 // building's fall); answers no picture stands for, as a column of buttons.
 // The answer goes out as the game event the rules expect.
+#include <algorithm>
+
 #include "engine/app/input/Gesture.h"
 #include "framework/ui/core/Label.h"
 #include "game/rules/cards/CardDefinition.h"
 #include "game/rules/image/PlayerImage.h"
 #include "game/rules/player/Player.h"
 #include "game/session/events/PoliticsEvents.h"
+#include "game/table/dialogs/AnswerButtons.h"
 #include "game/table/dialogs/DialogPresenter.h"
 #include "game/table/scene/GameScene.h"
 #include "game/table/scene/GameSceneInternal.h"
+#include "game/table/scene/TableButtons.h"
 #include "game/table/views/board/MapObject.h"
 #include "game/table/views/board/PlayerArea.h"
 #include "game/table/views/board/PlayerTableParts.h"
@@ -24,6 +28,8 @@ using namespace tablescene;
 namespace {
 
 constexpr float kAnswerWidth = 900.0f, kAnswerHeight = 90.0f, kAnswerGap = 16.0f, kMargin = 40.0f;
+// Room over a cost's measure that keeps it and its icon on one line.
+constexpr float kCostSlack = 16.0f;
 // The choice frame on a picture.
 constexpr float kChoiceMarkSize = 60.0f;
 
@@ -113,31 +119,34 @@ void GameScene::AddAnswerButtons(Player* asked, const std::vector<int>& indices)
     m_questionView->SetPosition((m_root->GetWidth() - m_questionView->GetWidth()) / 2,
                                 (m_root->GetHeight() - height) / 2);
     SetLayers(m_questionView, 7);
+    std::vector<Vesk::RefPtr<ButtonWithCost>> costs;
     for (size_t n = 0; n < indices.size(); ++n) {
         const int i = indices[n];
         if (i < 0 || i >= int(answers.size())) continue;
         const AnswerOption& answer = answers[size_t(i)];
-        Vesk::RefPtr<Duv::Area> button = answer.available ? ColourArea("answer", 70, 120, 60)
-                                                          : ColourArea("answer", 140, 130, 120);
+        // The answer's own label, else what its kind does and costs.
+        const AnswerButtonText text = GetAnswerButtonText(answer);
+        Vesk::RefPtr<ButtonWithCost> button(new ButtonWithCost());
         button->SetName(Vesk::String::Format("answer%d", i).CStr());
         button->SetSize(kAnswerWidth, kAnswerHeight);
         button->SetPosition(kMargin, kMargin + float(n) * (kAnswerHeight + kAnswerGap));
         SetLayers(button, 7);
         button->SetTapIgnored(!answer.available);
-        Vesk::RefPtr<Duv::BMLabel> label(new Duv::BMLabel());
-        label->SetFont("#roboto");
-        label->SetFontSize(36);
-        label->SetSize(kAnswerWidth, kAnswerHeight);
-        label->SetHAlign(2);
-        label->SetVAlign(3);
-        label->SetTextColorRGBA(243, 229, 197, 255);
-        // The rules' label of the answer: its own mark-up, names escaped where it is made.
-        label->SetText(answer.label.CStr());
-        button->AddChild(label);
+        // The rules' mark-up, names escaped where it is made.
+        button->SetCaptionText(text.shown ? text.caption.CStr() : "");
+        button->SetCostText(text.cost.CStr());
+        if (!answer.available) button->ShowDisabled();
+        costs.push_back(button);
         m_questionView->AddChild(button);
         m_answerButtons.push_back(button);
         m_answerIndices.push_back(i);
     }
+    // The costs start at one line; an answer without one keeps the whole face
+    // (a font not at hand yet measures nothing: the costs then get a quarter).
+    float widest = 0;
+    for (const auto& button : costs) widest = std::max(widest, button->GetCostTextWidth());
+    widest = widest > 0 ? widest + kCostSlack : 0.25f * kAnswerWidth;
+    for (const auto& button : costs) button->SetCostWidth(button->GetCostText().IsEmpty() ? 0.0f : widest);
     m_root->AddChild(m_questionView);
 }
 

@@ -5,6 +5,7 @@
 #include "engine/core/File.h"
 #include "framework/app/scenes/Scene.h"
 #include "framework/ui/core/Label.h"
+#include "game/table/widgets/ReadableColours.h"
 
 namespace Zov {
 
@@ -19,6 +20,8 @@ const Duv::Color4 kPushedColour{217, 217, 217, 255};
 const Duv::Color4 kInactiveColour{128, 96, 64, 240};
 const Duv::Color4 kWhite{255, 255, 255, 255};
 const Duv::Color4 kCostColour{243, 229, 197, 255};
+// The darkest of the action button's face, under its texts.
+const Duv::Color4 kActionFace{0x58, 0x36, 0x21, 255};
 
 Vesk::Texture* Image(const Vesk::String& path)
 {
@@ -221,7 +224,7 @@ ButtonWithCost::ButtonWithCost()
         label->SetVAlign(3);
         label->SetHAlign(1);
         label->SetFont("#roboto");
-        label->SetFontSize(36);
+        label->SetFontSize(kFontSize);
         label->SetTextColor(kCostColour);
         label->SetPosition(kPaddingX, kPaddingY);
         label->SetSize(GetWidth() - 2 * kPaddingX, GetHeight() - 2 * kPaddingY);
@@ -229,7 +232,7 @@ ButtonWithCost::ButtonWithCost()
         return label;
     };
     m_costLabel = makeLabel("cost");
-    m_captionLabel = makeLabel("captionText");
+    m_captionLabel = makeLabel("caption");
     m_captionLabel->SetLineMode(1);
     m_captionLabel->SetShrinkToFit(true);
 }
@@ -249,13 +252,13 @@ void ButtonWithCost::ShowDisabled()
 void ButtonWithCost::SetCostText(const char* text)
 {
     m_costText = Text(text);
-    m_costLabel->SetRawText(m_costText.CStr());
+    m_costLabel->SetText(ReadableColourSpansOn(m_costText, kActionFace).CStr());
 }
 
 void ButtonWithCost::SetCaptionText(const char* text)
 {
     m_captionText = Text(text);
-    m_captionLabel->SetRawText(m_captionText.CStr());
+    m_captionLabel->SetText(ReadableColourSpansOn(m_captionText, kActionFace).CStr());
 }
 
 float ButtonWithCost::GetCostTextWidth()
@@ -284,6 +287,9 @@ void ButtonWithCost::LayoutLabels()
         m_captionLabel->SetPosition(kPaddingX, kPaddingY);
         m_captionLabel->SetSize(w - 2 * kPaddingX, h - 2 * kPaddingY);
     }
+    // The caption fits its new part from the size asked for, not from what
+    // it shrank to in a smaller part before.
+    m_captionLabel->SetFontSize(kFontSize);
 }
 
 // --- ButtonRound ----------------------------------------------------------------------------------------

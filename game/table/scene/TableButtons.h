@@ -74,6 +74,7 @@ protected:
 class ButtonWithCost : public Button {
 public:
     static constexpr float kPaddingX = 20.0f, kPaddingY = 5.0f, kGap = 20.0f;
+    static constexpr int32_t kFontSize = 36;
 
     ButtonWithCost();
     bool IsKindOf(const char* typeName) const override
@@ -84,10 +85,17 @@ public:
 
     void ShowNormal() override;
     void ShowDisabled() override;
+    // Mark-up: a cost is an amount and its icon, a caption may name cards
+    // and players in their colours (the names escaped where it is made),
+    // shown lightened where they would not read on the dark face.
     void SetCostText(const char* text);
     void SetCaptionText(const char* text);
+    const Vesk::String& GetCostText() const { return m_costText; }
+    const Vesk::String& GetCaptionText() const { return m_captionText; }
     float GetCostTextWidth();
     void SetCostWidth(float width);
+    // The cost part (hidden when its width is 0) and the caption part beside
+    // it, inside the button's padding.
     void LayoutLabels();
     Duv::BMLabel* GetCostLabel() const { return m_costLabel.Get(); }
     Duv::BMLabel* GetCaptionTextLabel() const { return m_captionLabel.Get(); }

@@ -11,6 +11,7 @@
 #include "game/table/dialogs/AnswerButtons.h"
 #include "game/table/dialogs/EventChoiceDialog.h"
 #include "game/table/views/faces/MilitaryCard.h"
+#include "game/table/scene/TableButtons.h"
 #include "game/table/widgets/Label.h"
 #include "framework/ui/lists/UIScrollList.h"
 #include "tests/game/YamlCards.h"
@@ -82,7 +83,7 @@ TEST_F(EventChoiceDialogTest, EveryAnswerButtonHasACaption)
     RefPtr<Zov::EventChoiceDialog> dialog(new Zov::EventChoiceDialog(question, player));
     std::vector<std::string> captions;
     for (const auto& button : dialog->GetAnswerButtons()) {
-        auto* caption = dynamic_cast<Zov::Label*>(button->FindChild("caption"));
+        auto* caption = dynamic_cast<Duv::BMLabel*>(button->FindChild("caption"));
         captions.push_back(caption ? caption->GetText().CStr() : "(none)");
     }
     EXPECT_EQ((std::vector<std::string>{"Gain 1 food", "ab-event-nothing", "ab-event-ok"}), captions);
@@ -154,9 +155,10 @@ TEST_F(EventChoiceDialogTest, TheAnswersWithoutALabelSayWhatTheyDoAndCost)
     }
 }
 
-// The costs stand in side labels as wide as the widest cost, so the costs
-// start at one line and no caption runs into them; an answer without a cost
-// keeps its whole face for the caption.
+// The answers are action buttons: the cost part first, as wide as the widest
+// cost, so the captions beside them start at one line and none runs into a
+// cost; an answer without a cost keeps its whole face for the caption; an
+// answer not allowed is drawn faded.
 TEST_F(EventChoiceDialogTest, TheCostsLineUpBesideTheCaptions)
 {
     game->SetDisplayScale(2.0f);
@@ -169,18 +171,20 @@ TEST_F(EventChoiceDialogTest, TheCostsLineUpBesideTheCaptions)
     develop.science = -3;
     AnswerOption build(AnswerOption::Build, true, code);
     build.resources = -12;
-    RefPtr<Zov::Player> asked = Answering({develop, build, AnswerOption(true, true, "Gain 1 food")});
+    RefPtr<Zov::Player> asked = Answering({develop, build, AnswerOption(true, true, "Gain 1 food"),
+                                           AnswerOption(false, false, "Not now")});
     RefPtr<Zov::UnresolvedAction> question(new Zov::UnresolvedAction(Zov::UnresolvedAction::Event, nullptr));
     ASSERT_TRUE(dialogs.ShowQuestionDialog(Zov::QuestionDialog::Choice, asked, question));
     auto* dialog = dynamic_cast<Zov::EventChoiceDialog*>(dialogs.GetQuestionDialog());
     ASSERT_TRUE(dialog);
     const auto& buttons = dialog->GetAnswerButtons();
-    ASSERT_EQ(3u, buttons.size());
-    auto side = [&](size_t i) { return dynamic_cast<Zov::Label*>(buttons[i]->FindChild("cost")); };
+    ASSERT_EQ(4u, buttons.size());
+    for (size_t i = 0; i < buttons.size(); ++i) ASSERT_TRUE(dynamic_cast<Zov::ButtonWithCost*>(buttons[i].Get())) << i;
+    auto side = [&](size_t i) { return dynamic_cast<Duv::BMLabel*>(buttons[i]->FindChild("cost")); };
     auto caption = [&](size_t i) { return buttons[i]->FindChild("caption"); };
     for (size_t i = 0; i < buttons.size(); ++i) ASSERT_TRUE(side(i) && caption(i)) << i;
     EXPECT_NE(std::string::npos, std::string(side(1)->GetText().CStr()).find("12")) << "the cost is beside, not in the caption";
-    EXPECT_EQ(std::string::npos, std::string(static_cast<Zov::Label*>(caption(1))->GetText().CStr()).find("12"));
+    EXPECT_EQ(std::string::npos, std::string(static_cast<Duv::BMLabel*>(caption(1))->GetText().CStr()).find("12"));
     // Without a font at hand nothing measures: the costs then get a quarter of the button.
     float widest = std::max(side(0)->GetTextSize().x, side(1)->GetTextSize().x);
     if (widest <= 0) widest = 0.25f * buttons[0]->GetWidth();
@@ -189,11 +193,14 @@ TEST_F(EventChoiceDialogTest, TheCostsLineUpBesideTheCaptions)
         EXPECT_FLOAT_EQ(side(0)->GetX(), side(i)->GetX());
         EXPECT_GE(side(i)->GetWidth(), widest);
         EXPECT_FLOAT_EQ(caption(0)->GetWidth(), caption(i)->GetWidth());
-        EXPECT_LE(caption(i)->GetX() + caption(i)->GetWidth(), side(i)->GetX());
-        EXPECT_LE(side(i)->GetX() + side(i)->GetWidth(), buttons[i]->GetWidth());
+        EXPECT_LE(side(i)->GetX() + side(i)->GetWidth(), caption(i)->GetX());
+        EXPECT_LE(caption(i)->GetX() + caption(i)->GetWidth(), buttons[i]->GetWidth());
+        EXPECT_EQ(255, buttons[i]->GetColor().a);
     }
     EXPECT_FALSE(side(2)->IsVisible()) << "no cost, no side label";
     EXPECT_GT(caption(2)->GetWidth(), caption(0)->GetWidth()) << "its caption keeps the whole face";
+    EXPECT_EQ(191, buttons[3]->GetColor().a) << "an answer not allowed is faded";
+    EXPECT_EQ(Zov::Button::Disabled, static_cast<Zov::Button*>(buttons[3].Get())->GetVisualState());
 }
 
 TEST_F(EventChoiceDialogTest, ALongListScrollsInsideTheDialogBesideItsCard)

@@ -101,3 +101,48 @@ TEST_F(TableButtonsTest, ACaptionWithoutItsLanguagesImageTakesTheEnglishOne)
 }
 
 }  // namespace
+
+namespace {
+
+// The action button's texts are mark-up (a cost's icon, names in colour), and
+// its caption fits the part it ends up with from its own size, whatever part
+// it had when its text came: the answers' texts come before their sizes.
+TEST_F(TableButtonCaptionTest, AnActionButtonsTextsAreMarkupAndItsCaptionFitsItsFinalPart)
+{
+    RefPtr<Zov::ButtonWithCost> plain(new Zov::ButtonWithCost());
+    plain->SetCostText("12");
+    RefPtr<Zov::ButtonWithCost> coloured(new Zov::ButtonWithCost());
+    coloured->SetCostText("<div color='b8372b'>12</div>");
+    ASSERT_GT(plain->GetCostTextWidth(), 0);
+    EXPECT_FLOAT_EQ(plain->GetCostTextWidth(), coloured->GetCostTextWidth()) << "the tags are not shown";
+
+    const char* caption = "Build the <div color='b8372b'>Pyramids</div> of the first age and more of them";
+    struct Case {
+        bool textFirst;
+        float costWidth;
+    } cases[] = {{true, 60}, {false, 60}, {true, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "text first " << c.textFirst << " cost " << c.costWidth);
+        RefPtr<Zov::ButtonWithCost> action(new Zov::ButtonWithCost());
+        if (c.textFirst) action->SetCaptionText(caption);
+        action->SetSize(700, 135);
+        if (!c.textFirst) action->SetCaptionText(caption);
+        action->SetCostText("3");
+        action->SetCostWidth(c.costWidth);
+        Duv::BMLabel* label = action->GetCaptionTextLabel();
+        // A label made at the final part with the text shows what the caption must.
+        RefPtr<Duv::BMLabel> fresh(new Duv::BMLabel());
+        fresh->SetFont("#roboto");
+        fresh->SetLineMode(1);
+        fresh->SetSize(label->GetWidth(), label->GetHeight());
+        fresh->SetFontSize(36);
+        fresh->SetText(caption);
+        fresh->SetShrinkToFit(true);
+        EXPECT_EQ(fresh->GetFontSize(), label->GetFontSize());
+        EXPECT_GT(label->GetFontSize(), 20) << "not shrunk for the 160-unit part it was born with";
+        EXPECT_LE(label->GetTextSize().x, label->GetWidth());
+        EXPECT_LE(label->GetTextSize().y, label->GetHeight());
+    }
+}
+
+}  // namespace
