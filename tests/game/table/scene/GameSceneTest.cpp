@@ -868,6 +868,13 @@ TEST_F(GameSceneTest, AQuestionsAnswersAreButtonsAndAClickSendsExactlyThatAnswer
 
     scene->ShowQuestionDialog(Zov::QuestionDialog::Choice, Person(), nullptr);
     ASSERT_NE(nullptr, scene->GetQuestionView());
+    // Each answer is an action button with its caption; one not allowed is faded.
+    for (int i = 0; i < 3; ++i) {
+        auto* button = dynamic_cast<Zov::ButtonWithCost*>(scene->GetAnswerButton(i));
+        ASSERT_NE(nullptr, button) << i;
+        EXPECT_EQ(board.answers[size_t(i)].label, button->GetCaptionText());
+        EXPECT_EQ(i == 1 ? 191 : 255, button->GetColor().a) << i;
+    }
     Frame(0);
     ClickOn(scene->GetAnswerButton(1));
     Step();
