@@ -113,11 +113,10 @@ void DialogPresenter::ShowInfoDialog(InfoDialog& model)
         for (const Vesk::String& line : model.lines) text += (text.IsEmpty() ? "" : "<br/>") + line;
         Player* concerned = model.players.empty() ? nullptr : model.players[0];
         if ((model.kind == InfoDialog::PlayerResigned || model.kind == InfoDialog::Dictator) && concerned) {
-            dialog = new PlayerAnnouncementDialog(concerned,
-                                                  model.kind == InfoDialog::PlayerResigned
-                                                      ? PlayerAnnouncementDialog::kResignedTitle
-                                                      : PlayerAnnouncementDialog::kDictatorTitle,
-                                                  text.CStr());
+            if (model.kind == InfoDialog::PlayerResigned)
+                dialog = new PlayerResignedDialog(concerned, text.CStr());
+            else
+                dialog = new TheDictatorDialog(concerned, text.CStr());
         } else if (model.kind == InfoDialog::AggressionResult && model.players.size() >= 2) {
             // Made before the attacker's choice: his strength first; made
             // from his answer: the food, resources, science and culture taken.

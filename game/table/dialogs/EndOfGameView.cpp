@@ -480,7 +480,9 @@ void EndOfGameView::Refresh(const EndOfGameDialog& model)
             Vesk::RefPtr<GameSession> session = GameSession::GetCurrentGame();
             Player* local = session ? session->GetLocalGamePlayer() : nullptr;
             const bool resigned = session && local && session->IsRemovedPlayer(local);
-            m_rankPages->StartExperience(*update, session && resigned ? session->GetAge() : 4, resigned);
+            // The age he left in; a game he stayed in to its end counts as played out.
+            const int age = resigned ? local->GetAgeLeft() : 4;
+            m_rankPages->StartExperience(*update, age, resigned);
         }
     }
     // The ranking's pages name the experience gained instead of the results.

@@ -10,6 +10,7 @@
 #include "game/rules/transactions/TransactionText.h"
 #include "game/rules/image/UnresolvedAction.h"
 #include "game/session/session/EndOfGameDialog.h"
+#include "game/session/session/RankUpdate.h"
 #include "game/session/session/InfoDialog.h"
 #include "game/table/dialogs/ChooseOpponentDialog.h"
 #include "game/table/dialogs/ConfirmEndTurnDialog.h"
@@ -21,6 +22,7 @@
 #include "game/table/dialogs/DialogPresenter.h"
 #include "game/table/dialogs/PauseScene.h"
 #include "game/table/dialogs/EndOfGameView.h"
+#include "game/table/dialogs/RankPages.h"
 #include "game/table/dialogs/InfoDialogs.h"
 #include "game/table/dialogs/PlayerAnnouncementDialog.h"
 #include "game/table/views/board/TokenBanks.h"
@@ -514,6 +516,61 @@ TEST_P(ResignationAnnouncementTest, HoldsEachLineOfWhatFollowedOnce)
 }
 
 INSTANTIATE_TEST_SUITE_P(Players, ResignationAnnouncementTest, ::testing::Values(2, 3));
+
+// The ranking's first line names the age the person left the game in, not
+// the age the others went on to; a game he stayed in reads as finished.
+class FinishLineTest : public GameSceneDialogsTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(FinishLineTest, NamesTheAgeThePersonLeftIn)
+{
+    const bool leaves = GetParam();
+    {
+        const std::string texts = "label-xp-resign-age: \"You stayed until [s].\"\n"
+                                  "label-xp-finish: \"You played to the end.\"\n"
+                                  "age0: \"Age A\"\nage1: \"Age I\"\nage2: \"Age II\"\nage3: \"Age III\"\n";
+        s3eFileHandle file = s3eFileOpen("ram://finish_line_game_EN.yaml", "wb");
+        ASSERT_TRUE(file);
+        s3eFileWrite(texts.data(), 1, uint32_t(texts.size()), file);
+        s3eFileClose(file);
+        game->CreateStringTable("gameStrings", "ram://finish_line_game_", "EN", "EN");
+        StartAtPersonsTurn();
+        Zov::Player* person = Person();
+        const int ageLeft = session->GetAge();
+        if (leaves) {
+            session->ResignPlayer(Vesk::RefPtr<Vesk::Player>(person));
+            ASSERT_TRUE(session->IsRemovedPlayer(person));
+        }
+        session->StartAge(ageLeft + 1);
+        ASSERT_EQ(ageLeft + 1, session->GetAge());
+
+        Zov::EndOfGameDialog results;
+        scene->ShowEndOfGameDialog(results);
+        Zov::EndOfGameView* view = scene->GetDialogs().GetEndOfGameView();
+        ASSERT_NE(nullptr, view);
+        Vesk::RefPtr<Zov::RankUpdate> update(new Zov::RankUpdate(nullptr, {}));
+        update->finishScore = update->xpGained = 10;
+        view->SetRankSource([&] { return update.Get(); });
+        results.page = Zov::EndOfGameDialog::RankingPage;
+        scene->ShowEndOfGameDialog(results);
+        ASSERT_TRUE(view->GetRankPages().IsStarted());
+        Settle();
+        const auto& lines = view->GetRankPages().GetLineLabels();
+        ASSERT_FALSE(lines.empty());
+        const std::string finish = lines.front()->GetText().CStr();
+        if (leaves) {
+            EXPECT_EQ(0u, finish.find("You stayed until ")) << finish;
+            EXPECT_NE(std::string::npos, finish.find(Zov::GameStringsText(("age" + std::to_string(ageLeft)).c_str()).CStr()))
+                << finish;
+            EXPECT_EQ(std::string::npos, finish.find(Zov::GameStringsText(("age" + std::to_string(ageLeft + 1)).c_str()).CStr()))
+                << finish;
+        } else {
+            EXPECT_EQ("You played to the end.", finish);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Person, FinishLineTest, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "resigned" : "stayed"); });
 
 TEST_F(GameSceneDialogsTest, TheAgreementsQuestionIsMadeOnceAndShownOnEveryAsk)
 {
