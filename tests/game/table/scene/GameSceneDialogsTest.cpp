@@ -406,8 +406,8 @@ TEST_F(GameSceneDialogsTest, TheFinalRowsShowTheLeadersTheWondersAndTheAgeOfARes
     for (const auto& [name, leaders, shown] : std::vector<std::tuple<const char*, int, bool>>{
              {"avatar_1", 0, false}, {"avatar_1", 1, true}, {"avatar_2", 1, false}, {"avatar_4", 4, true},
              {"avatar", 4, false}, {"avatar_x", 4, false}})
-        EXPECT_EQ(shown, Zov::EndOfGameView::ScoringPanel::IsLeaderLayerShown(name, leaders)) << name << " " << leaders;
-    auto panelOf = [&](const Zov::Player* player) -> Zov::EndOfGameView::ScoringPanel* {
+        EXPECT_EQ(shown, Zov::EndOfGameView::PlayerScoringPanel::IsLeaderLayerShown(name, leaders)) << name << " " << leaders;
+    auto panelOf = [&](const Zov::Player* player) -> Zov::EndOfGameView::PlayerScoringPanel* {
         for (const auto& panel : view->GetPanels())
             if (panel->GetPlayer() == player) return panel.Get();
         return nullptr;
@@ -419,7 +419,7 @@ TEST_F(GameSceneDialogsTest, TheFinalRowsShowTheLeadersTheWondersAndTheAgeOfARes
         int leaders;
     };
     for (const Row& row : {Row{person, 4, 420, 1}, Row{second, 1, 140, 0}, Row{quitter, 0, 0, 0}}) {
-        Zov::EndOfGameView::ScoringPanel* panel = panelOf(row.player);
+        Zov::EndOfGameView::PlayerScoringPanel* panel = panelOf(row.player);
         ASSERT_NE(nullptr, panel);
         Duv::Component* strip = panel->GetWondersRow();
         EXPECT_EQ(row.wonders, strip->GetChildren().size());
@@ -433,7 +433,7 @@ TEST_F(GameSceneDialogsTest, TheFinalRowsShowTheLeadersTheWondersAndTheAgeOfARes
     EXPECT_EQ(panelOf(person)->GetBonusPortrait(), panelOf(person)->GetPortraits()[0].Get());
     ASSERT_EQ(1u, panelOf(second)->GetPortraits().size());
     EXPECT_EQ(nullptr, panelOf(second)->GetBonusPortrait());
-    const float half = panelOf(person)->GetPortraits()[0]->GetWidth() * Zov::EndOfGameView::ScoringPanel::kPortraitScale / 2;
+    const float half = panelOf(person)->GetPortraits()[0]->GetWidth() * Zov::EndOfGameView::PlayerScoringPanel::kPortraitScale / 2;
     EXPECT_NEAR(3 * 97 - 40.56f + half, panelOf(person)->GetPortraits()[0]->GetX(), 0.01f);
     // The leader's bonus swells his portrait and brings it back.
     results.gains[person] = 3;
@@ -452,7 +452,7 @@ TEST_F(GameSceneDialogsTest, TheFinalRowsShowTheLeadersTheWondersAndTheAgeOfARes
         widest = std::max(widest, bonus->GetDisplayed().scaleX);
     }
     EXPECT_GT(widest, 1.4f);
-    EXPECT_NEAR(Zov::EndOfGameView::ScoringPanel::kPortraitScale, bonus->GetDisplayed().scaleX, 0.001f);
+    EXPECT_NEAR(Zov::EndOfGameView::PlayerScoringPanel::kPortraitScale, bonus->GetDisplayed().scaleX, 0.001f);
 
     const std::string resigned = panelOf(quitter)->GetPointsLabel()->GetText().CStr();
     // The key with the player and the age he left in.
@@ -461,7 +461,7 @@ TEST_F(GameSceneDialogsTest, TheFinalRowsShowTheLeadersTheWondersAndTheAgeOfARes
     EXPECT_NE(std::string::npos, resigned.find(Zov::GetAgeText(quitter->GetAgeLeft()).CStr())) << resigned;
 
     // The winner's circle swells and comes back.
-    Zov::EndOfGameView::ScoringPanel* winner = panelOf(person);
+    Zov::EndOfGameView::PlayerScoringPanel* winner = panelOf(person);
     winner->PlayWinnerFlare();
     float largest = 0;
     for (int i = 0; i < 60; ++i) {
