@@ -99,6 +99,11 @@ void DialogPresenter::SubmitRankScore(int64_t value)
     else DialogHost::SubmitRankScore(value);
 }
 
+void DialogPresenter::SwitchToPlayer(Player* player)
+{
+    if (m_session && player && m_session->GetViewedPlayer() != player) m_session->GetPresenter().SwitchToPlayer(player, false);
+}
+
 int DialogPresenter::GetUserSetting(const char* key, int defaultValue) const
 {
     return m_session ? m_session->GetPresenter().GetUserSetting(key, defaultValue) : defaultValue;

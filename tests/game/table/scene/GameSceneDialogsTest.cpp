@@ -12,7 +12,9 @@
 #include "game/session/session/EndOfGameDialog.h"
 #include "game/session/session/RankUpdate.h"
 #include "game/session/session/InfoDialog.h"
+#include "game/table/dialogs/AvatarWithBid.h"
 #include "game/table/dialogs/ChooseOpponentDialog.h"
+#include "game/table/dialogs/ColonisationAuctionDialog.h"
 #include "game/table/dialogs/ConfirmEndTurnDialog.h"
 #include "game/table/input/ControlArea.h"
 #include "game/table/menus/ActionMenu.h"
@@ -924,5 +926,33 @@ INSTANTIATE_TEST_SUITE_P(Questions, QuestionPutAsideTest,
                                            PutAside{"auction_back", true, true},
                                            PutAside{"auction_minimise", true, false}),
                          [](const auto& info) { return std::string(info.param.what); });
+
+// A tap on another bidder's portrait shows his column, and his board on the
+// table beneath when the table lets the person look at other boards.
+class AuctionBoardTest : public GameSceneDialogsTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(AuctionBoardTest, ABiddersPortraitShowsHisBoardWhereTheTableAllowsIt)
+{
+    const bool otherBoards = GetParam();
+    host.settings["switchPlayerOption"] = otherBoards ? 1 : 0;
+    StartAtPersonsTurn();
+    Zov::CardInstanceRef territory(new Zov::CardInstance(database.FindMilitaryCard(Vesk::String("NEW_LANDS"))));
+    Zov::Flow::StartColonisation(*session, territory.Get());
+    Settle();
+    auto* auction = dynamic_cast<Zov::ColonisationAuctionDialog*>(scene->GetDialogs().GetStateDialog());
+    ASSERT_TRUE(auction && auction->IsShown());
+    ASSERT_EQ(Person(), session->GetViewedPlayer());
+    Zov::Player* other = session->GetPlayerAt(1);
+    Zov::AvatarWithBid* portrait = auction->GetAvatar(other);
+    ASSERT_TRUE(portrait);
+    ClickOn(portrait);
+    Settle();
+    EXPECT_TRUE(auction->GetColumn(other)->IsVisible()) << "his column";
+    EXPECT_EQ(otherBoards ? other : Person(), session->GetViewedPlayer());
+    EXPECT_TRUE(auction->IsShown()) << "the auction stays open over his board";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, AuctionBoardTest, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "other_boards" : "own_board"); });
 
 }  // namespace
