@@ -225,8 +225,9 @@ TEST_F(GameSceneDialogsTest, AChoiceThatMayStillBeUndoneIsHeldBackAndOneThatCann
 
 // DEVELOPMENT_OF_PLANNING: the three cards to choose from as small faces, the
 // one that may not be taken veiled and deaf to clicks; a click on another
-// sends its place, the pass sends the answer after the three.
-TEST_F(GameSceneDialogsTest, ThePlanningChoiceVeilsWhatMayNotBeTakenAndPassesAsTheFourthAnswer)
+// sends its place, the pass sends the answer after the cards (the fourth,
+// fewer when the deck ran short).
+TEST_F(GameSceneDialogsTest, ThePlanningChoiceVeilsWhatMayNotBeTakenAndPassesAsTheAnswerAfterTheCards)
 {
     StartAtPersonsTurn();
     auto* recording = new sessiontest::RecordingState(session.Get());
@@ -241,7 +242,8 @@ TEST_F(GameSceneDialogsTest, ThePlanningChoiceVeilsWhatMayNotBeTakenAndPassesAsT
         const char* what;
         bool pass;
         int sent;
-    } cases[] = {{"the third card", false, 2}, {"the pass", true, 3}};
+        size_t cards;  // left in the deck to show
+    } cases[] = {{"the third card", false, 2, 3}, {"the pass", true, 3, 3}, {"the pass, two cards left", true, 2, 2}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         handed.clear();
@@ -252,14 +254,15 @@ TEST_F(GameSceneDialogsTest, ThePlanningChoiceVeilsWhatMayNotBeTakenAndPassesAsT
                          Zov::AnswerOption(military("DEVELOPMENT_OF_MARKETS"), Vesk::String(""), false),
                          Zov::AnswerOption(military("DEVELOPMENT_OF_CIVIL_LIFE"), Vesk::String(""), true),
                          Zov::AnswerOption(true, true, Vesk::String(""))};
+        if (c.cards < 3) board.answers.erase(board.answers.begin() + long(c.cards), board.answers.end() - 1);
         scene->ShowQuestionDialog(Zov::QuestionDialog::Choice, Person(), planning.Get());
         Settle();
         auto* dialog = dynamic_cast<Zov::EventChoiceDialog*>(scene->GetDialogs().GetQuestionDialog());
         ASSERT_TRUE(dialog && dialog->IsShown() && dialog->IsPlanning());
         ASSERT_TRUE(dialog->GetPlanningHand());
-        ASSERT_EQ(3, dialog->GetPlanningHand()->GetCardCount());
+        ASSERT_EQ(int(c.cards), dialog->GetPlanningHand()->GetCardCount());
         const auto& faces = dialog->GetAnswerButtons();
-        ASSERT_EQ(3u, faces.size());
+        ASSERT_EQ(c.cards, faces.size());
         for (size_t i = 0; i < faces.size(); ++i)
             EXPECT_EQ(i == 1, faces[i]->FindChild("veil") != nullptr) << "veiled: " << i;
 
