@@ -230,7 +230,7 @@ TEST_F(CloudProfilesTest, DownloadsNotAskedForHostileOrCutOffLeaveTheLocalProfil
         ASSERT_TRUE(ReplaceFromCloud());
         EXPECT_EQ(Duv::kCloudNotApplied, LastStatus());
         EXPECT_EQ(before, Snapshot());
-        EXPECT_EQ(profile, game->GetProfiles()->FindProfile("Ann"));
+        EXPECT_EQ(profile, game->GetProfiles()->GetProfile("Ann"));
     }
     EXPECT_FALSE(std::filesystem::exists(ram / "escaped.txt"));
 
@@ -273,8 +273,8 @@ TEST_F(CloudProfilesTest, AReplacingDownloadSwapsInTheCompleteProfileUnderTheLoc
     EXPECT_FALSE(std::filesystem::exists(ram / "profiles/.cloud_old"));
     RefPtr<Duv::Profiles> reread(new Duv::Profiles());
     ASSERT_TRUE(reread->Load());
-    ASSERT_TRUE(reread->FindProfile("Ann"));
-    EXPECT_EQ(5, reread->FindProfile("Ann")->GetFavouriteColour());
+    ASSERT_TRUE(reread->GetProfile("Ann"));
+    EXPECT_EQ(5, reread->GetProfile("Ann")->GetFavouriteColour());
     EXPECT_EQ(1, reread->GetProfileCount());
 }
 
