@@ -588,8 +588,7 @@ void GameScene::FollowBoardPictureTaps()
     if (!m_boardViews || !parts || !parts->GetBoard()) return;
     // The board takes no taps, and a picture that took them would make its key
     // wait wherever the pointer cannot reach it (under the open zoom or detail):
-    // a clear part laid over each picture takes the pointer's taps instead. The
-    // picture's hit area (its lower part) bounds where they reach it.
+    // a clear part laid over each picture's hit area takes the pointer's taps instead.
     for (const auto& object : parts->GetBoard()->GetMapObjects()) {
         Duv::Area* picture = object->GetPicture();
         if (!picture) continue;
@@ -610,8 +609,12 @@ void GameScene::FollowBoardPictureTaps()
             clicks->RemoveFromParent();
             picture->AddChild(held);
         }
-        if (clicks->GetWidth() != picture->GetWidth() || clicks->GetHeight() != picture->GetHeight())
-            clicks->SetSize(picture->GetWidth(), picture->GetHeight());
+        // Over the picture's hit area: its top margin leaves the upper part out.
+        const float top = std::max(0.0f, -picture->GetExtensionTop());
+        const float height = std::max(0.0f, picture->GetHeight() - top);
+        if (clicks->GetY() != top || clicks->GetX() != 0) clicks->SetPosition(0, top);
+        if (clicks->GetWidth() != picture->GetWidth() || clicks->GetHeight() != height)
+            clicks->SetSize(picture->GetWidth(), height);
         clicks->SetTapIgnored(false);
     }
 }
