@@ -168,7 +168,7 @@ TEST_P(TableLookTest, AClickOrTheKeyOnAPictureOfTheLandscapeLooksCloser)
         }
     };
     const auto closeAll = [&] {
-        m_table->CloseZoom();
+        m_table->CloseZoomArea();
         m_table->ShowCardDetail(nullptr);
         m_program->Frames(10);
     };
