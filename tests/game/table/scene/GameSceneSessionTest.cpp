@@ -30,6 +30,7 @@
 #include "game/table/widgets/Label.h"
 #include "game/table/views/board/PlayerArea.h"
 #include "game/table/views/board/PlayerTableParts.h"
+#include "game/table/views/detail/CardDetailArea.h"
 #include "game/table/views/faces/MilitaryCard.h"
 #include "game/table/views/faces/MyCard.h"
 #include "game/table/views/hands/HandManager.h"
@@ -752,6 +753,53 @@ TEST_F(GameSceneSessionTest, TheNextEventShowsItsFaceOnlyToAPersonWhoMayKnowIt)
     EXPECT_EQ(Duv::kFacingDown, topFacing()) << "the leader in play, his look not taken";
     board.irmestaUsed = true;
     EXPECT_EQ(Duv::kFacingUp, topFacing()) << "the leader's look at the deck";
+}
+
+// The tutorial's later parts come and go with their steps: the card detail's
+// arrows, the overview's toggle and strength column, the zoom's side arrows
+// and the raise-population button, which stands beside a shown bank.
+TEST_F(GameSceneSessionTest, TheTutorialsLaterTablePartsComeAndGoWithTheirSteps)
+{
+    host.boardViews = true;
+    StartGame();
+    Answers answers;
+    ASSERT_TRUE(RunUntilPersonActs(answers));
+    Frame(0);
+    Zov::CardDetailArea* detail = scene->GetViewDetail();
+    Zov::PlayersOverview* overview = scene->GetViewOverview();
+    Zov::ZoomArea* zoom = scene->GetViewZoom();
+    Zov::TokenBanks* banks = scene->GetViewBanks(Person());
+    ASSERT_TRUE(detail && overview && zoom && banks && banks->GetRaisePopulationButton());
+    Duv::Area* raise = banks->GetRaisePopulationButton();
+    const struct {
+        const char* what;
+        std::function<void(bool)> step;
+        std::function<bool()> shown;
+    } parts[] = {
+        {"the card detail's arrows", [&](bool on) { scene->SetCardDetailNavigationShown(on, false); },
+         [&] { return detail->GetPreviousArrow()->IsVisible() && detail->GetNextArrow()->IsVisible(); }},
+        {"the overview's toggle", [&](bool on) { scene->SetOverviewToggleShown(on, false); },
+         [&] { return overview->GetSlot()->IsVisible(); }},
+        {"the overview's strength column", [&](bool on) { scene->SetOverviewEntriesMode(on); },
+         [&] { return overview->GetAvatars()[0]->IsStrengthVisible(); }},
+        {"the zoom's side arrows", [&](bool on) { scene->SetZoomArrowsShown(on, false); },
+         [&] { return zoom->GetLeftArrow()->IsVisible() && zoom->GetRightArrow()->IsVisible(); }},
+        {"the raise-population button", [&](bool on) { scene->SetRaisePopulationButtonShown(on, false); },
+         [&] { return raise->IsVisible(); }},
+    };
+    for (const auto& part : parts) {
+        part.step(false);
+        EXPECT_FALSE(part.shown()) << part.what;
+        part.step(true);
+        EXPECT_TRUE(part.shown()) << part.what;
+    }
+    scene->SetBlueBankShown(false, false);
+    scene->SetYellowBankShown(false, false);
+    scene->SetRaisePopulationButtonShown(true, false);
+    EXPECT_FLOAT_EQ(50, raise->GetX()) << "alone at the left";
+    scene->SetBlueBankShown(true, false);
+    scene->SetRaisePopulationButtonShown(true, false);
+    EXPECT_FLOAT_EQ(Zov::TokenBanks::kButtonHomeX, raise->GetX()) << "beside the bank";
 }
 
 TEST_F(GameSceneSessionTest, TheBoardViewsAnswerTheRulesRarerCalls)
