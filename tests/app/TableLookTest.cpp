@@ -13,7 +13,9 @@
 #include "framework/ui/core/Area.h"
 #include "framework/ui/core/Component.h"
 #include "game/app/Game.h"
+#include "engine/app/input/Gesture.h"
 #include "framework/app/hotkeys/HotkeyManager.h"
+#include "framework/app/scenes/Scene.h"
 #include "framework/ui/core/Label.h"
 #include "game/rules/cards/CardDatabase.h"
 #include "game/rules/cards/CardDefinition.h"
@@ -183,7 +185,11 @@ TEST_P(TableLookTest, AClickOrTheKeyOnAPictureOfTheLandscapeLooksCloser)
         ASSERT_FALSE(m_table->IsZoomOpen());
         ASSERT_EQ(nullptr, m_table->GetDetailCard());
         Duv::Component* drawing = object->GetPicture()->FindChild("pictogram");
-        ASSERT_TRUE(m_program->ClickAt(drawing ? drawing : object->GetPicture(), 0.5f, 0.8f));
+        // The pointer resting there reaches the picture itself, for its tooltip.
+        Duv::Component* shown = drawing ? drawing : object->GetPicture();
+        const Duv::Vec2f at = shown->LocalToWorld(shown->GetWidth() * 0.5f, shown->GetHeight() * 0.8f);
+        EXPECT_EQ(object->GetPicture(), Duv::RoutedTargetAt(at.x, at.y, Vesk::kMouseoverGestureEvent));
+        ASSERT_TRUE(m_program->ClickAt(shown, 0.5f, 0.8f));
         m_program->Frames(10);
         looksCloser(c, *object);
         closeAll();
