@@ -40,6 +40,10 @@ constexpr int kRevisionDictatorLeaderRefilled = 3;
 // From revision 3 the culture an impact of colonies gives counts in the
 // colony feat's culture counter (earlier games counted it as resources).
 constexpr int kRevisionImpactColonyCultureCounted = 3;
+// From revision 3 the board trace of TIRAKUN_OSTREFO compares his strength
+// with the players still in the game only (earlier games also with those
+// who had resigned).
+constexpr int kRevisionOstrefoTraceSeatedOnly = 3;
 
 inline bool IsRulesVersionBelow(int version, int threshold) { return version < threshold; }
 inline bool IsRulesVersionAtLeast(int version, int threshold) { return version >= threshold; }
