@@ -59,6 +59,9 @@ public:
     // The world centre of the table's token banks of the player; false for none.
     virtual bool GetTokenBanksCentre(const Player* player, Duv::Vec2f& centre) const { return false; }
     virtual void CloseOtherPanels(bool keepZoom, Dialog* spare) {}
+    // The table shows the player's board (when the table lets it switch).
+    // By default there is no table to switch.
+    virtual void SwitchToPlayer(Player* player) {}
     virtual void RefreshTable() {}
     // The session chooses its music again.
     virtual void UpdateMusic() {}

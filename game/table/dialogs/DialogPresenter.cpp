@@ -99,6 +99,11 @@ void DialogPresenter::SubmitRankScore(int64_t value)
     else DialogHost::SubmitRankScore(value);
 }
 
+void DialogPresenter::SwitchToPlayer(Player* player)
+{
+    if (m_session && player && m_session->GetViewedPlayer() != player) m_session->GetPresenter().SwitchToPlayer(player, false);
+}
+
 int DialogPresenter::GetUserSetting(const char* key, int defaultValue) const
 {
     return m_session ? m_session->GetPresenter().GetUserSetting(key, defaultValue) : defaultValue;
@@ -113,11 +118,10 @@ void DialogPresenter::ShowInfoDialog(InfoDialog& model)
         for (const Vesk::String& line : model.lines) text += (text.IsEmpty() ? "" : "<br/>") + line;
         Player* concerned = model.players.empty() ? nullptr : model.players[0];
         if ((model.kind == InfoDialog::PlayerResigned || model.kind == InfoDialog::Dictator) && concerned) {
-            dialog = new PlayerAnnouncementDialog(concerned,
-                                                  model.kind == InfoDialog::PlayerResigned
-                                                      ? PlayerAnnouncementDialog::kResignedTitle
-                                                      : PlayerAnnouncementDialog::kDictatorTitle,
-                                                  text.CStr());
+            if (model.kind == InfoDialog::PlayerResigned)
+                dialog = new PlayerResignedDialog(concerned, text.CStr());
+            else
+                dialog = new TheDictatorDialog(concerned, text.CStr());
         } else if (model.kind == InfoDialog::AggressionResult && model.players.size() >= 2) {
             // Made before the attacker's choice: his strength first; made
             // from his answer: the food, resources, science and culture taken.
