@@ -96,7 +96,8 @@ void DialogPresenter::UpdateMusic()
 void DialogPresenter::SubmitRankScore(int64_t value)
 {
     if (m_hooks.submitRankScore) m_hooks.submitRankScore(value);
-    else DialogHost::SubmitRankScore(value);
+    else if (Duv::Game* game = Duv::Game::Get())
+        game->GetSocialServices().SubmitScore(RankLeaderboardName(game->GetConfig()), value);
 }
 
 void DialogPresenter::SwitchToPlayer(Player* player)
@@ -512,7 +513,7 @@ void DialogPresenter::CloseOtherPanels(bool keepZoom, Dialog* spare)
 
 Vesk::String DialogPresenter::GetTooltip(const char* key) const
 {
-    return m_hooks.tooltip ? m_hooks.tooltip(key) : DialogHost::GetTooltip(key);
+    return m_hooks.tooltip ? m_hooks.tooltip(key) : Vesk::String(key);
 }
 
 void DialogPresenter::AddQueuedDialog(Dialog* dialog)
