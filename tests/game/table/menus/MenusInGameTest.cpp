@@ -63,6 +63,7 @@ protected:
     void TearDown() override { ActionMenu::SetSession(nullptr); }
     const Zov::CardDefinition* halstren = cards.Civil("{id: DERVANT_HALSTREN, age: 1, type: P}");
     const Zov::CardDefinition* tovarik = cards.Civil("{id: TOVARIK, age: 2, type: P}");
+    const Zov::CardDefinition* selmardo = cards.Civil("{id: DEBRANIL_SELMARDO, age: 2, type: P}");
     const Zov::CardDefinition* unit = cards.Civil("{id: SWORDSMEN, age: 1, type: inf, building_cost: 3}");
     const Zov::CardDefinition* farm = cards.Civil("{id: IRRIGATION, age: 1, type: farm, building_cost: 3}");
 };
@@ -99,12 +100,21 @@ TEST_F(MenusSessionTest, ChecksAddTheirReasonsAndPutTheModelBack)
          [this](PlayerImage& i, RefPtr<ActionButton> b) { Zov::CheckResources(i, 3, unit, b); }, {"abdr-resources"}},
         {"a building gets no help from the leader", [this](PlayerImage& i) { i.leader = halstren, i.resources = 1; },
          [this](PlayerImage& i, RefPtr<ActionButton> b) { Zov::CheckResources(i, 3, farm, b); }, {"abdr-resources"}},
+        {"a revolution after a civil action", [](PlayerImage& i) { i.usedCivilActions = 1, i.civilActions = 3; },
+         [](PlayerImage& i, RefPtr<ActionButton> b) { Zov::CheckRevolutionActions(i, b); }, {"abdr-revolution-actions"}},
+        {"a revolution under the military leader after a military action",
+         [this](PlayerImage& i) { i.leader = selmardo, i.usedMilitaryActions = 1, i.militaryActions = 1; },
+         [](PlayerImage& i, RefPtr<ActionButton> b) { Zov::CheckRevolutionActions(i, b); },
+         {"abdr-revolution-actions-selmardo"}},
+        {"a revolution under the military leader with every military action", [this](PlayerImage& i) { i.leader = selmardo; },
+         [](PlayerImage& i, RefPtr<ActionButton> b) { Zov::CheckRevolutionActions(i, b); }, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         LoadBoard(0);
         image.civilActions = 4, image.militaryActions = 2, image.freeWorkers = 1, image.food = 5, image.resources = 5;
         image.leader = nullptr, image.halstrenOption = 0, image.tacticPlayed = false;
+        image.usedCivilActions = 0, image.usedMilitaryActions = 0;
         c.setUp(image);
         const Snapshot before(image);
         RefPtr<ActionButton> button(new ActionButton(false));
