@@ -99,6 +99,8 @@ struct MilitaryDrawResult {
 class TableModel : public Vesk::RefCount {
 public:
     static constexpr int kAges = 4;
+    // Ages whose decks a tutorial lays out itself, in a fixed order.
+    static constexpr int kTutorialFixedDeckAges = 3;
     // Wonder spacing gives up after this many extra shuffles: an option
     // value no arrangement can meet would otherwise never end.
     static constexpr int kMaxWonderReshuffles = 1000;

@@ -7,6 +7,8 @@
 #include "game/rules/cards/CardIds.h"
 #include "game/rules/cards/MilitaryCardDefinition.h"
 #include "game/rules/image/PlayerImage.h"
+#include "game/rules/image/PlayerImageEnvironment.h"
+#include "game/rules/cards/RulesVersion.h"
 #include "game/context/GameContext.h"
 #include "game/tablemodel/TableModel.h"
 
@@ -69,12 +71,18 @@ void TableModel::SwapDecks(int age, AgeTransitionResult& result)
     const bool decks = age < kAges;
     m_currentCivil = decks ? &GetCivilDeckOfAge(age) : &m_afterLastAge;
     m_currentMilitary = decks ? &GetMilitaryDeckOfAge(age) : &m_afterLastAge;
-    if (!m_host->IsTutorial()) {
+    const bool tutorial = m_host->IsTutorial();
+    // The tutorial lays out its own decks for ages A to II and keeps their order;
+    // its age III deck is an ordinary one.
+    const bool ordinaryDecks =
+        !tutorial || (decks && age >= kTutorialFixedDeckAges &&
+                      IsRulesRevisionAtLeast(GetImageEnvironment().GetRulesRevision(), kRevisionTutorialAgeIIIShuffled));
+    if (ordinaryDecks) {
         GetMilitaryDeck().Shuffle(m_context.GetRandom());
         GetCivilDeck().Shuffle(m_context.GetRandom());
-        if (m_host->HasOption("diluteWonders") && age >= 1 && age <= 3) {
-            result.wonderReshuffles = SpaceWonders(m_host->GetOption("diluteWonders"));
-        }
+    }
+    if (!tutorial && m_host->HasOption("diluteWonders") && age >= 1 && age <= 3) {
+        result.wonderReshuffles = SpaceWonders(m_host->GetOption("diluteWonders"));
     }
     TableNotice notice;
     notice.kind = TableNotice::CurrentDecksChanged;

@@ -24,7 +24,7 @@ constexpr int kRulesMixLargerDrawOnlyAboveTwoPlayers = 285;
 // keeps the behaviour it was played with, so its saved events replay to the
 // same position. New games take the newest revision; each mend names the
 // revision from which it applies.
-constexpr int kNewestRulesRevision = 2;
+constexpr int kNewestRulesRevision = 3;
 // From revision 1 an adopted common tactic becomes the player's tactic face
 // with its improved mark.
 constexpr int kRevisionAdoptedTacticFace = 1;
@@ -34,6 +34,9 @@ constexpr int kRevisionIrmestaPeekedEvent = 2;
 // ... and the war cards of a resigning player's wars go to the discard pile
 // of their age (earlier games left them held aside).
 constexpr int kRevisionResignedWarCardsDiscarded = 2;
+// From revision 3 a tutorial game that reaches age III shuffles that age's
+// decks (the tutorial lays out only ages A to II).
+constexpr int kRevisionTutorialAgeIIIShuffled = 3;
 
 inline bool IsRulesVersionBelow(int version, int threshold) { return version < threshold; }
 inline bool IsRulesVersionAtLeast(int version, int threshold) { return version >= threshold; }

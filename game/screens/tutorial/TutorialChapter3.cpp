@@ -326,7 +326,7 @@ void Tutorial::RunChapter4()
             if (m_resumedFromSave) {
                 SpeakWelcomeBack();
             } else {
-                m_scene->CloseZoom();
+                m_scene->CloseZoomArea();
                 Wait(1000);
                 Speak("tut-round4-actions");
             }

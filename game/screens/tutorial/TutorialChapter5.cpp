@@ -199,7 +199,7 @@ void Tutorial::RunChapter6()
             if (m_resumedFromSave) {
                 SpeakWelcomeBack();
             } else {
-                m_scene->CloseZoom();
+                m_scene->CloseZoomArea();
                 Wait(1000);
                 Speak("tut-round6-iron-mine0");
                 Speak("tut-round6-iron-mine");

@@ -135,7 +135,7 @@ void Tutorial::RunChapter7()
             break;
         case 75:
             m_defaultPlacement = "";
-            m_scene->CloseZoom();
+            m_scene->CloseZoomArea();
             m_session->RefreshTable();
             Wait(800);
             Speak("tut-round7-opp-units2");
@@ -222,7 +222,7 @@ void Tutorial::RunChapter7()
                 Speak("tut-round7-cont-warfare");
             } else {
                 if (m_elements->IsZoomOpen()) {
-                    m_scene->CloseZoom();
+                    m_scene->CloseZoomArea();
                     m_session->RefreshTable();
                     Wait(600);
                 }
@@ -285,7 +285,7 @@ void Tutorial::RunChapter7()
         case 86:
             if (m_resumedFromSave) SpeakWelcomeBack();
             if (m_elements->IsZoomOpen()) {
-                m_scene->CloseZoom();
+                m_scene->CloseZoomArea();
                 m_session->RefreshTable();
                 Wait(800);
             }
@@ -299,7 +299,7 @@ void Tutorial::RunChapter7()
             SuppressTablePulsing();
             if (!m_resumedFromSave) {
                 Wait(800);
-                m_scene->CloseZoom();
+                m_scene->CloseZoomArea();
                 m_session->RefreshTable();
                 EmphasizeOffset(t.MilitaryActionsPanel(), kLeft, -30, 37);
                 Speak("tut-round7-end-turn");

@@ -167,7 +167,7 @@ void Tutorial::RunChapter8()
                 SpeakWelcomeBack();
             } else {
                 if (m_elements->IsZoomOpen()) {
-                    m_scene->CloseZoom();
+                    m_scene->CloseZoomArea();
                     m_session->RefreshTable();
                     Wait(600);
                 }

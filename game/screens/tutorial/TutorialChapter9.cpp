@@ -214,7 +214,7 @@ void Tutorial::RunChapter9()
             Wait(600);
             break;
         case 122:
-            m_scene->CloseZoom();
+            m_scene->CloseZoomArea();
             Wait(800);
             SpeakAt("tut-round9-opp-leader-ability-tdj", effect);
             Speak("tut-round9-opp-leader-ability");
@@ -325,7 +325,7 @@ void Tutorial::RunChapter9()
                 ShowHint(hint);
                 break;
             }
-            m_scene->CloseZoom();
+            m_scene->CloseZoomArea();
             Wait(800);
             m_defaultPlacement = "strength";
             EmphasizeAfter(1000, t.MilitaryHandCard(5), kAbove);
@@ -348,7 +348,7 @@ void Tutorial::RunChapter9()
             m_defaultPlacement = "";
             if (m_resumedFromSave) SpeakWelcomeBack();
             if (m_elements->IsZoomOpen()) {
-                m_scene->CloseZoom();
+                m_scene->CloseZoomArea();
                 m_session->RefreshTable();
             }
             Wait(800);

@@ -75,7 +75,7 @@ public:
     virtual void SwitchToPlayer(Player* player, bool force) = 0;
     // The zoom area: open for a player in a mode, close, and whether open.
     virtual void OpenZoom(Player* player, int mode) = 0;
-    virtual void CloseZoom() = 0;
+    virtual void CloseZoomArea() = 0;
     virtual bool IsZoomOpen() const = 0;
     // The player whose board the open zoom area shows; none while closed.
     virtual Player* GetZoomedPlayer() const = 0;
@@ -270,7 +270,7 @@ public:
     void ShowCaption(const char* name, bool shown) override {}
     void SwitchToPlayer(Player* player, bool force) override {}
     void OpenZoom(Player* player, int mode) override {}
-    void CloseZoom() override {}
+    void CloseZoomArea() override {}
     bool IsZoomOpen() const override { return false; }
     Player* GetZoomedPlayer() const override { return nullptr; }
     void CloseOpenPanels() override {}

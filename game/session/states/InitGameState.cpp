@@ -70,11 +70,10 @@ void GameSession::InitGameState::BuildDecks(TableModel& table)
     CardDatabase* cards = session.GetContext().GetCardDatabase();
     SessionTutorial* tutorial = session.IsTutorialGame() ? session.GetTutorial() : nullptr;
     const int players = session.GetPlayerCount();
-    constexpr int kTutorialDeckAges = 3;
     // The tutorial's fixed decks join the game's card lists as the built ones do (the card list shows them).
     for (int age = 0; age < TableModel::kAges; ++age) {
         CivilDeckCards deck;
-        if (tutorial && age < kTutorialDeckAges && tutorial->GetFixedCivilDeck(age, deck))
+        if (tutorial && age < TableModel::kTutorialFixedDeckAges && tutorial->GetFixedCivilDeck(age, deck))
             session.GetCivilCards().insert(session.GetCivilCards().end(), deck.begin(), deck.end());
         else if (cards)
             deck = cards->BuildCivilDeck(age, players, session.GetCardSet(), nullptr);
@@ -82,7 +81,7 @@ void GameSession::InitGameState::BuildDecks(TableModel& table)
     }
     for (int age = 0; age < TableModel::kAges; ++age) {
         MilitaryDeckCards deck;
-        if (tutorial && age < kTutorialDeckAges && tutorial->GetFixedMilitaryDeck(age, deck))
+        if (tutorial && age < TableModel::kTutorialFixedDeckAges && tutorial->GetFixedMilitaryDeck(age, deck))
             session.GetMilitaryCards().insert(session.GetMilitaryCards().end(), deck.begin(), deck.end());
         else if (cards)
             deck = cards->BuildMilitaryDeck(age, players, session.GetCardSet());

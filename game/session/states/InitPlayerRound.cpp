@@ -117,7 +117,7 @@ void GameSession::InitPlayerRound::RunTactics()
 void GameSession::InitPlayerRound::RunResets()
 {
     if (GetPresenter().IsZoomOpen() && (GetPresenter().GetUserSetting("switchPlayerOption", 1) != 0 || m_zoomOpened))
-        GetPresenter().CloseZoom();
+        GetPresenter().CloseZoomArea();
     ResetTurnMarks();
     if (m_newRound) AdvanceCountdown();
     ApplyLeaderEffects();

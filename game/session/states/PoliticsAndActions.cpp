@@ -67,7 +67,7 @@ void GameSession::PoliticsAndActions::SetPhase(int subPhase, bool header, bool u
         PlayerImage* board = player ? player->GetImage() : nullptr;
         m_discardCount = board ? int(board->militaryHand.size()) - board->GetMilitaryHandLimit() : 0;
         // The cards to mark are in his hand: a zoom over his board would cover them.
-        if (player && player == GetViewedPlayer() && GetPresenter().IsZoomOpen()) GetPresenter().CloseZoom();
+        if (player && player == GetViewedPlayer() && GetPresenter().IsZoomOpen()) GetPresenter().CloseZoomArea();
     }
     GameSession& session = GetGameSession();
     Player* turnPlayer = session.GetTurnPlayer();

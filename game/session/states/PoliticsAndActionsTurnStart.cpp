@@ -42,7 +42,7 @@ void GameSession::PoliticsAndActions::OnEnter()
     GameSession& session = GetGameSession();
     Player* player = session.GetTurnPlayer();
     SetDecidingPlayer(player);
-    if (player && player == session.GetLocalGamePlayer() && GetPresenter().IsZoomOpen()) GetPresenter().CloseZoom();
+    if (player && player == session.GetLocalGamePlayer() && GetPresenter().IsZoomOpen()) GetPresenter().CloseZoomArea();
     if (player) GetPresenter().ClearMilitaryHandHighlights(player);
     PlayerImage* board = player ? player->GetImage() : nullptr;
     if (!board) {

@@ -306,7 +306,7 @@ bool GameScene::HandleZoomArea(Duv::Component* component, const Vesk::GestureEve
     if (component != zoom) return false;
     if (gesture.IsKindOf(Vesk::kTapGestureEvent)) {
         if (m_session->SendTutorialTrigger(TutorialAction::Unzoom)) return true;
-        CloseZoom();
+        CloseZoomArea();
         m_session->RefreshTable();
         return true;
     }

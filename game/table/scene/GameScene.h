@@ -452,7 +452,7 @@ public:
     void ClearHint() override;
     void SwitchToPlayer(Player* player, bool force) override;
     void OpenZoom(Player* player, int mode) override;
-    void CloseZoom() override;
+    void CloseZoomArea() override;
     bool IsZoomOpen() const override { return m_zoomOpen; }
     Player* GetZoomedPlayer() const override;
     void CloseOpenPanels() override;

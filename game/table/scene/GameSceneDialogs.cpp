@@ -190,7 +190,7 @@ bool GameScene::CloseOverlays(bool keepZoom, const Duv::Component* except)
 {
     bool closed = CloseTableMenu();
     if (!keepZoom && m_zoomOpen && except != m_zoomArea.Get()) {
-        CloseZoom();
+        CloseZoomArea();
         closed = true;
     }
     if (m_detailCard && except != m_cardDetail.Get()) {

@@ -234,7 +234,7 @@ void GameScene::OpenZoom(Player* player, int mode)
         return;
     }
     // The page shown asked again closes the zoom, unless that tap closed something else.
-    if (!closedOther) CloseZoom();
+    if (!closedOther) CloseZoomArea();
 }
 
 Player* GameScene::GetZoomedPlayer() const
@@ -243,7 +243,7 @@ Player* GameScene::GetZoomedPlayer() const
     return zoom ? zoom->GetPlayer() : nullptr;
 }
 
-void GameScene::CloseZoom()
+void GameScene::CloseZoomArea()
 {
     if (!m_zoomOpen) return;
     m_zoomOpen = false;
@@ -337,7 +337,7 @@ void GameScene::OnZoomAreaClosed()
 
 void GameScene::CloseOpenPanels()
 {
-    CloseZoom();
+    CloseZoomArea();
     ShowCardDetail(nullptr);
     CloseRatingDetail();
     if (m_logOpen) ToggleLog();
@@ -449,7 +449,7 @@ bool GameScene::OnBackPressed()
     } else if (m_dialogPresenter->HideNewestOpenDialog()) {
         // A dialog that Back may close stepped aside; its reminder brings it back.
     } else if (m_zoomOpen) {
-        CloseZoom();
+        CloseZoomArea();
     } else if (m_detailCard) {
         ShowCardDetail(nullptr);
     } else if (CloseTableMenu()) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "game/rules/cards/RulesVersion.h"
 #include "game/rules/image/PlayerImage.h"
+#include "game/rules/image/PlayerImageEnvironment.h"
 #include "TableTestSupport.h"
 
 namespace {
@@ -256,6 +258,54 @@ TEST_F(TableAgeTest, TutorialNeitherShufflesNorWritesTheHeading)
     r = table->StartAge(3);
     EXPECT_EQ(r.musicTrack, -1);
     EXPECT_TRUE(r.sendToLobby);
+}
+
+// The tutorial lays out ages A to II itself; its age III decks are dealt as
+// in any game, except in games recorded before that was so.
+TEST_F(TableAgeTest, TutorialShufflesOnlyItsAgeIIIDecksAndOnlyInNewerGames)
+{
+    struct Revision : Zov::PlayerImageEnvironment {
+        int revision = Zov::kNewestRulesRevision;
+        int GetRulesRevision() const override { return revision; }
+    } environment;
+    Zov::PlayerImageEnvironment* previous = Zov::SetImageEnvironment(&environment);
+    host.tutorial = true;
+    host.options["diluteWonders"] = 3;
+    struct Case {
+        int age;
+        int revision;
+        bool shuffled;
+    };
+    const Case cases[] = {
+        {2, Zov::kNewestRulesRevision, false},
+        {3, Zov::kNewestRulesRevision, true},
+        {3, Zov::kRevisionTutorialAgeIIIShuffled - 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "age " << c.age << ", revision " << c.revision);
+        environment.revision = c.revision;
+        table->SetCurrentMilitaryDeck(table->GetSpareDeck());  // as at the start of a game
+        FillDecks(c.age, 12, 8);
+        table->SetTableAge(c.age - 1);
+        std::vector<std::string> military = Ids(table->GetMilitaryDeckOfAge(c.age));
+        std::vector<std::string> civil = Ids(table->GetCivilDeckOfAge(c.age));
+        const std::vector<std::string> laidOut = civil;
+        if (c.shuffled) {
+            Vesk::Random expected(context.GetRandom().GetState());
+            Zov::ShuffleDeckOrder(military, expected);
+            Zov::ShuffleDeckOrder(civil, expected);
+        }
+        const uint32_t state = context.GetRandom().GetState();
+        Zov::AgeTransitionResult r = table->StartAge(c.age);
+        EXPECT_EQ(Ids(table->GetMilitaryDeck()), military);
+        EXPECT_EQ(Ids(table->GetCivilDeck()), civil);
+        EXPECT_EQ(context.GetRandom().GetState() != state, c.shuffled);
+        if (c.shuffled) EXPECT_NE(civil, laidOut);
+        EXPECT_EQ(r.wonderReshuffles, 0);  // the tutorial never spaces wonders
+        table->GetCivilDeckOfAge(c.age).Clear();
+        table->GetMilitaryDeckOfAge(c.age).Clear();
+    }
+    Zov::SetImageEnvironment(previous);
 }
 
 TEST_F(TableAgeTest, WondersAreSpacedInTheNewCivilDeck)

@@ -173,7 +173,7 @@ void GameSession::PoliticsAndActions::PresentChoiceOnTable()
         ShowChoiceDialog();
         return;
     }
-    GetPresenter().CloseZoom();
+    GetPresenter().CloseZoomArea();
     m_markedPlayer = ConcernedPlayer(GetPendingQuestion(), asked);
     m_markedAnswers.clear();
     for (int i = 0; i < int(answers.size()); ++i) m_markedAnswers.push_back(i);

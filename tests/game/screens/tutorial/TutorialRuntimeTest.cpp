@@ -91,7 +91,7 @@ TEST_F(FirstChapterTest, TheQueueRunsCommandByCommandThroughRoundOne)
     TapThrough();
     EXPECT_TRUE(tutorial->GetEmphasisFrames().empty());
     EXPECT_FALSE(tutorial->OnEvent(TutorialAction::Unzoom, {}));
-    scene->CloseZoom();
+    scene->CloseZoomArea();
     Frames(1);
     ASSERT_EQ(4, tutorial->GetStep());
 
@@ -219,7 +219,7 @@ TEST_F(FirstChapterTest, TheTutorsLinesPointOnlyAtWhatIsShownAndLeaveTheirFrames
     EXPECT_FALSE(arrowShown()) << "the zoomed view hides the row and the tutor's card in it";
     ASSERT_TRUE(tapUntil([&] { return First() == "Speak:tut-intro-zoomed-back[tut-hint-unzoom-buildings]"; }));
     EXPECT_FALSE(tutorial->OnEvent(TutorialAction::Unzoom, {}));
-    scene->CloseZoom();
+    scene->CloseZoomArea();
 
     // The four frames below the cards the first turn can take, all faded in.
     ASSERT_TRUE(tapUntil([&] { return First() == "Speak:tut-round1-available-cards"; }));

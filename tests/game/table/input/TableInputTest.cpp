@@ -241,7 +241,7 @@ TEST_F(TableInputTest, ATacticCardDraggedOffTheMilitaryHandIsPlayedAndDroppedBac
         shown = shown || (card.tactic && card.ownCurrentTactic &&
                           card.view.Get() == scene->GetCardViews().FindCardView(current));
     EXPECT_TRUE(shown) << "the current tactic on the units' page";
-    scene->CloseZoom();
+    scene->CloseZoomArea();
     EXPECT_EQ(nullptr, scene->GetCardViews().FindCardView(current)->GetParent()) << "lent to the page only";
 }
 

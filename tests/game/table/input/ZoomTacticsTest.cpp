@@ -272,7 +272,7 @@ TEST_F(ZoomTacticsTest, ATapOnTheBoardsColoniesOpensTheirPageOrTheCardsDetail)
             EXPECT_FALSE(scene->IsZoomOpen());
             EXPECT_EQ(colonies[0].Get(), scene->GetDetailCard());
         }
-        scene->CloseZoom();
+        scene->CloseZoomArea();
         scene->ShowCardDetail(nullptr);
         Frames(12, 33);
     }
@@ -341,7 +341,7 @@ TEST_F(ZoomTacticsTest, ATapOnTheBoardsTacticOrPactsOpensTheirPageOrTheCardsDeta
         Frames(12, 33);
     };
     auto closeAll = [&] {
-        scene->CloseZoom();
+        scene->CloseZoomArea();
         scene->ShowCardDetail(nullptr);
         Frames(12, 33);
     };

@@ -127,7 +127,7 @@ TEST_F(GameSceneOverviewTest, TheZoomMovesTheRowRatingsAndSlotsAsideAndBack)
     ASSERT_FALSE(faces.empty());
     for (const auto& face : faces) EXPECT_EQ(255, face->GetColor().a);
 
-    scene->CloseZoom();
+    scene->CloseZoomArea();
     Frames(40, 33);
     for (const auto& face : faces)
         EXPECT_EQ(0, face->GetDisplayedColor().a) << "unseen under its building again, not a small card left beside it";

@@ -393,7 +393,7 @@ TEST_F(GameScenePlayerViewTest, TokensPaidFlyFromTheMineIntoTheBlueBankAndNoneFl
     const std::vector<Duv::Area*> produced = shownTokens();
     ASSERT_GE(produced.size(), before + 2) << "the mine produced two resources or more";
     for (size_t k = before; k < produced.size(); ++k) EXPECT_TRUE(near(home(produced[k]), at(produced[k]))) << k;
-    scene->CloseZoom();
+    scene->CloseZoomArea();
     EXPECT_EQ(nullptr, scene->GetZoomedPlayer());
     frames(20);
 
@@ -895,7 +895,7 @@ TEST_F(GameScenePlayerViewTest, TheUnitsPageSizesTheTacticFacesAndGivesThemBack)
     ASSERT_TRUE(scene->IsZoomOpen());
     EXPECT_FALSE(ownFace->IsSmall()) << "the current tactic is large";
     EXPECT_TRUE(commonFace->IsSmall()) << "a common tactic is small";
-    scene->CloseZoom();
+    scene->CloseZoomArea();
     Frames(5, 33);
     EXPECT_TRUE(ownFace->IsSmall());
     EXPECT_FALSE(commonFace->IsSmall());
@@ -927,7 +927,7 @@ TEST_F(GameScenePlayerViewTest, AnOpenZoomPageFollowsTheBoard)
     Table().GetBoard(seat).RemoveCard(irrigation.Get());
     EXPECT_FALSE(onPage(face)) << "the card that left is off the page";
     EXPECT_EQ(before, zoom->GetCards().size());
-    scene->CloseZoom();
+    scene->CloseZoomArea();
     Frames(5, 33);
     EXPECT_EQ(nullptr, face->GetParent()) << "neither the zoom nor the board keeps the card that left";
 }
@@ -1043,7 +1043,7 @@ TEST_F(GameScenePlayerViewTest, TheCardRowSlidesAwayWhileTheZoomIsOpenAndBackAft
     Frames(15, 33);  // 0.7 s
     EXPECT_FALSE(row->IsVisible()) << "gone once out of the table";
     EXPECT_FALSE(row->AcceptsGesture(Vesk::kTapGestureEvent, 0, 0));
-    scene->CloseZoom();
+    scene->CloseZoomArea();
     Frames(25, 33);
     EXPECT_TRUE(row->IsVisible());
     EXPECT_FLOAT_EQ(home, row->GetDisplayed().y) << "back at its place";
