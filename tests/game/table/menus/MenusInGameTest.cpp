@@ -302,6 +302,59 @@ TEST_F(MenusInTurnTest, ARowCardOffersItsTakeButtonAndItsChoiceBuildsOneEvent)
     EXPECT_EQ(std::vector<std::string>{"abdr-civil-actions"}, Reasons(*none.GetButtons()[0]));
 }
 
+// A card row card in the viewer's actions: the first rule that stops the take
+// is the note and there is no button; otherwise one take button whose reasons
+// come in order, a wonder's take never refused for a full hand.
+TEST_F(MenusInTurnTest, ARowCardSaysWhyItCannotBeTakenOrWhatItsTakeLacks)
+{
+    Player& viewer = Local();
+    PlayerImage& image = *viewer.GetImage();
+    ASSERT_TRUE(session->IsActionsPhase(true));
+    const Zov::CardDefinition* tech = cards.Civil("{id: BRIDGE_BUILDING, age: 1, type: mine, building_cost: 4}");
+    const Zov::CardDefinition* wonder = cards.Civil("{id: COLOSSUS, age: 0, type: W, wonder_cost: [2, 2]}");
+    const Zov::CardDefinition* building = cards.Civil("{id: HANGING_GARDENS, age: 0, type: W, wonder_cost: [2, 2]}");
+    const Zov::CardDefinition* leader = cards.Civil("{id: TARVUSH_UDRIM, age: 1, type: P}");
+    const Zov::CardDefinition* filler = cards.Civil("{id: BOUNTIFUL_HARVEST_1, age: 1, type: A}");
+    auto fillHand = [&] {
+        while (image.IsUnderHandLimit()) image.AddCardToHand(filler, false, -1);
+    };
+    const struct {
+        const char* name;
+        const Zov::CardDefinition* card;
+        std::function<void()> setUp;
+        const char* note;
+        std::vector<std::string> words;
+        std::vector<std::string> reasons;
+    } cases[] = {
+        {"a technology in the hand", tech, [&] { image.AddCardToHand(tech, false, -1); }, "desc-cardrow-tech-cannot-hand",
+         {}, {}},
+        {"a wonder while one is built", wonder, [&] { image.unfinishedWonder = building; }, "desc-cardrow-wonder-cannot", {}, {}},
+        {"a leader of an age already led", leader, [&] { image.leaderAgeUsed = uint8_t(1 << 1); },
+         "desc-cardrow-leader-cannot", {}, {}},
+        {"a full hand without civil actions", tech, [&] { fillHand(), image.civilActions = 0; }, "", {"take_civil"},
+         {"abdr-full-hand", "abdr-civil-actions"}},
+        {"a wonder with a full hand", wonder, [&] { fillHand(); }, "", {"take_civil"}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        image.civilHand.clear();
+        image.unfinishedWonder = nullptr;
+        image.leaderAgeUsed = 0;
+        image.civilActions = 4;
+        c.setUp();
+        RefPtr<Zov::CivilCard> card(new Zov::CivilCard(c.card));
+        card->SetLocation(1);
+        ActionMenu menu;
+        menu.ShowForCard(card.Get(), nullptr, 0);
+        EXPECT_EQ(Vesk::String(c.note), menu.GetNote());
+        EXPECT_EQ(c.words, Words(menu));
+        if (!c.words.empty()) {
+            EXPECT_EQ(c.reasons, Reasons(*menu.GetButtons()[0]));
+        }
+    }
+    image.civilHand.clear();
+}
+
 TEST_F(MenusInTurnTest, MilitaryCardsInTheHandByOwnerTypeAndPhase)
 {
     Player& viewer = Local();
