@@ -141,7 +141,7 @@ bool LinkScreenServices::OnNetMessage(Vesk::NetMessage* message)
         for (const auto& [userId, login] : response->logins)
             if (StartsWithFolded(login, m_asked)) matches.push_back({login, userId});
         UserFindAutocomplete* asker = m_asker;
-        asker->SetUserMatches(m_asked, matches);
+        asker->FillSuggestions(m_asked, matches);
         return true;
     }
     return false;

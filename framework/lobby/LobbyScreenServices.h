@@ -45,7 +45,7 @@ public:
     virtual void RequestChatMessages(int32_t groupId, int32_t count) {}
     virtual void MarkChatGroupSeen(int32_t groupId) {}
     // Logins matching the text; the answer goes to the asker's
-    // SetUserMatches, now or later.
+    // FillSuggestions, now or later.
     virtual void AskLoginMatches(const Vesk::String& text, UserFindAutocomplete* asker) {}
     // The asker goes: an answer still on its way is dropped.
     virtual void ForgetAsker(UserFindAutocomplete* asker) {}

@@ -68,7 +68,7 @@ bool UserFindAutocomplete::OnUIEvent(Component* sender, Vesk::GestureEvent* even
     if (sender == this && type == kUIInputChangeEvent) {
         m_selected = -1;
         // An empty box offers nobody: nothing to ask.
-        if (GetText().IsEmpty()) SetUserMatches(GetText(), {});
+        if (GetText().IsEmpty()) FillSuggestions(GetText(), {});
         else if (m_services) m_services->AskLoginMatches(GetText(), this);
         return UIComboBox::OnUIEvent(sender, event);
     }
@@ -76,7 +76,7 @@ bool UserFindAutocomplete::OnUIEvent(Component* sender, Vesk::GestureEvent* even
     return UIComboBox::OnUIEvent(sender, event);
 }
 
-void UserFindAutocomplete::SetUserMatches(const Vesk::String& forText,
+void UserFindAutocomplete::FillSuggestions(const Vesk::String& forText,
                                           const std::vector<std::pair<Vesk::String, int32_t>>& matches)
 {
     if (!(forText == GetText())) return;
@@ -98,6 +98,12 @@ void UserFindAutocomplete::SetUserMatches(const Vesk::String& forText,
             SendEvent(kUIOnSelectEvent, m_exactEvent.Get());
             break;
         }
+}
+
+void UserFindAutocomplete::SetPlaceholder(const char* text)
+{
+    SetHint(text);
+    UpdateTextLayout();
 }
 
 bool UserFindAutocomplete::IsCandidate(int32_t userId) const

@@ -42,7 +42,9 @@ public:
 
     // The answer to the last question (login, user id); one of an older
     // text is dropped.
-    void SetUserMatches(const Vesk::String& forText, const std::vector<std::pair<Vesk::String, int32_t>>& matches);
+    void FillSuggestions(const Vesk::String& forText, const std::vector<std::pair<Vesk::String, int32_t>>& matches);
+    // The hint shown while the box is empty, laid out anew.
+    void SetPlaceholder(const char* text);
     void SetSearchingUser(int32_t userId) { m_searchingUser = userId; }
     int32_t GetSearchingUser() const { return m_searchingUser; }
     // May the user be offered (the relations the game's "UserRelations" holds).

@@ -280,8 +280,8 @@ void MultiplayerLobbyV2::OnLobbyListsReceived()
     if (m_overlay) m_overlay->SetVisible(false);
     if (!m_lobby) return;
     const int32_t own = OwnUserId();
-    m_openAdapter->SetKind(own);
-    m_runningAdapter->SetKind(own);
+    m_openAdapter->SetOwnUserId(own);
+    m_runningAdapter->SetOwnUserId(own);
     m_openAdapter->SetSessions(&m_lobby->GetOpenSessions());
     m_runningAdapter->SetSessions(&m_lobby->GetRunningSessions());
     if (!IsDetailShown()) {

@@ -79,15 +79,16 @@ public:
     void SetSessions(const SessionList* sessions);
     // A list of the adapter's own.
     void SetSessions(const SessionList& sessions);
-    void SetKind(int32_t kind) { m_kind = kind; }
-    int32_t GetKind() const { return m_kind; }
+    // The signed-in user's id, which the rows mark as the user's own (-1 for none).
+    void SetOwnUserId(int32_t id) { m_ownUserId = id; }
+    int32_t GetOwnUserId() const { return m_ownUserId; }
 
 private:
     const SessionList& Sessions() const { return m_shared ? *m_shared : m_own; }
 
     const SessionList* m_shared = nullptr;
     SessionList m_own;
-    int32_t m_kind = -1;
+    int32_t m_ownUserId = -1;
 };
 
 class OpenSessionAdapter : public SessionAdapter {

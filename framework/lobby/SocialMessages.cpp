@@ -96,7 +96,7 @@ RelationAccountSource g_accounts = nullptr;
 
 // --- achievements and the puppet master ----------------------------------------------
 
-void AchievementProgressEntry::WriteToConfig(Config* m) const
+void AchievementProgressData::WriteToConfig(Config* m) const
 {
     AddText(m, "name", name);
     AddInt(m, "progress", progress);
@@ -107,7 +107,7 @@ void AchievementProgressEntry::WriteToConfig(Config* m) const
     m->Set("params", list.Get());
 }
 
-void AchievementProgressEntry::ReadFromConfig(const Config* t)
+void AchievementProgressData::ReadFromConfig(const Config* t)
 {
     if (!IsMap(t)) return;
     name = Vesk::String();
@@ -161,7 +161,7 @@ void SynchronizeAchievementsMsg::ReadFromConfig(const Config* t)
     entries.clear();
     if (const auto* list = ListAt(t, "list"))
         for (const Config* item : list->GetItems()) {
-            AchievementProgressEntry entry;
+            AchievementProgressData entry;
             entry.ReadFromConfig(item);
             entries.push_back(entry);
         }
@@ -173,7 +173,7 @@ RefPtr<Config> SynchronizeAchievementsMsg::WriteToConfig() const
 {
     RefPtr<Config> m = NewMapping();
     RefPtr<Config> list(new Vesk::ConfigSequence);
-    for (const AchievementProgressEntry& entry : entries) {
+    for (const AchievementProgressData& entry : entries) {
         RefPtr<Config> item = NewMapping();
         entry.WriteToConfig(item.Get());
         list->Append(item.Get());

@@ -47,7 +47,7 @@ extern const char kSessionsRestrictionsListMsgTypeName[];
 
 // --- achievements and the puppet master ----------------------------------------------
 
-struct AchievementProgressEntry {
+struct AchievementProgressData {
     Vesk::String name;
     int32_t progress = 0;
     int32_t bestProgress = 0;
@@ -79,7 +79,7 @@ class SynchronizeAchievementsMsg : public Vesk::NetMessageObject {
 public:
     VESK_MESSAGE_TYPE(kSynchronizeAchievementsMsgTypeName, Vesk::NetMessageObject)
     DUV_MESSAGE_IO
-    std::vector<AchievementProgressEntry> entries;
+    std::vector<AchievementProgressData> entries;
     bool overwrite = false;
 };
 
@@ -89,7 +89,7 @@ public:
     AchievementProgressMsg();
     AchievementProgressMsg(const AchievementProgressMsg& other);
     DUV_MESSAGE_IO
-    AchievementProgressEntry entry;
+    AchievementProgressData entry;
 };
 
 // --- profile cloud -------------------------------------------------------------------

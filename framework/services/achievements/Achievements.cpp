@@ -184,9 +184,9 @@ void Achievement::SetNew(bool value)
 
 Vesk::RefPtr<Vesk::Config> Achievement::CreateSyncPayload() { return Vesk::RefPtr<Vesk::Config>(new Vesk::ConfigMapping); }
 
-AchievementProgressEntry Achievement::MakeRecord() const
+AchievementProgressData Achievement::MakeRecord() const
 {
-    AchievementProgressEntry record;
+    AchievementProgressData record;
     record.name = name;
     record.progress = progress;
     record.bestProgress = std::max(progress, bestProgress);
@@ -195,7 +195,7 @@ AchievementProgressEntry Achievement::MakeRecord() const
     return record;
 }
 
-void Achievement::MergeProgress(const AchievementProgressEntry& record, int64_t time)
+void Achievement::MergeProgress(const AchievementProgressData& record, int64_t time)
 {
     if (record.name != name || IsComplete()) return;
     for (const Vesk::String& parameter : record.params) params.insert(parameter);
@@ -207,7 +207,7 @@ void Achievement::MergeProgress(const AchievementProgressEntry& record, int64_t 
     lastChange = time;
 }
 
-void Achievement::AdoptProgress(const AchievementProgressEntry& record, int64_t time)
+void Achievement::AdoptProgress(const AchievementProgressData& record, int64_t time)
 {
     // A complete achievement is left as it is, its time of change too.
     if (record.name != name || IsComplete()) return;
@@ -544,7 +544,7 @@ bool Achievements::OnNetMessage(Vesk::NetMessage* message)
     if (message->IsKindOf(kSynchronizeAchievementsMsgTypeName)) {
         auto* list = static_cast<SynchronizeAchievementsMsg*>(message);
         m_applyingServerData = true;
-        for (const AchievementProgressEntry& record : list->entries)
+        for (const AchievementProgressData& record : list->entries)
             if (AchievementRef achievement = GetAchievement(record.name))
                 achievement->MergeProgress(record, m_synchronization + 1);
         m_applyingServerData = false;

@@ -56,13 +56,13 @@ public:
     // --- synchronisation ---
     virtual Vesk::RefPtr<Vesk::Config> CreateSyncPayload();
     // A record of a server list: the larger values win, nothing goes down.
-    virtual void MergeProgress(const AchievementProgressEntry& record, int64_t time);
+    virtual void MergeProgress(const AchievementProgressData& record, int64_t time);
     // A single record from the server.
-    virtual void AdoptProgress(const AchievementProgressEntry& record, int64_t time);
+    virtual void AdoptProgress(const AchievementProgressData& record, int64_t time);
     // The game's achievements keep no data of their own in the payload, so
     // the default only lets it go.
     virtual void ApplySyncPayload(Vesk::RefPtr<Vesk::Config> payload) {}
-    AchievementProgressEntry MakeRecord() const;
+    AchievementProgressData MakeRecord() const;
 
     // --- the progress record of the profile's file ---
     virtual void Save(Vesk::Config& record) const;

@@ -117,7 +117,7 @@ void FriendList::BuildParts()
     m_findBox->AddListener(kUIInputChangeEvent, this);
     m_findBox->AddListener(kUIOnSelectEvent, this);
     m_findBox->Enable();
-    m_findBox->SetHint(style.Text("fr_find_friend", "Find a friend").CStr());
+    m_findBox->SetPlaceholder(style.Text("fr_find_friend", "Find a friend").CStr());
     if (UIStringAdapter* adapter = m_findBox->GetAdapter()) adapter->SetItemHeight(50);
     m_panelArea->AddChild(m_findBox.Get());
 
@@ -279,7 +279,7 @@ uint32_t FriendList::OwnOrOthersTextColour(int32_t userId) const
 
 void FriendList::UpdateFindFriendHint()
 {
-    if (m_style->stringTable) m_findBox->SetHint(m_style->Text("fr_find_friend", "Find a friend").CStr());
+    if (m_style->stringTable) m_findBox->SetPlaceholder(m_style->Text("fr_find_friend", "Find a friend").CStr());
     m_chatWindow->RefreshCaptions();
 }
 

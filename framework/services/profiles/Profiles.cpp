@@ -139,7 +139,7 @@ bool Profiles::Load()
     if (m_profiles.empty()) return true;
     if (!index->Has("activeProfile")) {
         SetActiveProfile(m_profiles.begin()->second.Get());
-    } else if (Profile* named = FindProfile(index->GetString("activeProfile", ""))) {
+    } else if (Profile* named = GetProfile(index->GetString("activeProfile", ""))) {
         // Loading is not a change of the active profile: its use time stays.
         m_active = named;
     }
@@ -156,7 +156,7 @@ bool Profiles::Save() const
     return index->SaveBinary(kProfilesIndex);
 }
 
-Profile* Profiles::FindProfile(const Vesk::String& name) const
+Profile* Profiles::GetProfile(const Vesk::String& name) const
 {
     auto it = m_profiles.find(name);
     return it == m_profiles.end() ? nullptr : it->second.Get();
@@ -200,7 +200,7 @@ int32_t Profiles::AddProfile(Profile* profile)
 int32_t Profiles::SetActiveProfile(Profile* profile)
 {
     if (!profile) return kProfileMissing;
-    if (FindProfile(profile->GetName()) != profile) return kProfileUnknown;
+    if (GetProfile(profile->GetName()) != profile) return kProfileUnknown;
     if (m_active.Get() == profile) return kProfileOk;
     m_active = profile;
     profile->SetUseTime(s3eTimerGetUTC());
@@ -211,7 +211,7 @@ int32_t Profiles::SetActiveProfile(Profile* profile)
 
 int32_t Profiles::SetActiveProfileByName(const Vesk::String& name)
 {
-    Profile* profile = FindProfile(name);
+    Profile* profile = GetProfile(name);
     return profile ? SetActiveProfile(profile) : kProfileUnknown;
 }
 
@@ -225,7 +225,7 @@ int32_t Profiles::ReplaceProfile(Profile* profile)
 {
     if (!profile) return kProfileMissing;
     if (profile->GetName().IsEmpty()) return kProfileNameEmpty;
-    Vesk::RefPtr<Profile> old = FindProfile(profile->GetName());
+    Vesk::RefPtr<Profile> old = GetProfile(profile->GetName());
     if (!old) return AddProfile(profile);
     m_profiles[profile->GetName()] = profile;
     if (m_active == old) m_active.Reset();
@@ -236,7 +236,7 @@ int32_t Profiles::ReplaceProfile(Profile* profile)
 
 int32_t Profiles::RemoveProfile(const Vesk::String& name)
 {
-    Vesk::RefPtr<Profile> profile = FindProfile(name);
+    Vesk::RefPtr<Profile> profile = GetProfile(name);
     if (!profile) return kProfileUnknown;
     std::string host;
     // Only the escaped folder below "profiles/" is removed.

@@ -116,7 +116,7 @@ public:
     int32_t ReplaceProfile(Profile* profile);
 
     Profile* GetActiveProfile() const { return m_active.Get(); }
-    Profile* FindProfile(const Vesk::String& name) const;
+    Profile* GetProfile(const Vesk::String& name) const;
     // In name order.
     Profile* GetProfileAt(int index) const;
     // Most recently used first; equal times in name order.

@@ -155,7 +155,7 @@ void ProfilesCloudData::OnDownloadProfile(const DownloadProfileMsg& message)
     Raise(new ServerProfileDownloadStatusEvent(applied ? kCloudApplied : kCloudNotApplied));
     if (!applied || m_downloadMode == kCloudMerge) return;
     Profiles* profiles = GetProfiles();
-    Profile* replaced = profiles ? profiles->FindProfile(localName) : nullptr;
+    Profile* replaced = profiles ? profiles->GetProfile(localName) : nullptr;
     if (replaced && replaced->IsLinked()) OnProfileReplaced(replaced);
 }
 
@@ -204,7 +204,7 @@ bool ProfilesCloudData::Merge(const Vesk::String& localName, const Vesk::String&
 bool ProfilesCloudData::CollectProfileFiles(const Vesk::String& localName)
 {
     Profiles* profiles = GetProfiles();
-    Profile* profile = profiles ? profiles->FindProfile(localName) : nullptr;
+    Profile* profile = profiles ? profiles->GetProfile(localName) : nullptr;
     if (!profile) return false;
     const Vesk::String folder = profile->GetDirectory();
     PrepareSyncedFiles(folder);
@@ -226,7 +226,7 @@ void ProfilesCloudData::UploadProfile(const Vesk::String& localName, int64_t tim
 {
     if (m_uploadPending) return;
     Profiles* profiles = GetProfiles();
-    Profile* profile = profiles ? profiles->FindProfile(localName) : nullptr;
+    Profile* profile = profiles ? profiles->GetProfile(localName) : nullptr;
     if (!profile || !CollectProfileFiles(localName)) return;
     const Vesk::String zipPath = Vesk::String("ram://") + kCloudUploadZip;
     std::string bytes;

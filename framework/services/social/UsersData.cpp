@@ -60,10 +60,14 @@ std::vector<std::pair<const char*, int>> UsersData::ListenedMessages() const
 bool UsersData::OnNetMessage(Vesk::NetMessage* message)
 {
     if (!message || !message->IsKindOf(kLobbyGetListResponseTypeName)) return false;
-    auto* lists = static_cast<LobbyGetListResponse*>(message);
-    for (const Vesk::RefPtr<Vesk::Config>& list : {lists->openSessions, lists->runningSessions, lists->finishedSessions})
-        AddUsersFromSessions(list.Get());
+    OnLobbyGetListResponse(*static_cast<LobbyGetListResponse*>(message));
     return false;
+}
+
+void UsersData::OnLobbyGetListResponse(const LobbyGetListResponse& lists)
+{
+    for (const Vesk::RefPtr<Vesk::Config>& list : {lists.openSessions, lists.runningSessions, lists.finishedSessions})
+        AddUsersFromSessions(list.Get());
 }
 
 Vesk::RefPtr<Vesk::OnlineAccount> UsersData::FindUser(int32_t userId) const { return m_users->Find(userId); }

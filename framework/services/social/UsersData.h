@@ -14,6 +14,8 @@
 
 namespace Duv {
 
+class LobbyGetListResponse;
+
 extern const char kUsersDataTypeName[];  // "UsersData"
 
 class UsersData : public SocialService {
@@ -37,6 +39,8 @@ public:
     // The users of every session mapping that are not cached yet (a user
     // without "userID" is kept under 0); cached users are not refreshed.
     void AddUsersFromSessions(const Vesk::Config* sessions);
+    // The users of the open, running and finished lists of a lobby reply.
+    void OnLobbyGetListResponse(const LobbyGetListResponse& lists);
 
     // The status line of a cached user ("" for one not cached).
     Vesk::String GetStatusText(int32_t userId, const Vesk::StringManager* table) const;

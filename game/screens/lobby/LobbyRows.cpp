@@ -181,7 +181,7 @@ void OpenZovSessionAdapter::FillRow(Duv::Component* view, Duv::MultiplayerSessio
     const Vesk::String ownLogin = account ? account->login : Vesk::String();
     // The fastest games are for experienced players, and those who sit in them already.
     if (Setting(settings, "speed", "unlimited") == Vesk::String("superBlitz") && account &&
-        account->rank < kSuperBlitzRank && !session->HasUser(GetKind())) {
+        account->rank < kSuperBlitzRank && !session->HasUser(GetOwnUserId())) {
         row->SetScale(1, 0);
         row->SetSize(row->GetWidth(), 0);
         return;
@@ -239,7 +239,7 @@ void OpenZovSessionAdapter::FillRow(Duv::Component* view, Duv::MultiplayerSessio
     seats->SetSize(270, 90);
     seats->SetScale(s, s);
     seats->SetPosition((fw - 270 * s) / 2, fh - 81 * s);
-    const int32_t own = GetKind();
+    const int32_t own = GetOwnUserId();
     const int32_t count = std::min<int32_t>(4, int32_t(session->slots.size()));
     for (int32_t k = 0; k < count; ++k) {
         const Duv::LobbySlot& slot = session->slots[size_t(k)];
@@ -504,7 +504,7 @@ void RunningZovSessionAdapter::FillRow(Duv::Component* view, Duv::MultiplayerSes
     SetRunningTitle(*title, session->GetName(), age);
     title->SetShrinkToFit(true);
 
-    const int32_t own = GetKind();
+    const int32_t own = GetOwnUserId();
     ScreenHost* host = ScreenHost::Get();
     Duv::Game* game = Duv::Game::Get();
     const RunningRowStatus status =

@@ -144,7 +144,7 @@ int32_t Profiles::SetActiveProfile(Duv::Profile* profile)
 
 Profile* Profiles::GetGameProfile(const Vesk::String& name) const
 {
-    return dynamic_cast<Profile*>(FindProfile(name));
+    return dynamic_cast<Profile*>(GetProfile(name));
 }
 
 }  // namespace Zov

@@ -487,7 +487,7 @@ void ProfileScene::ChooseSelected()
     const Vesk::String name = m_adapter->GetNameAt(m_list->GetSelectedIndex());
     if (!profiles || name.IsEmpty()) return;
     // Choosing the active profile again keeps it as it is, signed in.
-    if (Duv::Profile* chosen = profiles->FindProfile(name); chosen && chosen != profiles->GetActiveProfile()) {
+    if (Duv::Profile* chosen = profiles->GetProfile(name); chosen && chosen != profiles->GetActiveProfile()) {
         m_profile = chosen;
         profiles->SetActiveProfileByName(name);
     }

@@ -9,15 +9,17 @@ void ZovPlayerStat::FromConfig(const Vesk::Config* config)
 {
     Vesk::PlayerStat::FromConfig(config);
     if (!config || !config->IsMapping()) return;
-    m_score = config->GetInt("score", 0);
-    m_finalAge = config->GetInt("finalAge", 4);
+    // A key the record lacks keeps the field as it was.
+    m_score = config->GetInt("score", m_score);
+    m_finalAge = config->GetInt("finalAge", m_finalAge);
 }
 
 Vesk::RefPtr<Vesk::Config> ZovPlayerStat::ToConfig() const
 {
     Vesk::RefPtr<Vesk::Config> map = Vesk::PlayerStat::ToConfig();
-    map->Set("score", new Vesk::ConfigScalar(int(m_score)));
-    map->Set("finalAge", new Vesk::ConfigScalar(int(m_finalAge)));
+    // The engine's keys come first and are not overwritten.
+    if (!map->Has("score")) map->Set("score", new Vesk::ConfigScalar(int(m_score)));
+    if (!map->Has("finalAge")) map->Set("finalAge", new Vesk::ConfigScalar(int(m_finalAge)));
     return map;
 }
 

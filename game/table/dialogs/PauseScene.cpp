@@ -348,7 +348,8 @@ void PauseScene::BuildRunningSessionsList()
     m_running->SetName("running_sessions");
     m_running->SetSize(0.8f * w, std::max(110.0f, separatorTop + 30));
     m_runningAdapter = new PauseRunningAdapter;
-    m_runningAdapter->SetKind(1);
+    const Vesk::OnlineAccount* account = m_lobby->GetAccount();
+    m_runningAdapter->SetOwnUserId(account ? account->userId : -1);
     m_runningAdapter->Refill(m_lobby.Get(), CurrentOnlineId());
     m_running->SetAdapter(m_runningAdapter);
     m_running->AddListener(Duv::kUIOnSelectEvent, this);

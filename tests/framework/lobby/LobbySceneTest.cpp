@@ -92,7 +92,7 @@ TEST_F(LobbySceneTest, TheListsFollowTheModelAndARowOpensAndClosesItsPanel)
     EXPECT_FALSE(scene->GetConnectionOverlay()->IsVisible());
     EXPECT_EQ(2, scene->GetOpenAdapter()->GetCount());
     EXPECT_EQ(1, scene->GetRunningAdapter()->GetCount());
-    EXPECT_EQ(7, scene->GetOpenAdapter()->GetKind()) << "the signed-in user";
+    EXPECT_EQ(7, scene->GetOpenAdapter()->GetOwnUserId()) << "the signed-in user";
     ASSERT_NE(nullptr, OpenRow(1));
 
     Click(*OpenRow(0));

@@ -33,7 +33,7 @@ struct FakeScreenServices : Duv::LobbyScreenServices {
         std::vector<std::pair<Vesk::String, int32_t>> found;
         for (const auto& [login, id] : users)
             if (std::strncmp(login.CStr(), text.CStr(), text.Length()) == 0) found.push_back({login, id});
-        asker->SetUserMatches(text, found);
+        asker->FillSuggestions(text, found);
     }
     Vesk::String FindUserLogin(int32_t userId) override
     {

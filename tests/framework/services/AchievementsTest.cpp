@@ -16,7 +16,7 @@
 
 namespace {
 
-using Duv::AchievementProgressEntry;
+using Duv::AchievementProgressData;
 using Duv::AchievementRef;
 using Vesk::RefPtr;
 
@@ -97,10 +97,10 @@ protected:
         account->onlineStatus = Vesk::kOnlineInGame;
         service->OnLogin(account.Get());
     }
-    static AchievementProgressEntry Record(const char* name, int progress, int best,
+    static AchievementProgressData Record(const char* name, int progress, int best,
                                            std::vector<const char*> params = {})
     {
-        AchievementProgressEntry record;
+        AchievementProgressData record;
         record.name = name;
         record.progress = progress;
         record.bestProgress = best;

@@ -95,7 +95,7 @@ TEST_F(ProfilesTest, TheIndexIsReadBackWithItsActiveProfile)
     ASSERT_EQ(2, again->GetProfileCount());
     ASSERT_TRUE(again->GetActiveProfile());
     EXPECT_EQ(Vesk::String("Bob"), again->GetActiveProfile()->GetName());
-    Profile* ann = again->FindProfile("Ann");
+    Profile* ann = again->GetProfile("Ann");
     ASSERT_TRUE(ann);
     EXPECT_EQ(1, ann->GetGender());
     EXPECT_EQ(2, ann->GetFavouriteColour());
@@ -196,7 +196,7 @@ TEST_F(ProfilesTest, TheOlderIndexIsConvertedOnceAndItsBytesKept)
 
     RefPtr<Profiles> again(new Profiles());
     ASSERT_TRUE(again->Load());
-    ASSERT_TRUE(again->FindProfile("Ann"));
+    ASSERT_TRUE(again->GetProfile("Ann"));
     EXPECT_FALSE(civtest::FileExists(ram / "profiles/profiles_config"));
     EXPECT_EQ(older, civtest::ReadFile(ram / "profiles/profiles_config_2"));
     EXPECT_TRUE(civtest::FileExists(ram / "profiles/profiles_config.v2"));
@@ -204,7 +204,7 @@ TEST_F(ProfilesTest, TheOlderIndexIsConvertedOnceAndItsBytesKept)
     EXPECT_FALSE(Profiles::ConvertOlderIndex());
     RefPtr<Profiles> third(new Profiles());
     ASSERT_TRUE(third->Load());
-    EXPECT_TRUE(third->FindProfile("Ann"));
+    EXPECT_TRUE(third->GetProfile("Ann"));
 }
 
 TEST_F(ProfilesTest, TheAccountFlagsAreStoredAsBooleans)

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "framework/app/scenes/SceneNames.h"
+#include "framework/lobby/LobbyWindows.h"
 #include "framework/lobby/SocialMessages.h"
 #include "framework/services/chat/ChatWindow.h"
 #include "framework/services/social/UserRelations.h"
@@ -59,6 +60,19 @@ TEST_F(FriendButtonTest, TheMenuShowsOneButtonWithTheGamesPanelAndNoneWithoutAPa
     EXPECT_FALSE(game->ShowFriendListButton(false)) << "no panel";
     game->SetFriendList(panel.Get());
     EXPECT_TRUE(game->ShowFriendListButton(false));
+}
+
+// A language switch gives the panel's find box the hint of the new table.
+TEST_F(FriendButtonTest, ALanguageSwitchRenewsTheFindBoxHint)
+{
+    ASSERT_TRUE(game->GetFriendList());
+    Duv::UserFindAutocomplete* find = game->GetFriendList()->GetFindBox();
+    ASSERT_TRUE(find && find->GetHintLabel());
+    find->SetPlaceholder("stale");
+    EXPECT_EQ(Vesk::String("stale"), find->GetHintLabel()->GetText());
+    game->SetLanguage("EN");
+    EXPECT_EQ(game->GetCommonStrings()->GetString("fr_find_friend"), find->GetHintLabel()->GetText());
+    EXPECT_FALSE(find->GetHintLabel()->GetText().IsEmpty());
 }
 
 TEST_F(FriendButtonTest, WithoutAnOnlineAccountTheButtonAsksForOneAndLeadsToTheProfiles)

@@ -280,7 +280,7 @@ TEST_F(OnlineAccountTest, ALinkedProfileGoesOfflineKeepingItsAccountAndComesBack
     // Kept across a restart of the store.
     Duv::Profiles reloaded;
     ASSERT_TRUE(reloaded.Load());
-    Duv::Profile* kept = reloaded.FindProfile(Profile()->GetName());
+    Duv::Profile* kept = reloaded.GetProfile(Profile()->GetName());
     ASSERT_TRUE(kept && kept->GetOnlineAccount());
     EXPECT_EQ(Vesk::String("bob"), kept->GetOnlineAccount()->login);
     EXPECT_TRUE(kept->IsLinked());
@@ -525,7 +525,7 @@ TEST_F(OnlineAccountTest, TheMenuBuiltAnewTellsTheServerOrChecksTheOtherAccounts
     Vesk::Options& options = *game->GetOptions();
     for (const Row& row : {Row{"Cy", false, {2}, false}, Row{"Cy", true, {}, false}, Row{"Dee", false, {}, true}}) {
         SCOPED_TRACE(std::string(row.profile) + (row.offline ? " offline" : ""));
-        if (!profiles.FindProfile(row.profile))
+        if (!profiles.GetProfile(row.profile))
             ASSERT_EQ(Duv::kProfileOk, profiles.AddProfile(profiles.CreateProfile(row.profile).Get()));
         ASSERT_EQ(Duv::kProfileOk, profiles.SetActiveProfileByName(row.profile));
         game->GetCurrentProfile()->SetOfflineMode(row.offline);

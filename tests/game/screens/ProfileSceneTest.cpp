@@ -107,14 +107,14 @@ TEST_F(ProfileSceneTest, TheListShowsTheLastUsedFirstAndDeletesTheSelectedProfil
     // "No" and the close button keep the profile.
     ASSERT_TRUE(Click(scene->GetDeleteConfirmation()->GetNoButton()));
     EXPECT_FALSE(scene->GetDeleteConfirmation()->IsShown());
-    EXPECT_TRUE(game->GetProfiles()->FindProfile("Cid"));
+    EXPECT_TRUE(game->GetProfiles()->GetProfile("Cid"));
     ASSERT_TRUE(Click(rows->GetDeleteButton()));
     ASSERT_TRUE(Click(scene->GetDeleteConfirmation()->GetCloseButton()));
     EXPECT_FALSE(scene->GetDeleteConfirmation()->IsShown());
-    EXPECT_TRUE(game->GetProfiles()->FindProfile("Cid"));
+    EXPECT_TRUE(game->GetProfiles()->GetProfile("Cid"));
     ASSERT_TRUE(Click(rows->GetDeleteButton()));
     ASSERT_TRUE(Click(scene->GetDeleteConfirmation()->GetYesButton()));
-    EXPECT_FALSE(game->GetProfiles()->FindProfile("Cid"));
+    EXPECT_FALSE(game->GetProfiles()->GetProfile("Cid"));
     ASSERT_TRUE(game->GetCurrentProfile());
     EXPECT_EQ(Vesk::String("Ann"), game->GetCurrentProfile()->GetName());
     ASSERT_EQ(2, rows->GetCount());

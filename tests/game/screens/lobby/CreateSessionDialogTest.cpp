@@ -208,7 +208,7 @@ TEST_F(CreateDialogTest, TheLastChoicesAreRememberedForTheProfileButNotItsSeats)
 
     // Another profile starts from the defaults.
     ASSERT_EQ(Duv::kProfileOk, game->GetProfiles()->AddProfile(new Duv::Profile("Bea")));
-    game->GetProfiles()->SetActiveProfile(game->GetProfiles()->FindProfile("Bea"));
+    game->GetProfiles()->SetActiveProfile(game->GetProfiles()->GetProfile("Bea"));
     dialog = Open();
     ASSERT_TRUE(dialog);
     EXPECT_EQ(1, Selected(dialog->GetCardSetDropdown()));

@@ -230,7 +230,7 @@ TEST_F(CloudProfilesTest, DownloadsNotAskedForHostileOrCutOffLeaveTheLocalProfil
         ASSERT_TRUE(ReplaceFromCloud());
         EXPECT_EQ(Duv::kCloudNotApplied, LastStatus());
         EXPECT_EQ(before, Snapshot());
-        EXPECT_EQ(profile, game->GetProfiles()->FindProfile("Ann"));
+        EXPECT_EQ(profile, game->GetProfiles()->GetProfile("Ann"));
     }
     EXPECT_FALSE(std::filesystem::exists(ram / "escaped.txt"));
 
@@ -273,9 +273,77 @@ TEST_F(CloudProfilesTest, AReplacingDownloadSwapsInTheCompleteProfileUnderTheLoc
     EXPECT_FALSE(std::filesystem::exists(ram / "profiles/.cloud_old"));
     RefPtr<Duv::Profiles> reread(new Duv::Profiles());
     ASSERT_TRUE(reread->Load());
-    ASSERT_TRUE(reread->FindProfile("Ann"));
-    EXPECT_EQ(5, reread->FindProfile("Ann")->GetFavouriteColour());
+    ASSERT_TRUE(reread->GetProfile("Ann"));
+    EXPECT_EQ(5, reread->GetProfile("Ann")->GetFavouriteColour());
     EXPECT_EQ(1, reread->GetProfileCount());
+}
+
+}  // namespace
+
+namespace {
+
+// One upload at a time: a second before the server's acknowledgement sends
+// nothing, and the acknowledged copy stands once in the list with its stamp.
+// A listener that comes after the list hears it at once; a lost connection
+// reports only what was still waiting.
+TEST_F(CloudProfilesTest, OneUploadWaitsForItsAcknowledgementAndLateListenersHearTheList)
+{
+    // A linked profile; the cloud's copy has the local stamp, so the list asks for no merge.
+    RefPtr<Vesk::OnlineAccount> account(new Vesk::OnlineAccount);
+    account->SetLogin("ann");
+    profile->SetOnlineAccount(account.Get());
+    profile->SetLinked(true);
+    game->GetProfiles()->Save();
+    ASSERT_NO_FATAL_FAILURE(WriteState("classic_1", 50, 1000));
+    cloud->copies[1]["ann"].time = 1000;
+    ASSERT_NO_FATAL_FAILURE(SignIn());
+    ASSERT_TRUE(Pump([&] { return heard.Count(Duv::kServerProfiledListEventName) > 0; }));
+    Pump([&] { return !synchroniser->IsDownloadPending() && !synchroniser->IsUploadPending(); });
+    ASSERT_EQ(0, cloud->downloadRequests);
+    Heard late;
+    synchroniser->AddListener(&late);
+    EXPECT_EQ(1, late.Count(Duv::kServerProfiledListEventName)) << "the list at once";
+    auto statuses = [&] {
+        return heard.Count(Duv::kServerProfileUploadStatusEventName) + heard.Count(Duv::kServerProfileDownloadStatusEventName);
+    };
+
+    cloud->acknowledge = false;
+    const int uploads = cloud->uploads;
+    synchroniser->UploadProfile(profile->GetName(), 111);
+    ASSERT_TRUE(Pump([&] { return cloud->uploads == uploads + 1; }));
+    EXPECT_TRUE(synchroniser->IsUploadPending());
+    synchroniser->UploadProfile(profile->GetName(), 222);
+    Pump([] { return false; }, 20);
+    EXPECT_EQ(uploads + 1, cloud->uploads) << "the second, before the acknowledgement, is dropped";
+
+    m_server.SendToUser(1, "DUV_UploadProfileAck", "", new Vesk::ConfigMapping);
+    ASSERT_TRUE(Pump([&] { return !synchroniser->IsUploadPending(); }));
+    EXPECT_EQ(Duv::kServerProfileUploadStatusEventName, heard.events.back().first);
+    EXPECT_EQ(Duv::kCloudApplied, LastStatus());
+    int entries = 0;
+    for (const Duv::CloudProfileEntry& entry : synchroniser->GetList())
+        if (entry.name == Vesk::String("ann")) {
+            ++entries;
+            EXPECT_EQ(111, entry.time);
+        }
+    EXPECT_EQ(1, entries) << "the acknowledged copy replaces the listed one";
+
+    // Nothing waits: a lost connection reports nothing.
+    cloud->copies[1]["ann"].time = 1000;
+    const int told = statuses();
+    m_server.DropAll();
+    Pump([] { return false; }, 40);
+    EXPECT_EQ(told, statuses());
+
+    // An upload still waiting hears that it was lost.
+    if (!m_net->IsConnected()) ASSERT_NO_FATAL_FAILURE(SignIn());
+    ASSERT_TRUE(Pump([&] { return m_net->IsConnected() && !synchroniser->IsDownloadPending(); }));
+    synchroniser->UploadProfile(profile->GetName(), 333);
+    ASSERT_TRUE(synchroniser->IsUploadPending());
+    m_server.DropAll();
+    ASSERT_TRUE(Pump([&] { return !synchroniser->IsUploadPending(); }));
+    EXPECT_EQ(Duv::kServerProfileUploadStatusEventName, heard.events.back().first);
+    EXPECT_EQ(Duv::kCloudNotApplied, LastStatus());
 }
 
 }  // namespace

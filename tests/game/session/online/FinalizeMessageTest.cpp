@@ -98,6 +98,23 @@ TEST(FinalizeMessage, ReadingMakesTheGamesRecordsWithTheirDefaults)
     other.ReadFromConfig(Vesk::ParseYaml(Vesk::String("{stats: 3}")).Get());
     EXPECT_TRUE(other.stats.empty());
     EXPECT_EQ(other.sessionId, 0);
+    other.ReadFromConfig(Vesk::ParseYaml(Vesk::String("{stats: 3, sessionID: 8}")).Get());
+    EXPECT_TRUE(other.stats.empty());
+    EXPECT_EQ(other.sessionId, 8) << "the session's id without records";
+
+    // A key the mapping lacks keeps what the record held.
+    struct Case {
+        const char* tree;
+        int32_t score, finalAge;
+    };
+    for (const Case& c : {Case{"{userID: 1}", 23, 2}, Case{"{score: 5}", 5, 2}, Case{"{finalAge: 0}", 23, 0}}) {
+        ZovPlayerStat stat;
+        stat.m_score = 23;
+        stat.m_finalAge = 2;
+        stat.FromConfig(Vesk::ParseYaml(Vesk::String(c.tree)).Get());
+        EXPECT_EQ(stat.m_score, c.score) << c.tree;
+        EXPECT_EQ(stat.m_finalAge, c.finalAge) << c.tree;
+    }
 }
 
 // Peers spell the message's name two ways: the game's factory reads it under
