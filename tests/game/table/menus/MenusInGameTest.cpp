@@ -780,6 +780,69 @@ TEST_F(MenusInTurnTest, AWonderUnderConstructionOffersEveryStageCountWithItsActi
     }
 }
 
+// The completed wonders that act from the board: OCEAN_LINER_SERVICE says why
+// it cannot be used or offers its one button; LOUVRE offers one button per
+// token count from rules 280 on, before that one button refused once used.
+TEST_F(MenusInTurnTest, ACompletedLinerOrLouvreOffersItsUseInTheOwnActions)
+{
+    Player& viewer = Local();
+    PlayerImage& image = *viewer.GetImage();
+    ASSERT_TRUE(viewer.IsOnTurn() && session->IsActionsPhase(false));
+    const Zov::CardDefinition* liner = cards.Civil("{id: OCEAN_LINER_SERVICE, age: 2, type: W, wonder_cost: [2, 2]}");
+    const Zov::CardDefinition* louvre = cards.Civil("{id: LOUVRE, age: 2, type: W, wonder_cost: [2, 2]}");
+    const int newest = session->GetRulesVersion();
+    const struct {
+        const char* name;
+        const Zov::CardDefinition* wonder;
+        bool others;
+        int version;
+        int yellow;
+        bool used;
+        int tokens;  // on the card and in the model
+        const char* note;
+        std::vector<std::string> words;
+        std::vector<std::vector<std::string>> reasons;
+    } cases[] = {
+        {"another's liner", liner, true, newest, 2, false, 0, "desc-inotherplay-wonder-liner-later", {}, {}},
+        {"the liner used this turn", liner, false, newest, 2, true, 0, "desc-inyourplay-wonder-liner-used", {}, {}},
+        {"the liner without yellow tokens", liner, false, newest, 0, false, 0, "desc-inyourplay-wonder-liner-no-yellow",
+         {}, {}},
+        {"the liner ready", liner, false, newest, 2, false, 0, "", {"liner"}, {{}}},
+        {"the louvre with one token", louvre, false, newest, 2, false, 1, "", {"louvre", "louvre", "louvre"},
+         {{}, {"ab-wonder-louvre-no-more"}, {"ab-wonder-louvre-no-more"}}},
+        {"the louvre of old, used", louvre, false, 279, 2, true, 2, "", {"louvre"}, {{"ab-wonder-louvre-used"}}},
+        {"the louvre of old without tokens", louvre, false, 279, 2, false, 0, "", {"louvre"},
+         {{"ab-wonder-louvre-no-more"}}},
+        {"another's louvre", louvre, true, newest, 2, false, 1, "", {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Player& owner = c.others ? P(1) : viewer;
+        PlayerImage& board = *owner.GetImage();
+        session->SetVersion(c.version);
+        image.completedWonders.clear();
+        board.completedWonders = {c.wonder};
+        image.yellowBank = c.yellow;
+        image.linerUsed = c.used, image.louvreUsed = c.used;
+        board.louvreTokens = c.tokens;
+        RefPtr<Zov::CivilCard> card(new Zov::CivilCard(c.wonder));
+        card->SetLocation(2);
+        for (int i = 0; i < c.tokens; ++i) card->AddBlueToken(new Duv::Area(0, 0, 0, 0));
+        ActionMenu menu;
+        menu.ShowForCard(card.Get(), &owner, 0);
+        EXPECT_EQ(std::string(c.note), menu.GetNote().CStr());
+        EXPECT_EQ(c.words, Words(menu));
+        for (size_t i = 0; i < c.reasons.size() && i < menu.GetButtons().size(); ++i) {
+            const ActionButton& b = *menu.GetButtons()[i];
+            EXPECT_EQ(c.reasons[i], Reasons(b)) << i;
+            EXPECT_EQ(Vesk::String(""), b.cost) << "no cost column";
+            if (c.wonder == louvre) EXPECT_EQ(c.words.size() == 3 ? int(i) + 1 : 1, b.option);
+        }
+        board.completedWonders.clear();
+    }
+    session->SetVersion(newest);
+}
+
 TEST_F(MenusInTurnTest, WondersUnderConstructionScoreShowEmpireStandingsAndRedCrossIsHelpedByOthers)
 {
     Player& viewer = Local();
