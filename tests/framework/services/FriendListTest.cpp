@@ -2,8 +2,8 @@
 // services: the rows' order (people without an account last, so the order
 // stays strict), row numbering and names cut short, the rows following the
 // relations (an accepted request moves over without a new list), the badge
-// total and when it is told, friend requests announced only when sent, and
-// the conversations' unread counts.
+// total and when it is told, friend requests announced only when sent, who
+// the find box offers, and the conversations' unread counts.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,8 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/net/NetMessages.h"
 #include "engine/session/Event.h"
 #include "framework/app/scenes/PopupScene.h"
+#include "framework/lobby/LinkScreenServices.h"
+#include "framework/lobby/LobbyWindows.h"
 #include "framework/services/chat/ChatData.h"
 #include "framework/services/chat/ChatWindow.h"
 #include "framework/services/friends/FriendList.h"
@@ -223,6 +226,55 @@ TEST_F(FriendPanelTest, AFriendRequestIsAnnouncedOnlyWhenItWasSent)
     link.connected = true;
     game->GetPopupScene()->FinishShown();
     EXPECT_FALSE(panel->SendFriendRequest(20, "fay")) << "asked already";
+}
+
+// The find box offers, in ascending user-id order, only people who may be
+// asked: not the player, nobody ignored, no friend, nobody who asked already;
+// people the player asked stay. The whole login typed picks its user, which
+// the add button asks.
+TEST_F(FriendPanelTest, TheFindBoxOffersOnlyWhoMayBeAskedAndTheWholeLoginPicksItsUser)
+{
+    const std::string list = "{\"-1\": {\"6\": {targetID: 6, type: -1, onlineAccount: " + Account(6, "anna", "in_lobby") +
+                             "}}, \"1\": {\"7\": {targetID: 7, type: 1, seen: true, onlineAccount: " +
+                             Account(7, "annie", "in_lobby") + "}}, \"3\": {\"8\": {targetID: 8, type: 3, onlineAccount: " +
+                             Account(8, "annika", "in_lobby") + "}}, \"2\": {\"9\": {targetID: 9, type: 2, onlineAccount: " +
+                             Account(9, "anny", "in_lobby") + "}}}";
+    Relations(Duv::kRelationsListMsgTypeName, list.c_str());
+    panel->SetSize(2048, 1536);
+    Duv::UserFindAutocomplete* find = panel->GetFindBox();
+    ASSERT_TRUE(find);
+    find->SetSearchingUser(link.account->userId);
+    Duv::LinkScreenServices services(&link, nullptr);
+    find->SetServices(&services);
+    // The box outlives these services: it forgets them first.
+    struct Detach {
+        Duv::UserFindAutocomplete* box;
+        ~Detach() { box->SetServices(nullptr); }
+    } detach{find};
+    RefPtr<Vesk::AutocompleteLoginResponseMessage> answer(new Vesk::AutocompleteLoginResponseMessage);
+    answer->logins = {{12, "ann12"}, {1, "ann"}, {9, "anny"}, {6, "anna"}, {11, "annb"}, {7, "annie"}, {8, "annika"}};
+    auto ask = [&](const char* text) {
+        find->SetText(text);
+        services.AskLoginMatches(text, find);
+        services.OnNetMessage(answer);
+    };
+
+    ask("ann");
+    std::vector<int32_t> offered;
+    for (int32_t i = 0; i < find->GetMatchCount(); ++i) offered.push_back(find->GetMatchUserId(i));
+    EXPECT_EQ((std::vector<int32_t>{9, 11, 12}), offered) << "the asked one stays; ids ascending";
+    EXPECT_EQ(-1, find->GetSelectedMatch());
+    EXPECT_FALSE(panel->GetAddButton()->IsEnabled());
+
+    ask("annb");
+    ASSERT_EQ(0, find->GetSelectedMatch()) << "the whole login picks its user";
+    EXPECT_EQ(11, find->GetMatchUserId(0));
+    EXPECT_TRUE(panel->GetAddButton()->IsEnabled());
+    RefPtr<Duv::UIButtonEvent> press(new Duv::UIButtonEvent);
+    EXPECT_TRUE(panel->OnUIEvent(panel->GetAddButton(), press.Get()));
+    EXPECT_TRUE(relations->HasMyRequest(11));
+    EXPECT_TRUE(find->GetText().IsEmpty());
+    EXPECT_FALSE(panel->GetAddButton()->IsEnabled());
 }
 
 TEST_F(FriendPanelTest, LinesOfAClosedConversationCountAsUnreadAndAnOpenOneMarksThemSeen)
