@@ -318,6 +318,7 @@ bool GameScene::Update(float dtMs)
 
     // A minimised question dialog leaves its reminder pulsing; a reopened one stops it.
     RefreshReminderPulse();
+    FollowBoardPictureTaps();
     KeepMilitaryHandPrivate();
 
     if (m_holdMs > 0) {
