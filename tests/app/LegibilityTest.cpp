@@ -591,6 +591,14 @@ TEST_P(LegibilityTest, DialogKinds)
     // Its summary unrolls after 0.8 s and the OK pops in after 1.2 s.
     ShowInfo(age, "EndOfAgeDialog", 80);
 
+    // A challenge won over its earlier record: its name, card, dominance and best.
+    RefPtr<Zov::InfoDialog> challenge = model(Kind::Basic);
+    challenge->width = 1400;
+    challenge->height = 1000;
+    challenge->title = "classic_1";
+    challenge->numbers = {0, 3, 5, 3};
+    ShowInfo(challenge, "ChallengeResultDialog");
+
     RefPtr<Zov::InfoDialog> opponent = model(Kind::ChooseOpponent);
     opponent->players = {a};
     opponent->militaryCards = {Military("RAID_1")};

@@ -62,6 +62,7 @@ void FillChallengeResultDialog(BasicInfoDialog& dialog, const Vesk::String& chal
     const bool victory = dominance >= 0;
     const ChallengeDefinitions* definitions = GetChallengeDefinitions();
     Vesk::String background;
+    Duv::Area* backgroundPicture = nullptr;
     const bool defined = definitions && definitions->FindBackground(challengeSet, challengeId, background);
     // The background lies under everything, after a victory only.
     if (defined && victory) {
@@ -71,6 +72,7 @@ void FillChallengeResultDialog(BasicInfoDialog& dialog, const Vesk::String& chal
         const float scale = picture->GetWidth() > 0 ? (w - 80) / picture->GetWidth() : 1;
         picture->SetScale(scale, scale);
         dialog.AddChildAt(picture, 40, 40);
+        backgroundPicture = picture.Get();
         if (!dialog.GetChildren().empty() && dialog.GetChildren().front().Get() != picture.Get()) {
             picture->RemoveFromParent();
             dialog.InsertChildBefore(picture, dialog.GetChildren().front().Get());
@@ -78,17 +80,21 @@ void FillChallengeResultDialog(BasicInfoDialog& dialog, const Vesk::String& chal
         }
     }
 
-    Vesk::RefPtr<Duv::Area> slot(new Duv::Area("scenarios/UI_imgs/slot_for_title.png", Duv::kBackgroundImage));
+    // The three pictures stretch in their middles only, keeping their ends.
+    Vesk::RefPtr<Duv::Area> slot(Duv::Area::CreateThreePatch("scenarios/UI_imgs/slot_for_title.png", 0.48f, 0.52f));
     slot->SetSize(2 * w / 3, 160);
     slot->SetName("title_slot");
     dialog.AddChildAt(slot, (w - slot->GetWidth()) / 2, 50);
-    Vesk::RefPtr<Duv::Area> plate(new Duv::Area("common/title.png", Duv::kBackgroundImage));
+    Vesk::RefPtr<Duv::Area> plate(Duv::Area::CreateThreePatch("common/title.png", 0.39f, 0.61f));
     plate->SetSize(slot->GetWidth() - 200, 210);
     plate->SetName("title_plate");
     const float plateTop = 2 * 210 / 3.0f + 20 - 105;
     dialog.AddChildAt(plate, (w - plate->GetWidth()) / 2, plateTop);
-    Vesk::RefPtr<Label> name(new Label(ResultText("challengeStrings", "sc-" + challengeId + "-name").CStr(), 75, 0,
-                                       kStyleWhite, plate->GetWidth() - 150, plate->GetHeight()));
+    // On the plate's upper band: its middle at a third of the plate's height.
+    Vesk::RefPtr<Label> name(new Label(ResultText("challengeStrings", "sc-" + challengeId + "-name").CStr(), 75,
+                                       plate->GetHeight() / 3 - plate->GetHeight() / 2, kStyleWhite,
+                                       plate->GetWidth() - 150, plate->GetHeight()));
+    name->SetVAlign(Duv::BMLabel::kAlignMiddle);
     name->SetName("challenge_name");
     plate->AddChild(name);
 
@@ -113,11 +119,22 @@ void FillChallengeResultDialog(BasicInfoDialog& dialog, const Vesk::String& chal
     if (!title.IsEmpty()) dialog.SetTitle(title.CStr(), false);
     const Vesk::String message = victory ? ResultText("common", "chresult_congrats")
                                          : ResultText("common", "chresult_loss_sorry", playerCount);
-    y += AddCentredLabel(dialog, message, kStyleBasicSmaller, w - 100, 70, y + 70 / 4.0f, "message")->GetHeight();
+    Label* messageLabel = AddCentredLabel(dialog, message, kStyleBasicSmaller, w - 100, 70, y + 70 / 4.0f, "message");
+    y += messageLabel->GetHeight();
+    // The picture ends where the texts begin: over its meadow their dark and
+    // beige inks could not be read.
+    if (backgroundPicture && backgroundPicture->GetHeight() > 0) {
+        const float scale = backgroundPicture->GetScaleY();
+        const float shown = (messageLabel->GetY() - 40) / scale;
+        if (shown > 0 && shown < backgroundPicture->GetHeight()) {
+            backgroundPicture->SetTextureCoords(0, 1, 0, shown / backgroundPicture->GetHeight());
+            backgroundPicture->SetSize(backgroundPicture->GetWidth(), shown);
+        }
+    }
 
     if (victory) {
         Vesk::RefPtr<Duv::Area> box(
-            new Duv::Area("common/challenge_dominance_rounded_box.png", Duv::kBackgroundImage));
+            Duv::Area::CreateThreePatch("common/challenge_dominance_rounded_box.png", 0.495f, 0.505f));
         box->SetSize(2 * w / 3, 130);
         box->SetName("dominance_box");
         dialog.AddChildAt(box, (w - box->GetWidth()) / 2, y - 65);
@@ -146,7 +163,10 @@ void FillChallengeResultDialog(BasicInfoDialog& dialog, const Vesk::String& chal
         const Vesk::String explain = playerCount > 2
                                          ? ResultText("challengeStrings", "chresult_dominance_explain_moreplayers")
                                          : ResultText("common", "chresult_dominance_explain");
-        AddCentredLabel(dialog, explain, kStyleResultExplanation, w - 100, 46.67f, bottom - 46.67f / 2, "explain");
+        Label* explanation =
+            AddCentredLabel(dialog, explain, kStyleResultExplanation, w - 100, 46.67f, bottom - 46.67f / 2, "explain");
+        // The style's pale ink is too faint on the dialog's paper: the record line's ink.
+        explanation->SetTextColor({115, 93, 70, 255});
     }
 }
 

@@ -351,6 +351,8 @@ void ColonisationAuctionDialog::ShowPlayer(Player* player)
     if (!GetColumn(player)) return;
     m_columnShown = player;
     for (const auto& [owner, column] : m_columns) column->SetVisible(owner == player);
+    // His board on the table beneath too.
+    GetDialogHost().SwitchToPlayer(player);
 }
 
 // --- the bid --------------------------------------------------------------------------------------

@@ -67,17 +67,11 @@ const char* TitleFont()
 
 DialogHost::~DialogHost() = default;
 
-void DialogHost::SubmitRankScore(int64_t value)
-{
-    if (Duv::Game* game = Duv::Game::Get())
-        game->GetSocialServices().SubmitScore(RankLeaderboardName(game->GetConfig()), value);
-}
-
 void SetDialogHost(DialogHost* host) { g_host = host; }
 
 DialogHost& GetDialogHost()
 {
-    static DialogHost none;
+    static NullDialogHost none;
     return g_host ? *g_host : none;
 }
 

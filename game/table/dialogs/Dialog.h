@@ -40,38 +40,64 @@ class DialogHost {
 public:
     virtual ~DialogHost();
     // The table's queue of dialogs (its last entry takes the table's gestures).
-    virtual void AddQueuedDialog(Dialog* dialog) {}
-    virtual void RemoveQueuedDialog(Dialog* dialog) {}
+    virtual void AddQueuedDialog(Dialog* dialog) = 0;
+    virtual void RemoveQueuedDialog(Dialog* dialog) = 0;
     // The session's list of open dialogs, which the Back key closes.
-    virtual void AddOpenDialog(Dialog* dialog) {}
-    virtual void RemoveOpenDialog(Dialog* dialog) {}
+    virtual void AddOpenDialog(Dialog* dialog) = 0;
+    virtual void RemoveOpenDialog(Dialog* dialog) = 0;
     // Asks the tutorial about the player's action: true refuses it (the
     // dialog then does nothing).
-    virtual bool SendTutorialTrigger(TutorialAction action, const TutorialSubject& subject = {}) { return false; }
+    virtual bool SendTutorialTrigger(TutorialAction action, const TutorialSubject& subject = {}) = 0;
     // Tells the tutorial that a dialog reached a point it may wait for.
-    virtual void RaiseTutorialTrigger(TutorialTrigger trigger) {}
-    virtual bool IsTutorialRunning() const { return false; }
-    virtual bool IsTutorialWaitingForTap() const { return false; }
-    virtual void ContinueTutorialAfterTap() {}
+    virtual void RaiseTutorialTrigger(TutorialTrigger trigger) = 0;
+    virtual bool IsTutorialRunning() const = 0;
+    virtual bool IsTutorialWaitingForTap() const = 0;
+    virtual void ContinueTutorialAfterTap() = 0;
     // The world centre of the reminder of the current question when this is
     // the dialog the table has open for it; false for none.
-    virtual bool GetReminderCentre(const Dialog* dialog, Duv::Vec2f& centre) const { return false; }
+    virtual bool GetReminderCentre(const Dialog* dialog, Duv::Vec2f& centre) const = 0;
     // The world centre of the table's token banks of the player; false for none.
-    virtual bool GetTokenBanksCentre(const Player* player, Duv::Vec2f& centre) const { return false; }
-    virtual void CloseOtherPanels(bool keepZoom, Dialog* spare) {}
-    virtual void RefreshTable() {}
+    virtual bool GetTokenBanksCentre(const Player* player, Duv::Vec2f& centre) const = 0;
+    virtual void CloseOtherPanels(bool keepZoom, Dialog* spare) = 0;
+    // The table shows the player's board (when the table lets it switch).
+    virtual void SwitchToPlayer(Player* player) = 0;
+    virtual void RefreshTable() = 0;
     // The session chooses its music again.
-    virtual void UpdateMusic() {}
+    virtual void UpdateMusic() = 0;
     // The "tooltips" table's text of a key.
-    virtual Vesk::String GetTooltip(const char* key) const { return Vesk::String(key); }
+    virtual Vesk::String GetTooltip(const char* key) const = 0;
     // A setting of the player at this machine (his profile's or the game's options).
-    virtual int GetUserSetting(const char* key, int defaultValue) const { return defaultValue; }
+    virtual int GetUserSetting(const char* key, int defaultValue) const = 0;
     // The new experience total of the end-of-game rank display, for the
-    // rank leaderboard (by default straight to the framework's social services).
-    virtual void SubmitRankScore(int64_t value);
+    // rank leaderboard.
+    virtual void SubmitRankScore(int64_t value) = 0;
 };
 
-// Null restores the host that does nothing.
+// No table and no session (headless runs, tests): nothing is queued or
+// shown, no tutorial runs, texts stand for their keys.
+class NullDialogHost final : public DialogHost {
+public:
+    void AddQueuedDialog(Dialog*) override {}
+    void RemoveQueuedDialog(Dialog*) override {}
+    void AddOpenDialog(Dialog*) override {}
+    void RemoveOpenDialog(Dialog*) override {}
+    bool SendTutorialTrigger(TutorialAction, const TutorialSubject&) override { return false; }
+    void RaiseTutorialTrigger(TutorialTrigger) override {}
+    bool IsTutorialRunning() const override { return false; }
+    bool IsTutorialWaitingForTap() const override { return false; }
+    void ContinueTutorialAfterTap() override {}
+    bool GetReminderCentre(const Dialog*, Duv::Vec2f&) const override { return false; }
+    bool GetTokenBanksCentre(const Player*, Duv::Vec2f&) const override { return false; }
+    void CloseOtherPanels(bool, Dialog*) override {}
+    void SwitchToPlayer(Player*) override {}
+    void RefreshTable() override {}
+    void UpdateMusic() override {}
+    Vesk::String GetTooltip(const char* key) const override { return Vesk::String(key); }
+    int GetUserSetting(const char*, int defaultValue) const override { return defaultValue; }
+    void SubmitRankScore(int64_t) override {}
+};
+
+// Null restores the NullDialogHost.
 void SetDialogHost(DialogHost* host);
 DialogHost& GetDialogHost();
 

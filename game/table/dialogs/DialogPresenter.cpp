@@ -96,7 +96,13 @@ void DialogPresenter::UpdateMusic()
 void DialogPresenter::SubmitRankScore(int64_t value)
 {
     if (m_hooks.submitRankScore) m_hooks.submitRankScore(value);
-    else DialogHost::SubmitRankScore(value);
+    else if (Duv::Game* game = Duv::Game::Get())
+        game->GetSocialServices().SubmitScore(RankLeaderboardName(game->GetConfig()), value);
+}
+
+void DialogPresenter::SwitchToPlayer(Player* player)
+{
+    if (m_session && player && m_session->GetViewedPlayer() != player) m_session->GetPresenter().SwitchToPlayer(player, false);
 }
 
 int DialogPresenter::GetUserSetting(const char* key, int defaultValue) const
@@ -113,11 +119,10 @@ void DialogPresenter::ShowInfoDialog(InfoDialog& model)
         for (const Vesk::String& line : model.lines) text += (text.IsEmpty() ? "" : "<br/>") + line;
         Player* concerned = model.players.empty() ? nullptr : model.players[0];
         if ((model.kind == InfoDialog::PlayerResigned || model.kind == InfoDialog::Dictator) && concerned) {
-            dialog = new PlayerAnnouncementDialog(concerned,
-                                                  model.kind == InfoDialog::PlayerResigned
-                                                      ? PlayerAnnouncementDialog::kResignedTitle
-                                                      : PlayerAnnouncementDialog::kDictatorTitle,
-                                                  text.CStr());
+            if (model.kind == InfoDialog::PlayerResigned)
+                dialog = new PlayerResignedDialog(concerned, text.CStr());
+            else
+                dialog = new TheDictatorDialog(concerned, text.CStr());
         } else if (model.kind == InfoDialog::AggressionResult && model.players.size() >= 2) {
             // Made before the attacker's choice: his strength first; made
             // from his answer: the food, resources, science and culture taken.
@@ -508,7 +513,7 @@ void DialogPresenter::CloseOtherPanels(bool keepZoom, Dialog* spare)
 
 Vesk::String DialogPresenter::GetTooltip(const char* key) const
 {
-    return m_hooks.tooltip ? m_hooks.tooltip(key) : DialogHost::GetTooltip(key);
+    return m_hooks.tooltip ? m_hooks.tooltip(key) : Vesk::String(key);
 }
 
 void DialogPresenter::AddQueuedDialog(Dialog* dialog)

@@ -151,6 +151,7 @@ public:
     // A dialog's change shows on the table (the session's refresh; not again
     // from inside that refresh).
     void RefreshTable() override;
+    void SwitchToPlayer(Player* player) override;
     void UpdateMusic() override;
     int GetUserSetting(const char* key, int defaultValue) const override;
     void SubmitRankScore(int64_t value) override;

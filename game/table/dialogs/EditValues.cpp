@@ -157,6 +157,19 @@ void EditValues::Confirm()
     ShowOverlayWindow(false);
 }
 
+void EditValues::AdjustRow(Row row, int32_t step)
+{
+    switch (row) {
+    case Culture: AdjustCulture(step); break;
+    case Science: AdjustScience(step); break;
+    case YellowTokens: AdjustYellowTokens(step); break;
+    case BlueTokens: AdjustBlueTokens(step); break;
+    case Population: AdjustPopulation(step); break;
+    case CivilActions: AdjustCivilActions(step); break;
+    default: break;
+    }
+}
+
 bool EditValues::OnEvent(Vesk::GestureAccepter* sender, Vesk::GestureEvent* event)
 {
     auto* component = dynamic_cast<Duv::Component*>(sender);
@@ -166,7 +179,7 @@ bool EditValues::OnEvent(Vesk::GestureAccepter* sender, Vesk::GestureEvent* even
             const int sign = component == m_minus[r].Get() ? -1 : component == m_plus[r].Get() ? 1 : 0;
             if (sign == 0) continue;
             (sign < 0 ? m_minus : m_plus)[r]->FlashPressed(Button::Normal, 400);
-            (this->*kAdjustRow[r])(sign);
+            AdjustRow(Row(r), sign);
             return true;
         }
         if (component == m_ok.Get()) {

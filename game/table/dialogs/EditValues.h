@@ -46,10 +46,8 @@ public:
     void AdjustBlueTokens(int32_t step) { Adjust(BlueTokens, step); }
     void AdjustPopulation(int32_t step) { Adjust(Population, step); }
     void AdjustCivilActions(int32_t step) { Adjust(CivilActions, step); }
-    // The row's own operation, in row order (the buttons call them).
-    static constexpr void (EditValues::*kAdjustRow[kRows])(int32_t) = {
-        &EditValues::AdjustCulture,    &EditValues::AdjustScience,    &EditValues::AdjustYellowTokens,
-        &EditValues::AdjustBlueTokens, &EditValues::AdjustPopulation, &EditValues::AdjustCivilActions};
+    // The row's own operation (the buttons call it).
+    void AdjustRow(Row row, int32_t step);
 
     int32_t GetDelta(Row row) const { return m_deltas[row]; }
     Label* GetValueLabel(Row row) const { return m_labels[row].Get(); }

@@ -46,7 +46,7 @@ void ContinueEndOfGame()
 
 // --- a player's row ------------------------------------------------------------------------------
 
-EndOfGameView::ScoringPanel::ScoringPanel(Player* player, int resignedPosition)
+EndOfGameView::PlayerScoringPanel::PlayerScoringPanel(Player* player, int resignedPosition)
     : Duv::MultiArea("GameScene/final_scoring_panel.psd"), m_player(player), m_resigned(resignedPosition)
 {
     const Vesk::String colour = player ? Vesk::GetColorName(player->GetColorIndex()) : Vesk::String("");
@@ -102,13 +102,13 @@ EndOfGameView::ScoringPanel::ScoringPanel(Player* player, int resignedPosition)
     }
 }
 
-bool EndOfGameView::ScoringPanel::IsLeaderLayerShown(const std::string& name, int leaders)
+bool EndOfGameView::PlayerScoringPanel::IsLeaderLayerShown(const std::string& name, int leaders)
 {
     // "avatar_N": shown for the first N leaders the player had.
     return name.size() > 7 && name[7] >= '0' && name[7] <= '9' && name[7] - '0' <= leaders;
 }
 
-void EndOfGameView::ScoringPanel::AddLeaderPortraits(Player* player)
+void EndOfGameView::PlayerScoringPanel::AddLeaderPortraits(Player* player)
 {
     // These leaders look to the left on their pictures; mirrored they face the row.
     static const char* const kMirrored[] = {"VORDANIK_THE_GREAT", "BRENKOTH",        "ZORVENIK_PELDRAMO",
@@ -144,7 +144,7 @@ void EndOfGameView::ScoringPanel::AddLeaderPortraits(Player* player)
     }
 }
 
-void EndOfGameView::ScoringPanel::PulseBonusLeader()
+void EndOfGameView::PlayerScoringPanel::PulseBonusLeader()
 {
     if (!m_bonusPortrait) return;
     Vesk::RefPtr<Avatar> portrait(m_bonusPortrait);
@@ -163,7 +163,7 @@ void EndOfGameView::ScoringPanel::PulseBonusLeader()
     }
 }
 
-void EndOfGameView::ScoringPanel::AddWonders(const PlayerImage* image)
+void EndOfGameView::PlayerScoringPanel::AddWonders(const PlayerImage* image)
 {
     const int count = image ? image->CountWonders() : 0;
     const float side = BuildingImageArea::kFinalWidth;
@@ -187,7 +187,7 @@ void EndOfGameView::ScoringPanel::AddWonders(const PlayerImage* image)
     m_wonders->SetScale(scale, scale);
 }
 
-void EndOfGameView::ScoringPanel::AddScore(int points, float delay)
+void EndOfGameView::PlayerScoringPanel::AddScore(int points, float delay)
 {
     if (IsResigned()) return;
     m_counter->startDelay = delay * 1000.0f;
@@ -200,14 +200,14 @@ void EndOfGameView::ScoringPanel::AddScore(int points, float delay)
     m_points->SetAlpha(255);
 }
 
-int EndOfGameView::ScoringPanel::GetKey() const
+int EndOfGameView::PlayerScoringPanel::GetKey() const
 {
     return IsResigned() ? m_resigned - 10 : int(m_counter->GetShownValue());
 }
 
-int EndOfGameView::ScoringPanel::GetFinalKey() const { return IsResigned() ? m_resigned - 10 : m_counter->GetTarget(); }
+int EndOfGameView::PlayerScoringPanel::GetFinalKey() const { return IsResigned() ? m_resigned - 10 : m_counter->GetTarget(); }
 
-void EndOfGameView::ScoringPanel::FinishCounting()
+void EndOfGameView::PlayerScoringPanel::FinishCounting()
 {
     if (IsResigned()) return;
     m_points->ApplyChanges();
@@ -217,7 +217,7 @@ void EndOfGameView::ScoringPanel::FinishCounting()
     m_counter->SetValue(m_counter->GetTarget());
 }
 
-void EndOfGameView::ScoringPanel::PlayWinnerFlare()
+void EndOfGameView::PlayerScoringPanel::PlayWinnerFlare()
 {
     m_flared = true;
     // Placed by its middle from now on: the same place, so that it grows about its middle
@@ -284,7 +284,7 @@ EndOfGameView::EndOfGameView(const std::vector<Player*>& players, const std::vec
     for (Player* player : players) {
         const auto at = std::find(resigned.begin(), resigned.end(), player);
         const int position = at == resigned.end() ? 0 : int(at - resigned.begin()) + 1;
-        Vesk::RefPtr<ScoringPanel> panel(new ScoringPanel(player, position));
+        Vesk::RefPtr<PlayerScoringPanel> panel(new PlayerScoringPanel(player, position));
         m_container->AddChild(panel);
         m_panels.push_back(panel);
     }
@@ -321,7 +321,7 @@ bool EndOfGameView::Update(float elapsedMs)
     }
     SortPanels();
     for (size_t i = 0; i < m_panels.size(); ++i) {
-        ScoringPanel* panel = m_panels[i];
+        PlayerScoringPanel* panel = m_panels[i];
         const float target = kRowHeight * float(i) + m_topOffset;
         const float d = target - panel->GetY();
         if (d == 0) continue;
@@ -334,7 +334,7 @@ bool EndOfGameView::Update(float elapsedMs)
 void EndOfGameView::SortPanels()
 {
     std::stable_sort(m_panels.begin(), m_panels.end(),
-                     [](const Vesk::RefPtr<ScoringPanel>& a, const Vesk::RefPtr<ScoringPanel>& b) {
+                     [](const Vesk::RefPtr<PlayerScoringPanel>& a, const Vesk::RefPtr<PlayerScoringPanel>& b) {
                          return a->GetKey() > b->GetKey();
                      });
 }
@@ -435,13 +435,13 @@ void EndOfGameView::FinishScoreCounting()
 void EndOfGameView::HighlightWinners()
 {
     // From the scores the count ends on, not from what the counters show yet.
-    std::vector<ScoringPanel*> order;
+    std::vector<PlayerScoringPanel*> order;
     for (const auto& panel : m_panels) order.push_back(panel);
     std::stable_sort(order.begin(), order.end(),
-                     [](const ScoringPanel* a, const ScoringPanel* b) { return a->GetFinalKey() > b->GetFinalKey(); });
+                     [](const PlayerScoringPanel* a, const PlayerScoringPanel* b) { return a->GetFinalKey() > b->GetFinalKey(); });
     if (order.empty()) return;
     const int best = order.front()->GetFinalKey();
-    for (ScoringPanel* panel : order) {
+    for (PlayerScoringPanel* panel : order) {
         if (panel->GetFinalKey() != best) break;
         panel->PlayWinnerFlare();
     }
@@ -480,7 +480,9 @@ void EndOfGameView::Refresh(const EndOfGameDialog& model)
             Vesk::RefPtr<GameSession> session = GameSession::GetCurrentGame();
             Player* local = session ? session->GetLocalGamePlayer() : nullptr;
             const bool resigned = session && local && session->IsRemovedPlayer(local);
-            m_rankPages->StartExperience(*update, session && resigned ? session->GetAge() : 4, resigned);
+            // The age he left in; a game he stayed in to its end counts as played out.
+            const int age = resigned ? local->GetAgeLeft() : 4;
+            m_rankPages->StartExperience(*update, age, resigned);
         }
     }
     // The ranking's pages name the experience gained instead of the results.

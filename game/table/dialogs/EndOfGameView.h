@@ -33,10 +33,10 @@ public:
     static constexpr float kRowHeight = 254;
     static constexpr float kMinHeight = 1200;
 
-    class ScoringPanel : public Duv::MultiArea {
+    class PlayerScoringPanel : public Duv::MultiArea {
     public:
         // Resigned: his place in the list of resigned players (1 first), 0 for none.
-        ScoringPanel(Player* player, int resignedPosition);
+        PlayerScoringPanel(Player* player, int resignedPosition);
         void AddScore(int points, float delay);
         // The sort key: the shown score, or the resigned place - 10.
         int GetKey() const;
@@ -108,7 +108,7 @@ public:
     void SetRankSource(std::function<RankUpdate*()> source) { m_rankSource = std::move(source); }
     RankPages& GetRankPages() const { return *m_rankPages; }
 
-    const std::vector<Vesk::RefPtr<ScoringPanel>>& GetPanels() const { return m_panels; }
+    const std::vector<Vesk::RefPtr<PlayerScoringPanel>>& GetPanels() const { return m_panels; }
     float GetTopOffset() const { return m_topOffset; }
     int GetPage() const { return m_page; }
     Duv::Component* GetContainer() const { return m_container; }
@@ -119,7 +119,7 @@ public:
 private:
     float PageWidth() const;
 
-    std::vector<Vesk::RefPtr<ScoringPanel>> m_panels;
+    std::vector<Vesk::RefPtr<PlayerScoringPanel>> m_panels;
     Vesk::RefPtr<Duv::Area> m_header;
     Vesk::RefPtr<Label> m_title, m_subtitle;
     Vesk::RefPtr<Duv::Component> m_container;

@@ -233,8 +233,10 @@ void EventChoiceDialog::BuildPlanningChoice()
     m_planningHand->SetPosition(label->GetX(), label->GetY() + label->GetHeight() + 40);
     m_planningHand->SetSize(label->GetWidth(), 600);
     AddChild(m_planningHand);
+    // The cards come first and the pass last; a deck running short shows fewer cards.
     for (size_t i = 0; i < std::min<size_t>(3, m_answers.size()); ++i) {
         const MilitaryCardDefinition* military = m_answers[i].militaryCard;
+        if (!military) break;
         Vesk::RefPtr<MilitaryCard> face(new MilitaryCard(military));
         face->ShowSmall();
         face->SetFacing(Duv::kFacingUp);
@@ -315,8 +317,8 @@ bool EventChoiceDialog::OnGesture(Duv::Component* sender, Vesk::GestureEvent* ev
             return true;
         }
         if (m_pass && sender == m_pass.Get()) {
-            // Passing is the answer after the three cards.
-            Answer(3);
+            // Passing is the answer after the cards (the fourth with a full deck).
+            Answer(m_answers.empty() ? 3 : int(m_answers.size()) - 1);
             return true;
         }
     }

@@ -27,6 +27,18 @@ private:
     Vesk::RefPtr<Duv::Area> m_body;
 };
 
+// A player resigned: what followed from it (cards, wars and pacts, decks).
+class PlayerResignedDialog : public PlayerAnnouncementDialog {
+public:
+    PlayerResignedDialog(Player* player, const char* text) : PlayerAnnouncementDialog(player, kResignedTitle, text) {}
+};
+
+// What the dictator rule did to a player at the start of his turn.
+class TheDictatorDialog : public PlayerAnnouncementDialog {
+public:
+    TheDictatorDialog(Player* player, const char* text) : PlayerAnnouncementDialog(player, kDictatorTitle, text) {}
+};
+
 // The "gameStrings" text of a key with the player as its argument.
 Vesk::String GameStringsWithPlayer(const char* key, const Player* player);
 

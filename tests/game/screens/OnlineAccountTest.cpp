@@ -84,8 +84,11 @@ protected:
         Frame();
         Zov::ProfileScene* panel = ProfileScene();
         if (!panel || !Click(panel->GetSecondButton())) return nullptr;
+        // Held, so that a test may still read the form once the frame has removed it.
+        form = panel;
         return panel->GetMode() == Zov::ProfileScene::kModeCreateAccount ? panel : nullptr;
     }
+    Vesk::RefPtr<Zov::ProfileScene> form;
     bool Fill(Duv::Component* field, const char* text)
     {
         if (!Click(field)) return false;

@@ -300,7 +300,9 @@ TEST_F(TableAgeTest, TutorialShufflesOnlyItsAgeIIIDecksAndOnlyInNewerGames)
         EXPECT_EQ(Ids(table->GetMilitaryDeck()), military);
         EXPECT_EQ(Ids(table->GetCivilDeck()), civil);
         EXPECT_EQ(context.GetRandom().GetState() != state, c.shuffled);
-        if (c.shuffled) EXPECT_NE(civil, laidOut);
+        if (c.shuffled) {
+            EXPECT_NE(civil, laidOut);
+        }
         EXPECT_EQ(r.wonderReshuffles, 0);  // the tutorial never spaces wonders
         table->GetCivilDeckOfAge(c.age).Clear();
         table->GetMilitaryDeckOfAge(c.age).Clear();

@@ -63,9 +63,29 @@ TEST_F(ChallengeResultDialogTest, ThePresenterFillsTheEndOfGamesModel)
     Dialog* shown = dialogs.FindInfoDialog(*model);
     ASSERT_TRUE(shown);
     EXPECT_TRUE(Child(*shown, "dominance_box"));
-    auto* name = static_cast<Label*>(Child(*Child(*shown, "title_plate"), "challenge_name"));
+    auto* plate = static_cast<Duv::Area*>(Child(*shown, "title_plate"));
+    ASSERT_TRUE(plate);
+    auto* name = static_cast<Label*>(Child(*plate, "challenge_name"));
     ASSERT_TRUE(name);
     EXPECT_EQ(std::string(name->GetText().CStr()), "sc-FIRST_STEPS-name");
+    // The name's middle a third down the plate, on its upper band.
+    EXPECT_FLOAT_EQ(plate->GetHeight() / 3, name->GetY() + name->GetHeight() / 2);
+    EXPECT_EQ(Duv::BMLabel::kAlignMiddle, name->GetVAlign());
+    // The slot, the plate and the dominance box stretch in their middles only.
+    struct Picture {
+        Duv::Component* area;
+        float u0, u1;
+    } pictures[] = {{Child(*shown, "title_slot"), 0.48f, 0.52f},
+                    {plate, 0.39f, 0.61f},
+                    {Child(*shown, "dominance_box"), 0.495f, 0.505f}};
+    for (const Picture& p : pictures) {
+        auto* area = static_cast<Duv::Area*>(p.area);
+        ASSERT_TRUE(area);
+        SCOPED_TRACE(area->GetName().CStr());
+        EXPECT_EQ(Duv::kBackgroundThreePatch, area->GetKind());
+        EXPECT_FLOAT_EQ(p.u0, area->GetSplitU0());
+        EXPECT_FLOAT_EQ(p.u1, area->GetSplitU1());
+    }
 }
 
 // The challenges' definitions of a card set, as the tests need them.

@@ -353,6 +353,8 @@ TEST_F(RankPagesTest, TheRankPageReportsTheNewTotalOnceToTheRanking)
 {
     civtest::Scores scores;
     ASSERT_TRUE(game->GetSocialServices().Register(std::make_unique<civtest::ScoreRecorder>("RankingService", scores)));
+    // The table's dialogs pass it on (without a table nothing is reported).
+    Zov::DialogPresenter dialogs;
     RefPtr<Duv::Component> strip(new Duv::Component);
     strip->SetSize(3 * 2048, 1000);
     RefPtr<Duv::Area> header(new Duv::Area(Duv::kBackgroundNone));

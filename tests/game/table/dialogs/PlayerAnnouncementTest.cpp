@@ -30,7 +30,9 @@ TEST_F(PlayerAnnouncementTest, TheResignedPlayerNamedAsTextAboveWhatFollowed)
     struct Case {
         Zov::InfoDialog::Kind kind;
         const char* title;
-    } cases[] = {{Zov::InfoDialog::PlayerResigned, " resigned."}, {Zov::InfoDialog::Dictator, "The dictator rules "}};
+        bool resignedClass;  // else the dictator's
+    } cases[] = {{Zov::InfoDialog::PlayerResigned, " resigned.", true},
+                 {Zov::InfoDialog::Dictator, "The dictator rules ", false}};
     for (const Case& c : cases) {
         Zov::InfoDialog model(c.kind);
         model.players.push_back(player.Get());
@@ -38,6 +40,8 @@ TEST_F(PlayerAnnouncementTest, TheResignedPlayerNamedAsTextAboveWhatFollowed)
         dialogs.ShowInfoDialog(model);
         auto* dialog = dynamic_cast<Zov::PlayerAnnouncementDialog*>(dialogs.FindInfoDialog(model));
         ASSERT_TRUE(dialog);
+        EXPECT_EQ(c.resignedClass, dynamic_cast<Zov::PlayerResignedDialog*>(dialog) != nullptr);
+        EXPECT_EQ(!c.resignedClass, dynamic_cast<Zov::TheDictatorDialog*>(dialog) != nullptr);
         const auto* title = static_cast<Zov::Label*>(dialog->GetTitleFrame()->GetChildren().front().Get());
         const std::string shown = title->GetText().CStr();
         EXPECT_NE(std::string::npos, shown.find("&lt;b&gt;Bo&lt;/b&gt;")) << shown;

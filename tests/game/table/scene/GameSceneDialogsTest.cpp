@@ -10,8 +10,11 @@
 #include "game/rules/transactions/TransactionText.h"
 #include "game/rules/image/UnresolvedAction.h"
 #include "game/session/session/EndOfGameDialog.h"
+#include "game/session/session/RankUpdate.h"
 #include "game/session/session/InfoDialog.h"
+#include "game/table/dialogs/AvatarWithBid.h"
 #include "game/table/dialogs/ChooseOpponentDialog.h"
+#include "game/table/dialogs/ColonisationAuctionDialog.h"
 #include "game/table/dialogs/ConfirmEndTurnDialog.h"
 #include "game/table/input/ControlArea.h"
 #include "game/table/menus/ActionMenu.h"
@@ -21,6 +24,7 @@
 #include "game/table/dialogs/DialogPresenter.h"
 #include "game/table/dialogs/PauseScene.h"
 #include "game/table/dialogs/EndOfGameView.h"
+#include "game/table/dialogs/RankPages.h"
 #include "game/table/dialogs/InfoDialogs.h"
 #include "game/table/dialogs/PlayerAnnouncementDialog.h"
 #include "game/table/views/board/TokenBanks.h"
@@ -221,8 +225,9 @@ TEST_F(GameSceneDialogsTest, AChoiceThatMayStillBeUndoneIsHeldBackAndOneThatCann
 
 // DEVELOPMENT_OF_PLANNING: the three cards to choose from as small faces, the
 // one that may not be taken veiled and deaf to clicks; a click on another
-// sends its place, the pass sends the answer after the three.
-TEST_F(GameSceneDialogsTest, ThePlanningChoiceVeilsWhatMayNotBeTakenAndPassesAsTheFourthAnswer)
+// sends its place, the pass sends the answer after the cards (the fourth,
+// fewer when the deck ran short).
+TEST_F(GameSceneDialogsTest, ThePlanningChoiceVeilsWhatMayNotBeTakenAndPassesAsTheAnswerAfterTheCards)
 {
     StartAtPersonsTurn();
     auto* recording = new sessiontest::RecordingState(session.Get());
@@ -237,7 +242,8 @@ TEST_F(GameSceneDialogsTest, ThePlanningChoiceVeilsWhatMayNotBeTakenAndPassesAsT
         const char* what;
         bool pass;
         int sent;
-    } cases[] = {{"the third card", false, 2}, {"the pass", true, 3}};
+        size_t cards;  // left in the deck to show
+    } cases[] = {{"the third card", false, 2, 3}, {"the pass", true, 3, 3}, {"the pass, two cards left", true, 2, 2}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         handed.clear();
@@ -248,14 +254,15 @@ TEST_F(GameSceneDialogsTest, ThePlanningChoiceVeilsWhatMayNotBeTakenAndPassesAsT
                          Zov::AnswerOption(military("DEVELOPMENT_OF_MARKETS"), Vesk::String(""), false),
                          Zov::AnswerOption(military("DEVELOPMENT_OF_CIVIL_LIFE"), Vesk::String(""), true),
                          Zov::AnswerOption(true, true, Vesk::String(""))};
+        if (c.cards < 3) board.answers.erase(board.answers.begin() + long(c.cards), board.answers.end() - 1);
         scene->ShowQuestionDialog(Zov::QuestionDialog::Choice, Person(), planning.Get());
         Settle();
         auto* dialog = dynamic_cast<Zov::EventChoiceDialog*>(scene->GetDialogs().GetQuestionDialog());
         ASSERT_TRUE(dialog && dialog->IsShown() && dialog->IsPlanning());
         ASSERT_TRUE(dialog->GetPlanningHand());
-        ASSERT_EQ(3, dialog->GetPlanningHand()->GetCardCount());
+        ASSERT_EQ(int(c.cards), dialog->GetPlanningHand()->GetCardCount());
         const auto& faces = dialog->GetAnswerButtons();
-        ASSERT_EQ(3u, faces.size());
+        ASSERT_EQ(c.cards, faces.size());
         for (size_t i = 0; i < faces.size(); ++i)
             EXPECT_EQ(i == 1, faces[i]->FindChild("veil") != nullptr) << "veiled: " << i;
 
@@ -404,8 +411,8 @@ TEST_F(GameSceneDialogsTest, TheFinalRowsShowTheLeadersTheWondersAndTheAgeOfARes
     for (const auto& [name, leaders, shown] : std::vector<std::tuple<const char*, int, bool>>{
              {"avatar_1", 0, false}, {"avatar_1", 1, true}, {"avatar_2", 1, false}, {"avatar_4", 4, true},
              {"avatar", 4, false}, {"avatar_x", 4, false}})
-        EXPECT_EQ(shown, Zov::EndOfGameView::ScoringPanel::IsLeaderLayerShown(name, leaders)) << name << " " << leaders;
-    auto panelOf = [&](const Zov::Player* player) -> Zov::EndOfGameView::ScoringPanel* {
+        EXPECT_EQ(shown, Zov::EndOfGameView::PlayerScoringPanel::IsLeaderLayerShown(name, leaders)) << name << " " << leaders;
+    auto panelOf = [&](const Zov::Player* player) -> Zov::EndOfGameView::PlayerScoringPanel* {
         for (const auto& panel : view->GetPanels())
             if (panel->GetPlayer() == player) return panel.Get();
         return nullptr;
@@ -417,7 +424,7 @@ TEST_F(GameSceneDialogsTest, TheFinalRowsShowTheLeadersTheWondersAndTheAgeOfARes
         int leaders;
     };
     for (const Row& row : {Row{person, 4, 420, 1}, Row{second, 1, 140, 0}, Row{quitter, 0, 0, 0}}) {
-        Zov::EndOfGameView::ScoringPanel* panel = panelOf(row.player);
+        Zov::EndOfGameView::PlayerScoringPanel* panel = panelOf(row.player);
         ASSERT_NE(nullptr, panel);
         Duv::Component* strip = panel->GetWondersRow();
         EXPECT_EQ(row.wonders, strip->GetChildren().size());
@@ -431,7 +438,7 @@ TEST_F(GameSceneDialogsTest, TheFinalRowsShowTheLeadersTheWondersAndTheAgeOfARes
     EXPECT_EQ(panelOf(person)->GetBonusPortrait(), panelOf(person)->GetPortraits()[0].Get());
     ASSERT_EQ(1u, panelOf(second)->GetPortraits().size());
     EXPECT_EQ(nullptr, panelOf(second)->GetBonusPortrait());
-    const float half = panelOf(person)->GetPortraits()[0]->GetWidth() * Zov::EndOfGameView::ScoringPanel::kPortraitScale / 2;
+    const float half = panelOf(person)->GetPortraits()[0]->GetWidth() * Zov::EndOfGameView::PlayerScoringPanel::kPortraitScale / 2;
     EXPECT_NEAR(3 * 97 - 40.56f + half, panelOf(person)->GetPortraits()[0]->GetX(), 0.01f);
     // The leader's bonus swells his portrait and brings it back.
     results.gains[person] = 3;
@@ -450,7 +457,7 @@ TEST_F(GameSceneDialogsTest, TheFinalRowsShowTheLeadersTheWondersAndTheAgeOfARes
         widest = std::max(widest, bonus->GetDisplayed().scaleX);
     }
     EXPECT_GT(widest, 1.4f);
-    EXPECT_NEAR(Zov::EndOfGameView::ScoringPanel::kPortraitScale, bonus->GetDisplayed().scaleX, 0.001f);
+    EXPECT_NEAR(Zov::EndOfGameView::PlayerScoringPanel::kPortraitScale, bonus->GetDisplayed().scaleX, 0.001f);
 
     const std::string resigned = panelOf(quitter)->GetPointsLabel()->GetText().CStr();
     // The key with the player and the age he left in.
@@ -459,7 +466,7 @@ TEST_F(GameSceneDialogsTest, TheFinalRowsShowTheLeadersTheWondersAndTheAgeOfARes
     EXPECT_NE(std::string::npos, resigned.find(Zov::GetAgeText(quitter->GetAgeLeft()).CStr())) << resigned;
 
     // The winner's circle swells and comes back.
-    Zov::EndOfGameView::ScoringPanel* winner = panelOf(person);
+    Zov::EndOfGameView::PlayerScoringPanel* winner = panelOf(person);
     winner->PlayWinnerFlare();
     float largest = 0;
     for (int i = 0; i < 60; ++i) {
@@ -514,6 +521,61 @@ TEST_P(ResignationAnnouncementTest, HoldsEachLineOfWhatFollowedOnce)
 }
 
 INSTANTIATE_TEST_SUITE_P(Players, ResignationAnnouncementTest, ::testing::Values(2, 3));
+
+// The ranking's first line names the age the person left the game in, not
+// the age the others went on to; a game he stayed in reads as finished.
+class FinishLineTest : public GameSceneDialogsTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(FinishLineTest, NamesTheAgeThePersonLeftIn)
+{
+    const bool leaves = GetParam();
+    {
+        const std::string texts = "label-xp-resign-age: \"You stayed until [s].\"\n"
+                                  "label-xp-finish: \"You played to the end.\"\n"
+                                  "age0: \"Age A\"\nage1: \"Age I\"\nage2: \"Age II\"\nage3: \"Age III\"\n";
+        s3eFileHandle file = s3eFileOpen("ram://finish_line_game_EN.yaml", "wb");
+        ASSERT_TRUE(file);
+        s3eFileWrite(texts.data(), 1, uint32_t(texts.size()), file);
+        s3eFileClose(file);
+        game->CreateStringTable("gameStrings", "ram://finish_line_game_", "EN", "EN");
+        StartAtPersonsTurn();
+        Zov::Player* person = Person();
+        const int ageLeft = session->GetAge();
+        if (leaves) {
+            session->ResignPlayer(Vesk::RefPtr<Vesk::Player>(person));
+            ASSERT_TRUE(session->IsRemovedPlayer(person));
+        }
+        session->StartAge(ageLeft + 1);
+        ASSERT_EQ(ageLeft + 1, session->GetAge());
+
+        Zov::EndOfGameDialog results;
+        scene->ShowEndOfGameDialog(results);
+        Zov::EndOfGameView* view = scene->GetDialogs().GetEndOfGameView();
+        ASSERT_NE(nullptr, view);
+        Vesk::RefPtr<Zov::RankUpdate> update(new Zov::RankUpdate(nullptr, {}));
+        update->finishScore = update->xpGained = 10;
+        view->SetRankSource([&] { return update.Get(); });
+        results.page = Zov::EndOfGameDialog::RankingPage;
+        scene->ShowEndOfGameDialog(results);
+        ASSERT_TRUE(view->GetRankPages().IsStarted());
+        Settle();
+        const auto& lines = view->GetRankPages().GetLineLabels();
+        ASSERT_FALSE(lines.empty());
+        const std::string finish = lines.front()->GetText().CStr();
+        if (leaves) {
+            EXPECT_EQ(0u, finish.find("You stayed until ")) << finish;
+            EXPECT_NE(std::string::npos, finish.find(Zov::GameStringsText(("age" + std::to_string(ageLeft)).c_str()).CStr()))
+                << finish;
+            EXPECT_EQ(std::string::npos, finish.find(Zov::GameStringsText(("age" + std::to_string(ageLeft + 1)).c_str()).CStr()))
+                << finish;
+        } else {
+            EXPECT_EQ("You played to the end.", finish);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Person, FinishLineTest, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "resigned" : "stayed"); });
 
 TEST_F(GameSceneDialogsTest, TheAgreementsQuestionIsMadeOnceAndShownOnEveryAsk)
 {
@@ -867,5 +929,33 @@ INSTANTIATE_TEST_SUITE_P(Questions, QuestionPutAsideTest,
                                            PutAside{"auction_back", true, true},
                                            PutAside{"auction_minimise", true, false}),
                          [](const auto& info) { return std::string(info.param.what); });
+
+// A tap on another bidder's portrait shows his column, and his board on the
+// table beneath when the table lets the person look at other boards.
+class AuctionBoardTest : public GameSceneDialogsTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(AuctionBoardTest, ABiddersPortraitShowsHisBoardWhereTheTableAllowsIt)
+{
+    const bool otherBoards = GetParam();
+    host.settings["switchPlayerOption"] = otherBoards ? 1 : 0;
+    StartAtPersonsTurn();
+    Zov::CardInstanceRef territory(new Zov::CardInstance(database.FindMilitaryCard(Vesk::String("NEW_LANDS"))));
+    Zov::Flow::StartColonisation(*session, territory.Get());
+    Settle();
+    auto* auction = dynamic_cast<Zov::ColonisationAuctionDialog*>(scene->GetDialogs().GetStateDialog());
+    ASSERT_TRUE(auction && auction->IsShown());
+    ASSERT_EQ(Person(), session->GetViewedPlayer());
+    Zov::Player* other = session->GetPlayerAt(1);
+    Zov::AvatarWithBid* portrait = auction->GetAvatar(other);
+    ASSERT_TRUE(portrait);
+    ClickOn(portrait);
+    Settle();
+    EXPECT_TRUE(auction->GetColumn(other)->IsVisible()) << "his column";
+    EXPECT_EQ(otherBoards ? other : Person(), session->GetViewedPlayer());
+    EXPECT_TRUE(auction->IsShown()) << "the auction stays open over his board";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, AuctionBoardTest, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "other_boards" : "own_board"); });
 
 }  // namespace
