@@ -80,7 +80,7 @@ void Game::MakeFriendList()
 
 FriendScene* Game::ShowFriendListButton(bool inGame)
 {
-    if (!friendListEnabled || !m_friendList || !GetCurrentProfile() || FindScene(Duv::kFriendSceneTypeName))
+    if (!friendListEnabled || !m_friendList || !GetCurrentProfile() || FindFriendScene())
         return nullptr;
     const char* image = inGame ? "Friendlist/chat_button.png"
                                : Vesk::HasScreenNotch() ? "Friendlist/friendlist_icon_x.png"
@@ -94,9 +94,11 @@ FriendScene* Game::ShowFriendListButton(bool inGame)
     return scene.Get();
 }
 
+FriendScene* Game::FindFriendScene() const { return dynamic_cast<FriendScene*>(FindScene(Duv::kFriendSceneTypeName)); }
+
 void Game::SetFriendsButtonShown(bool shown)
 {
-    auto* scene = dynamic_cast<FriendScene*>(FindScene(Duv::kFriendSceneTypeName));
+    FriendScene* scene = FindFriendScene();
     if (!scene) return;
     if (shown) scene->ShowToggle();
     else scene->HideToggle();

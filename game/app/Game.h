@@ -322,6 +322,8 @@ public:
     // The friends button's scene over the current one (the chat button in a
     // game); none without a friend list or a profile, or when one is shown.
     FriendScene* ShowFriendListButton(bool inGame);
+    // The friends button's scene on the stack, or null.
+    FriendScene* FindFriendScene() const;
     void ShowFriendsButton() override { ShowFriendListButton(false); }
     // A system line of the in-game chat, stamped with the running game's
     // newest event in whole seconds.

@@ -30,7 +30,8 @@ void Game::RenderDebugUI()
         ImGui::SameLine();
         if (ImGui::Button("+0.1")) ChangeDisplayScale(0.1f);
         if (ImGui::Button("Parse PSDs")) ParseBuildingImages();
-        if (ImGui::Button("Report Bug") && menu) menu->OpenBugReportWindow();
+        // Only with the configured report service to send to.
+        if (ImGui::Button("Report Bug") && menu && GetReportSender()) menu->OpenBugReportWindow();
         if constexpr (kDebugTools)
             if (ImGui::Button("Component loader")) SetRootScene(new CreateComponentsScene());
         if (ImGui::Button("Debug achiev")) AdvanceDebugAchievements();

@@ -139,7 +139,8 @@ Vesk::String GameTableHost::GetRulebookPath() const { return m_game.GetRulebookP
 
 Vesk::String GameTableHost::GetNewestSave() const
 {
-    Vesk::String newest = FindNewestEventsFile(m_game.GetSaveFolder());
+    // The running online game and the tutorial keep their own autosaves.
+    Vesk::String newest = FindNewestLocalEventsFile(m_game.GetSaveFolder());
     return newest.ToLower();
 }
 

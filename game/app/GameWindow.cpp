@@ -193,7 +193,7 @@ void Game::RescaleScenes()
     if (auto* challenges = dynamic_cast<ChallengesScene*>(FindScene(kChallengesSceneTypeName)))
         challenges->ApplyUIScale(GetUIScale());
     if (auto* pause = dynamic_cast<PauseScene*>(FindScene(kPauseSceneTypeName))) pause->ApplyUiScale(GetUIScale());
-    if (auto* friends = dynamic_cast<FriendScene*>(FindScene(Duv::kFriendSceneTypeName)))
+    if (FriendScene* friends = FindFriendScene())
         friends->Rescale(GetUIScale(), GetGameScene() != nullptr);
     // Web views stand in window pixels: at a new scale they would lie beside their area.
     if (auto* statistics = dynamic_cast<StatisticsScene*>(FindScene(kStatisticsSceneTypeName)))

@@ -123,11 +123,13 @@ void LookProgram::Frames(int count, float ms)
     for (int i = 0; i < count; ++i) Frame(ms);
 }
 
-bool LookProgram::Click(Duv::Component* component)
+bool LookProgram::Click(Duv::Component* component) { return ClickAt(component, 0.5f, 0.5f); }
+
+bool LookProgram::ClickAt(Duv::Component* component, float fx, float fy)
 {
     if (!component || !component->IsVisible()) return false;
-    const Duv::Vec2f middle = component->LocalToWorld(component->GetWidth() * 0.5f, component->GetHeight() * 0.5f);
-    const Vesk::ScreenPixel p = m_game->GetVirtualScreen()->DesignToDevicePixel(middle.x, middle.y);
+    const Duv::Vec2f at = component->LocalToWorld(component->GetWidth() * fx, component->GetHeight() * fy);
+    const Vesk::ScreenPixel p = m_game->GetVirtualScreen()->DesignToDevicePixel(at.x, at.y);
     s_clock += 1000;
     m_router.HandleButton(0, true, p.x, p.y);
     Frame();

@@ -51,6 +51,8 @@ public:
     void Draw();
     // A press and release over the component's middle; false when it is hidden.
     bool Click(Duv::Component* component);
+    // The same at a point given as fractions of the component's width and height.
+    bool ClickAt(Duv::Component* component, float fx, float fy);
     // The top scene's root, and a shown component of it by name (depth first).
     Duv::Component* Root() const;
     Duv::Component* Find(const char* name) const;

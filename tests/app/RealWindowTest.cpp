@@ -328,6 +328,46 @@ protected:
         ASSERT_TRUE(Shows([](const ShownTree& tree) { return !tree.TextContaining("training player"); }, "no word"));
     }
 
+    // The pictures of the person's board take his clicks where he sees them:
+    // each opens the closer look its tooltip promises (the zoom on its page,
+    // or the government's card), and a click beside it closes that again.
+    void LooksCloserAtEachPictureOfTheBoard()
+    {
+        std::string first;
+        ASSERT_NO_FATAL_FAILURE(StartsAHotSeatGame(first));
+        ASSERT_TRUE(Shows([](const ShownTree& tree) {
+            return tree.Named("end_turn", true) || tree.Named("pass_politic", true);
+        }, "the table waiting for the person", 60));
+        std::vector<ShownNode> pictures;
+        for (const ShownNode& node : program->LastTree().nodes)
+            if (node.name == "picture_clicks" && node.Reachable()) pictures.push_back(node);
+        // The warriors, farm, mine, lab, temple and government of the start.
+        ASSERT_GE(pictures.size(), 5u) << program->Describe();
+        program->Picture("board");
+        const auto looking = [](const ShownTree& tree) {
+            return tree.Named("zoomArea") != nullptr || tree.Named("cardDetail") != nullptr;
+        };
+        int zooms = 0, details = 0;
+        for (size_t i = 0; i < pictures.size(); ++i) {
+            SCOPED_TRACE(i);
+            ASSERT_TRUE(program->Click(pictures[i]));
+            ASSERT_TRUE(Shows(looking, "the closer look"));
+            program->Picture("closer-" + std::to_string(i));
+            const ShownTree& tree = program->LastTree();
+            if (const ShownNode* zoom = tree.Named("zoomArea")) {
+                ++zooms;
+                // The panel's top edge, above its pages.
+                ASSERT_TRUE(program->ClickAt(zoom->x + zoom->width / 2, zoom->y + 12));
+            } else {
+                ++details;
+                ASSERT_TRUE(program->ClickAt(12, tree.WindowHeight() / 2));
+            }
+            ASSERT_TRUE(Shows([&](const ShownTree& now) { return !looking(now); }, "the board again"));
+        }
+        EXPECT_GE(zooms, 4);
+        EXPECT_EQ(1, details);
+    }
+
     // A game against the training player at the profile's own pace for
     // games against the computer (the steps summed up): when the person
     // ends a turn, the "Production" caption flies in over the table; while
@@ -533,6 +573,16 @@ TEST_F(RealWindowTest, TheProductionCaptionAndTheComputersSummaryShowAtTheDefaul
 TEST_F(RealWindowBusyCoreTest, TheProductionCaptionAndTheComputersSummaryShowOnABusyCore)
 {
     SeesTheProductionCaptionAndTheComputersSummary();
+}
+
+TEST_F(RealWindowTest, EveryPictureOfTheBoardLooksCloserAtAClick)
+{
+    LooksCloserAtEachPictureOfTheBoard();
+}
+
+TEST_F(RealWindowBusyCoreTest, EveryPictureOfTheBoardLooksCloserAtAClickOnABusyCore)
+{
+    LooksCloserAtEachPictureOfTheBoard();
 }
 
 // Each hand-over of four rounds takes one click on the cover's button, on a

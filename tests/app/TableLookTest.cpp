@@ -13,6 +13,9 @@
 #include "framework/ui/core/Area.h"
 #include "framework/ui/core/Component.h"
 #include "game/app/Game.h"
+#include "engine/app/input/Gesture.h"
+#include "framework/app/hotkeys/HotkeyManager.h"
+#include "framework/app/scenes/Scene.h"
 #include "framework/ui/core/Label.h"
 #include "game/rules/cards/CardDatabase.h"
 #include "game/rules/cards/CardDefinition.h"
@@ -25,6 +28,7 @@
 #include "game/table/views/board/PlayerArea.h"
 #include "game/table/views/board/PlayerTableParts.h"
 #include "game/table/views/panels/PlayersOverview.h"
+#include "game/table/widgets/ZoomArea.h"
 #include "tests/app/LookFixture.h"
 
 namespace {
@@ -126,6 +130,93 @@ TEST_P(TableLookTest, TheBuildingsStandLeftOfTheSidePanel)
     }
     EXPECT_GE(buildings, 5) << "farm, mine, lab, temple, government and the units";
     EXPECT_EQ("", faults) << "the side panel begins at " << panelLeft;
+}
+
+// A click on a picture of the landscape, where the person sees it, looks
+// closer as the picture's key does: a building or unit opens the zoom on its
+// page, the government its card's detail. The pictures take clicks on their
+// lower part only (the upper one lets them through to what stands behind).
+TEST_P(TableLookTest, AClickOrTheKeyOnAPictureOfTheLandscapeLooksCloser)
+{
+    Zov::PlayerTableParts* parts = m_table->GetViewParts(m_table->GetLocalPlayer());
+    ASSERT_TRUE(parts && parts->GetBoard());
+    Duv::HotkeyManager* hotkeys = Duv::GetHotkeyManager();
+    ASSERT_TRUE(hotkeys);
+    struct Case {
+        const char* name;
+        bool (*is)(const Zov::CardDefinition&);
+        int page;  // -1: the card's detail opens
+    } const cases[] = {
+        {"the farm", [](const Zov::CardDefinition& d) { return d.IsFarm(); }, Zov::kZoomBuildings},
+        {"the mine", [](const Zov::CardDefinition& d) { return d.IsProductionTech() && !d.IsFarm(); },
+         Zov::kZoomBuildings},
+        {"the temple or lab",
+         [](const Zov::CardDefinition& d) {
+             return d.IsBuildableTech() && !d.IsProductionTech() && !d.IsMilitaryUnitTech();
+         },
+         Zov::kZoomBuildings},
+        {"the warriors", [](const Zov::CardDefinition& d) { return d.IsMilitaryUnitTech(); }, Zov::kZoomUnits},
+        {"the government", [](const Zov::CardDefinition& d) { return d.IsGovernment(); }, -1},
+    };
+    const auto looksCloser = [&](const Case& c, Zov::MapObject& object) {
+        if (c.page >= 0) {
+            ASSERT_TRUE(m_table->IsZoomOpen());
+            EXPECT_EQ(c.page, m_table->GetViewZoom()->GetPage());
+            EXPECT_EQ(nullptr, m_table->GetDetailCard());
+        } else {
+            EXPECT_FALSE(m_table->IsZoomOpen());
+            ASSERT_TRUE(m_table->GetDetailCard());
+            EXPECT_EQ(m_table->GetViewFace(m_table->GetDetailCard()), object.GetRepresentedCard());
+        }
+    };
+    const auto closeAll = [&] {
+        m_table->CloseZoomArea();
+        m_table->ShowCardDetail(nullptr);
+        m_program->Frames(10);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Zov::MapObject* object = nullptr;
+        for (const auto& o : parts->GetBoard()->GetMapObjects())
+            if (!object && o->GetCivilDefinition() && c.is(*o->GetCivilDefinition()) && o->HasRepresentedCard() &&
+                Shown(o.Get()) && o->GetPicture())
+                object = o.Get();
+        ASSERT_TRUE(object) << "the picture stands on the board";
+        ASSERT_FALSE(m_table->IsZoomOpen());
+        ASSERT_EQ(nullptr, m_table->GetDetailCard());
+        Duv::Component* drawing = object->GetPicture()->FindChild("pictogram");
+        // The pointer resting there reaches the picture itself, for its tooltip.
+        Duv::Component* shown = drawing ? drawing : object->GetPicture();
+        const Duv::Vec2f at = shown->LocalToWorld(shown->GetWidth() * 0.5f, shown->GetHeight() * 0.8f);
+        EXPECT_EQ(object->GetPicture(), Duv::RoutedTargetAt(at.x, at.y, Vesk::kMouseoverGestureEvent));
+        ASSERT_TRUE(m_program->ClickAt(shown, 0.5f, 0.8f));
+        m_program->Frames(10);
+        looksCloser(c, *object);
+        closeAll();
+        // The key of the picture's kind, as the shortcut in its tooltip.
+        Duv::HotkeyBinding* binding = hotkeys->FindBinding(object->GetShowFilterKey());
+        ASSERT_TRUE(binding);
+        EXPECT_TRUE(hotkeys->TriggerHotkey(*binding));
+        m_program->Frames(10);
+        looksCloser(c, *object);
+        closeAll();
+    }
+    // With the zoom open on the units, the buildings' key turns it to the buildings; again, it closes.
+    {
+        Duv::HotkeyBinding* units = hotkeys->FindBinding(Vesk::String("show_units"));
+        Duv::HotkeyBinding* buildings = hotkeys->FindBinding(Vesk::String("show_buildings"));
+        ASSERT_TRUE(units && buildings);
+        EXPECT_TRUE(hotkeys->TriggerHotkey(*units));
+        m_program->Frames(10);
+        ASSERT_TRUE(m_table->IsZoomOpen());
+        EXPECT_TRUE(hotkeys->TriggerHotkey(*buildings));
+        m_program->Frames(10);
+        EXPECT_TRUE(m_table->IsZoomOpen());
+        EXPECT_EQ(Zov::kZoomBuildings, m_table->GetViewZoom()->GetPage());
+        EXPECT_TRUE(hotkeys->TriggerHotkey(*buildings));
+        m_program->Frames(10);
+        EXPECT_FALSE(m_table->IsZoomOpen());
+    }
 }
 
 // Along the lower table, the colour changes little from column to column:

@@ -68,7 +68,8 @@ int32_t HotkeyBinding::ParseKeyName(const Vesk::String& name)
     const int length = name.Length();
     if (length == 1 && text[0] >= '0' && text[0] <= '9') return kKeyDigit0 + (text[0] - '0');
     if (length == 1 && text[0] >= 'a' && text[0] <= 'z') return 23 + (text[0] - 'a');
-    if ((length == 2 || length == 3) && text[0] == 'f') {
+    // "f1" to "f10" as written: "f01" names no key.
+    if ((length == 2 || length == 3) && text[0] == 'f' && text[1] != '0') {
         int number = 0;
         for (int i = 1; i < length; ++i) {
             if (text[i] < '0' || text[i] > '9') return 0;

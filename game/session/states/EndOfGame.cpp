@@ -500,6 +500,8 @@ void GameSession::EndOfGame::ShowChallengeResult()
     m_challengeDialog->title = config ? config->scenario : Vesk::String("");
     m_challengeDialog->numbers = {session.GetCardSet(), m_challengeMargin, m_previousBestMargin,
                                   int(session.GetPlayers().size())};
+    // The loss's text names the player at this machine.
+    if (Player* local = session.GetLocalGamePlayer()) m_challengeDialog->players = {local};
     SetStep(kLeave);
     Flow::ShowDialog(session, m_challengeDialog.Get());
 }

@@ -6,7 +6,9 @@
 #include "framework/app/game/Game.h"
 #include "game/session/session/InfoDialog.h"
 #include "game/table/dialogs/InfoDialogs.h"
+#include "game/rules/player/Player.h"
 #include "game/table/widgets/Label.h"
+#include "game/table/widgets/PlayerNames.h"
 
 namespace Zov {
 
@@ -21,6 +23,19 @@ Vesk::String ResultText(const char* table, const Vesk::String& key, int n = 0, i
     Vesk::RefPtr<Duv::StringManager> strings = game ? game->GetStringTable(table) : nullptr;
     if (!strings) return key;
     return strings->GetString(key, n, n1);
+}
+
+// The same with a player ([p], his name escaped) and a number.
+Vesk::String ResultTextWithPlayer(const char* table, const char* key, const Player* player, int n)
+{
+    Duv::Game* game = Duv::Game::Get();
+    Vesk::RefPtr<Duv::StringManager> strings = game ? game->GetStringTable(table) : nullptr;
+    if (!strings) return Vesk::String(key);
+    const Vesk::TextPlayer who =
+        player ? Vesk::TextPlayer(EscapedPlayerName(*player), player->GetGender()) : Vesk::TextPlayer();
+    const Vesk::String none;
+    return strings->GetString(key, who, {}, {}, {}, {}, n, 0, 0, 0, 0, 0, 0, 0, 0, none, none, none, none, false,
+                              false, false, false, {}, {});
 }
 
 Label* AddCentredLabel(BasicInfoDialog& dialog, const Vesk::String& text, int32_t style, float width, float height,
@@ -55,7 +70,7 @@ bool IsChallengeResultModel(const InfoDialog& model)
 }
 
 void FillChallengeResultDialog(BasicInfoDialog& dialog, const Vesk::String& challengeId, int dominance,
-                               int previousBest, int playerCount, int challengeSet)
+                               int previousBest, int playerCount, int challengeSet, const Player* local)
 {
     const float w = dialog.GetWidth();
     const int best = std::max(previousBest, dominance);
@@ -118,7 +133,7 @@ void FillChallengeResultDialog(BasicInfoDialog& dialog, const Vesk::String& chal
     const Vesk::String title = ResultText("common", victory ? "chresult_victory_title" : "chresult_loss_title");
     if (!title.IsEmpty()) dialog.SetTitle(title.CStr(), false);
     const Vesk::String message = victory ? ResultText("common", "chresult_congrats")
-                                         : ResultText("common", "chresult_loss_sorry", playerCount);
+                                         : ResultTextWithPlayer("common", "chresult_loss_sorry", local, playerCount);
     Label* messageLabel = AddCentredLabel(dialog, message, kStyleBasicSmaller, w - 100, 70, y + 70 / 4.0f, "message");
     y += messageLabel->GetHeight();
     // The picture ends where the texts begin: over its meadow their dark and

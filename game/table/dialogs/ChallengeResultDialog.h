@@ -12,6 +12,8 @@ class Component;
 
 namespace Zov {
 
+class Player;
+
 class BasicInfoDialog;
 class InfoDialog;
 
@@ -31,9 +33,10 @@ const ChallengeDefinitions* GetChallengeDefinitions();
 // The background picture of a background name ("gods" shares the classic one).
 Vesk::String ChallengeBackgroundImage(const Vesk::String& background);
 
-// Dominance -1 is a loss; previous best -1 means no earlier record.
+// Dominance -1 is a loss; previous best -1 means no earlier record. The
+// player at this machine is named by the loss's text.
 void FillChallengeResultDialog(BasicInfoDialog& dialog, const Vesk::String& challengeId, int dominance,
-                               int previousBest, int playerCount, int challengeSet);
+                               int previousBest, int playerCount, int challengeSet, const Player* local = nullptr);
 
 // The end-of-game state's challenge result: a basic information model of
 // the challenge dialog's size whose title is the challenge and whose numbers

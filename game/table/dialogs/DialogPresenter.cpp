@@ -190,7 +190,7 @@ void DialogPresenter::ShowInfoDialog(InfoDialog& model)
         } else if (IsChallengeResultModel(model)) {
             Vesk::RefPtr<BasicInfoDialog> result(new BasicInfoDialog("", model.width, model.height));
             FillChallengeResultDialog(*result, model.title, model.numbers[1], model.numbers[2], model.numbers[3],
-                                      model.numbers[0]);
+                                      model.numbers[0], concerned);
             result->SetDimmer(5, 0.75f);
             dialog = result.Get();
         } else {

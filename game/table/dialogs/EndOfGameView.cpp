@@ -270,7 +270,7 @@ EndOfGameView::EndOfGameView(const std::vector<Player*>& players, const std::vec
     m_title->SetFontSize(65);
     m_title->SetByCenter(true);
     m_header->AddChild(m_title);
-    m_subtitle = new Label("", 512, 282, kStyleLightText, 310, 60);
+    m_subtitle = new Label("", 512, RankPages::kSubtitleY, kStyleLightText, 310, 60);
     m_subtitle->SetByCenter(true);
     m_subtitle->SetLineMode(0);
     m_subtitle->SetShrinkToFit(true);
@@ -486,7 +486,11 @@ void EndOfGameView::Refresh(const EndOfGameDialog& model)
         }
     }
     // The ranking's pages name the experience gained instead of the results.
-    if (m_rankPages->IsStarted() && m_page >= 2) SetTitleText(GameStringsText("label-xp-gained").CStr());
+    if (m_rankPages->IsStarted() && m_page >= 2) {
+        SetTitleText(GameStringsText("label-xp-gained").CStr());
+        // The header was sized to the title: the count stays in its middle.
+        if (Duv::AnimNumLabel* gained = m_rankPages->GetGainedCounter()) gained->CenterHorizontally();
+    }
     m_subtitle->SetVisible(!(m_rankPages->IsStarted() && m_page >= 2));
     if (model.rankPanelBuilt && m_rankPages->IsStarted()) {
         Vesk::RefPtr<GameSession> session = GameSession::GetCurrentGame();

@@ -110,9 +110,15 @@ void RankPages::StartExperience(const RankUpdate& update, int finishAge, bool lo
     m_localResigned = localResigned;
     m_line = 0;
     m_speed = RankCounter::SpeedForRank(update.rankBefore);
-    m_gained = new Duv::AnimNumLabel("#merri", m_header.GetWidth() / 2 - 150, 250, 300, 70, m_speed, true, 0, 0);
+    // In the subtitle's place and look (the subtitle gives way to it).
+    m_gained = new Duv::AnimNumLabel("#merri", 0, 0, 310, 60, m_speed, true, 0, 0);
     m_gained->SetName("xp_gained");
-    m_header.AddChild(m_gained);
+    m_gained->SetByCenter(true);
+    m_gained->SetFontSize(40);
+    m_gained->SetTextColor({221, 198, 168, 255});
+    m_gained->SetHAlign(Duv::BMLabel::kAlignCentre);
+    m_gained->SetVAlign(Duv::BMLabel::kAlignMiddle);
+    m_header.AddChildAt(m_gained, m_header.GetWidth() / 2, kSubtitleY);
     ShowConnecting(false);
 }
 

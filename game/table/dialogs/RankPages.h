@@ -35,6 +35,8 @@ public:
     static constexpr float kLineStep = 200;
     static constexpr float kLinePause = 500;  // ms after a line's points are counted
     static constexpr int kSuperblitzRank = 10;
+    // The middle of the header's subtitle line, where the gained experience counts.
+    static constexpr float kSubtitleY = 282;
 
     // container: the dialog's strip of pages; header: where the gained
     // experience counts up.
@@ -62,6 +64,7 @@ public:
     const std::vector<Label*>& GetPointLabels() const { return m_pointLabels; }
     Duv::Area* GetButton(PageButton which) const { return m_buttons[which].Get(); }
     Duv::Area* GetConnecting() const { return m_connecting.Get(); }
+    Duv::AnimNumLabel* GetGainedCounter() const { return m_gained.Get(); }
     RankCounter* GetCounter() const { return m_counter.get(); }
     Duv::ProgressBar* GetBar() const { return m_bar.Get(); }
     Duv::AnimNumLabel* GetTotal() const { return m_total.Get(); }

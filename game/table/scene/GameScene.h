@@ -731,6 +731,8 @@ private:
     Dialog* GetAskingDialog() const;
     // The reminder of the question being asked pulses while no dialog of it is in view (each frame).
     void RefreshReminderPulse();
+    // The shown board's pictures take the pointer's clicks (each frame).
+    void FollowBoardPictureTaps();
     // The hints and keys of the shown player's banks, worker pool and reminders.
     void RegisterViewHints();
     // The avatars' tooltips and keys: the shown player's avatar zooms his

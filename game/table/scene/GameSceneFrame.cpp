@@ -307,10 +307,12 @@ bool GameScene::Update(float dtMs)
         Duv::Card* view = top && m_cardViews ? m_cardViews->FindCardView(top) : nullptr;
         if (view && local && top != m_presentedEvent) {
             bool reveal = false;
+            // Only what the person may know: IRMESTA_OF_TULM's look this event,
+            // or a card he placed or was shown that is the lone one of its age.
             if (m_session->GetGameKind() != GameSession::kHotSeat || m_session->GetTurnPlayer() == local) {
                 const PlayerImage* board = local->GetImage();
-                reveal = (board && board->HasLeader(CardKey::IRMESTA_OF_TULM)) ||
-                         (top->GetMilitary() && local->GetCardPlacement(top->GetMilitary()) != 0);
+                reveal = (board && board->HasLeader(CardKey::IRMESTA_OF_TULM) && board->irmestaUsed) ||
+                         local->GetKnownEventTop() || local->GetRevealedEventTop();
             }
             view->SetFacing(reveal ? Duv::kFacingUp : Duv::kFacingDown);
         }
@@ -318,6 +320,7 @@ bool GameScene::Update(float dtMs)
 
     // A minimised question dialog leaves its reminder pulsing; a reopened one stops it.
     RefreshReminderPulse();
+    FollowBoardPictureTaps();
     KeepMilitaryHandPrivate();
 
     if (m_holdMs > 0) {

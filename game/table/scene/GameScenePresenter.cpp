@@ -454,8 +454,9 @@ bool GameScene::OnBackPressed()
         ShowCardDetail(nullptr);
     } else if (CloseTableMenu()) {
         // The decision menu over the table went back without a choice.
-    } else {
-        if (m_pauseScene) m_pauseScene->OpenMenu();
+    } else if (m_pauseScene && !m_pauseScene->IsMenuOpen()) {
+        // An open menu stays as it is: opening it again would fade it in anew.
+        m_pauseScene->OpenMenu();
     }
     return true;
 }

@@ -560,6 +560,7 @@ void GameScene::RefreshViewGestures()
     // worker under the pointer is found on the board's shown outline.
     if (auto it = m_boardViews->parts.find(m_shownPlayer); it != m_boardViews->parts.end() && it->second->GetTableArea())
         it->second->GetTableArea()->SetDragIgnored(!IsPersonActing());
+    FollowBoardPictureTaps();
     // The shown player's pending questions as reminders.
     for (auto& [player, strip] : m_boardViews->reminders) {
         if (player->GetImage()) strip->Sync(*player->GetImage(), player);
@@ -579,6 +580,43 @@ void GameScene::RefreshViewGestures()
     if (!m_boardViews->detail || !m_boardViews->detail->IsShown()) return;
     m_boardViews->detail->RefreshControls();
     m_boardViews->detail->SetLayersRecursive(7);
+}
+
+void GameScene::FollowBoardPictureTaps()
+{
+    PlayerTableParts* parts = GetViewParts(m_shownPlayer);
+    if (!m_boardViews || !parts || !parts->GetBoard()) return;
+    // The board takes no taps, and a picture that took them would make its key
+    // wait wherever the pointer cannot reach it (under the open zoom or detail):
+    // a clear part laid over each picture's hit area takes the pointer's taps instead.
+    for (const auto& object : parts->GetBoard()->GetMapObjects()) {
+        Duv::Area* picture = object->GetPicture();
+        if (!picture) continue;
+        Duv::Component* clicks = picture->FindChild("picture_clicks");
+        if (!object->HasRepresentedCard()) {
+            if (clicks) clicks->SetTapIgnored(true);
+            continue;
+        }
+        if (!clicks) {
+            Vesk::RefPtr<Duv::Area> made(new Duv::Area(Duv::kBackgroundNone));
+            made->SetName("picture_clicks");
+            picture->AddChild(made);
+            clicks = made.Get();
+        }
+        // The last child, over the picture's own parts.
+        if (picture->GetChildren().back().Get() != clicks) {
+            Vesk::RefPtr<Duv::Component> held(clicks);
+            clicks->RemoveFromParent();
+            picture->AddChild(held);
+        }
+        // Over the picture's hit area: its top margin leaves the upper part out.
+        const float top = std::max(0.0f, -picture->GetExtensionTop());
+        const float height = std::max(0.0f, picture->GetHeight() - top);
+        if (clicks->GetY() != top || clicks->GetX() != 0) clicks->SetPosition(0, top);
+        if (clicks->GetWidth() != picture->GetWidth() || clicks->GetHeight() != height)
+            clicks->SetSize(picture->GetWidth(), height);
+        clicks->SetTapIgnored(false);
+    }
 }
 
 TokenBanks* GameScene::GetViewBanks(const Player* player) const
@@ -875,8 +913,8 @@ void GameScene::RegisterBoardPictureHints(Duv::HotkeyManager& hotkeys)
     for (const auto& object : area->GetMapObjects()) {
         Duv::Area* picture = object->GetPicture();
         if (!picture || !object->HasRepresentedCard()) continue;
-        // The pointer's taps go on to the board below (its drags and menus);
-        // the key's tap comes to the picture and opens what its card opens.
+        // The key's tap comes to the picture, the pointer's to a part laid over
+        // it (FollowBoardPictureTaps): both open what its card opens.
         hotkeys.AddHotkeyComponent(picture, this);
         const Vesk::String key = object->GetShowFilterKey();
         if (!key.IsEmpty()) hotkeys.AddHotkeyTap(key, picture, this);

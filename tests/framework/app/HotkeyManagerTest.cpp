@@ -28,7 +28,8 @@ TEST(HotkeyNamesTest, KeyNamesGiveThePlatformCodes)
                  {"larrow", 9},   {"uarrow", 10},     {"rarrow", 11}, {"darrow", 12},    {"0", 13},     {"9", 22},
                  {"a", 23},       {"z", 48},          {"f1", 49},     {"f10", 58},       {"f11", 97},   {"f12", 98},
                  {"lalt", 99},    {"rctrl", 100},     {"ralt", 101},  {"rshift", 102},   {"apostrophe", 109},
-                 {"f13", 0},      {"f0", 0},          {"ctrl", 0},    {"", 0},           {"A", 0},      {"aa", 0}};
+                 {"f13", 0},      {"f0", 0},          {"ctrl", 0},    {"", 0},           {"A", 0},      {"aa", 0},
+                 {"f01", 0},      {"f5x", 0}};
     for (const auto& c : cases) EXPECT_EQ(c.code, HotkeyBinding::ParseKeyName(c.name)) << c.name;
 }
 

@@ -29,7 +29,7 @@ protected:
         if (Vesk::BaseScene* shown = game->FindScene(Duv::kFriendSceneTypeName)) game->RemoveScene(shown);
         Frame();
     }
-    Zov::FriendScene* Shown() { return dynamic_cast<Zov::FriendScene*>(game->FindScene(Duv::kFriendSceneTypeName)); }
+    Zov::FriendScene* Shown() { return game->FindFriendScene(); }
     // Frames until the window fades are over.
     void Settle()
     {

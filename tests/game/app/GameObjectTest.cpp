@@ -348,6 +348,20 @@ TEST_F(SavedGamesTest, TheNewestEventsFileIsFoundByItsWholeName)
     EXPECT_EQ(Vesk::String("plain"), Zov::StripExtension("plain"));
 }
 
+// The pause menu of an online game offers the last custom game when it is the
+// newest local save: the online game's own autosave, written as it is played,
+// does not count.
+TEST_F(SavedGamesTest, ThePauseMenuLooksAtTheNewestLocalSave)
+{
+    Zov::GameTableHost host(*game);
+    Touch("autosavesingleplayer.events", "x", 300);
+    Touch("autosavetutorial.events", "x", 200);
+    Touch("autosavemultiplayer.events", "x", 0);
+    EXPECT_EQ(Vesk::String("autosavesingleplayer.events"), host.GetNewestSave());
+    Touch("Crossroads_2_Mix.events", "x", 100);
+    EXPECT_EQ(Vesk::String("crossroads_2_mix.events"), host.GetNewestSave()) << "read in small letters";
+}
+
 TEST_F(SavedGamesTest, AnAutosaveIsAdvancedAboveFiftyEventsPerPlayer)
 {
     Vesk::RefPtr<Zov::GameSession> session = game->StartGame(gametest::OnePersonAgainstComputers(3));

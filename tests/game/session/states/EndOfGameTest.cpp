@@ -303,6 +303,7 @@ TEST_F(EndOfGameTest, AFinishedChallengeShowsItsResultThenGoesToTheChallenges)
     InfoDialog* result = end.GetChallengeDialog();
     ASSERT_TRUE(result);
     EXPECT_EQ(result->numbers, (std::vector<int>{CardSetMix, 9, -1, 2}));
+    EXPECT_EQ(result->players, (std::vector<Player*>{session->GetLocalGamePlayer()})) << "named by a loss's text";
     EXPECT_TRUE(outcome.With("leave").empty());
     result->Close();
     ASSERT_TRUE(RunUntil([&] { return !outcome.With("leave").empty(); }));

@@ -7,7 +7,9 @@
 #include "game/table/dialogs/DialogPresenter.h"
 #include "game/table/dialogs/InfoDialogs.h"
 #include "game/table/widgets/Label.h"
+#include "game/rules/player/Player.h"
 #include "tests/framework/ui/UITestSupport.h"
+#include "tests/game/table/widgets/WidgetsFixture.h"
 
 namespace {
 
@@ -146,6 +148,39 @@ TEST_F(ChallengeResultDialogTest, TheChallengesPicturesByOutcome)
         EXPECT_GT(message->GetY() + message->GetHeight() / 2, card->GetY() + 400 * 0.7f);
         if (dim) { EXPECT_FLOAT_EQ(card->GetY(), dim->GetY()); }
     }
+}
+
+}  // namespace
+
+namespace {
+
+class ChallengeLossTextTest : public widgettest::WidgetsTest {};
+
+// The end-of-game state's model names the player at this machine, whom the
+// loss's text may name beside the number of civilizations.
+TEST_F(ChallengeLossTextTest, TheLossNamesThePlayerAtThisMachine)
+{
+    CommonStrings("chresult_loss_sorry: \"[p], one of the other [n] did better.\"\n");
+    RefPtr<shelltest::TestScene> scene = ShowScene();
+    DialogPresenter dialogs;
+    dialogs.SetRoot(scene->GetRoot());
+    RefPtr<Player> player(new Player(nullptr));
+    player->SetName("<b>Bo</b>");
+    RefPtr<InfoDialog> model(new InfoDialog(InfoDialog::Basic));
+    model->width = 1400;
+    model->height = 1000;
+    model->title = "FIRST_STEPS";
+    model->numbers = {0, -1, -1, 3};
+    model->players = {player.Get()};
+    dialogs.ShowInfoDialog(*model);
+    Dialog* shown = dialogs.FindInfoDialog(*model);
+    ASSERT_TRUE(shown);
+    auto* message = static_cast<Label*>(Child(*shown, "message"));
+    ASSERT_TRUE(message);
+    const std::string text = message->GetText().CStr();
+    EXPECT_NE(std::string::npos, text.find("&lt;b&gt;Bo&lt;/b&gt;")) << "his name, as text: " << text;
+    EXPECT_NE(std::string::npos, text.find(", one of the other 3 did better.")) << text;
+    dialogs.HideInfoDialog(*model);
 }
 
 }  // namespace

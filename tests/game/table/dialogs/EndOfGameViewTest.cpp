@@ -312,6 +312,15 @@ TEST_F(RankPagesTest, ThePagesButtonsPressTheStatesButtonsByClick)
     model.connecting = false;
     dialogs.ShowEndOfGameDialog(model, {a, b}, {});
     EXPECT_TRUE(view->GetRankPages().IsStarted());
+    // The gained experience counts in the header's subtitle line, in its middle.
+    Duv::AnimNumLabel* gained = view->GetRankPages().GetGainedCounter();
+    ASSERT_NE(nullptr, gained);
+    EXPECT_FALSE(view->GetSubtitleLabel()->IsVisible());
+    EXPECT_FLOAT_EQ(gained->GetParent()->GetWidth() / 2, gained->GetX());
+    EXPECT_FLOAT_EQ(view->GetSubtitleLabel()->GetY(), gained->GetY());
+    EXPECT_EQ(40, gained->GetRequestedFontSize());
+    EXPECT_EQ(Duv::BMLabel::kAlignCentre, gained->GetHAlign());
+    EXPECT_EQ(Duv::BMLabel::kAlignMiddle, gained->GetVAlign());
     Frames(80, 33);
     Duv::Area* next = view->GetRankPages().GetButton(Zov::RankPages::Page2Continue);
     ASSERT_NE(nullptr, next);

@@ -775,6 +775,12 @@ TEST_F(GameSceneDialogsTest, TheTableAnswersTheDialogsHost)
     EXPECT_TRUE(scene->OnBackPressed());
     EXPECT_TRUE(defence->IsShown());
     EXPECT_TRUE(scene->GetPauseScene()->IsMenuOpen());
+    // A second Back while the menu is open changes nothing: no new fade.
+    Settle();
+    ASSERT_EQ(255, scene->GetPauseScene()->GetPanel()->GetDisplayedColor().a);
+    EXPECT_TRUE(scene->OnBackPressed());
+    EXPECT_TRUE(scene->GetPauseScene()->IsMenuOpen());
+    EXPECT_EQ(255, scene->GetPauseScene()->GetPanel()->GetDisplayedColor().a);
 }
 
 }  // namespace

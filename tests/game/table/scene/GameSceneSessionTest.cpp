@@ -30,6 +30,7 @@
 #include "game/table/widgets/Label.h"
 #include "game/table/views/board/PlayerArea.h"
 #include "game/table/views/board/PlayerTableParts.h"
+#include "game/table/views/detail/CardDetailArea.h"
 #include "game/table/views/faces/MilitaryCard.h"
 #include "game/table/views/faces/MyCard.h"
 #include "game/table/views/hands/HandManager.h"
@@ -688,6 +689,117 @@ TEST_F(GameSceneSessionTest, TheFutureEventsFlyOntoTheEmptiedCurrentDeckOneAfter
         if (i > 0) EXPECT_NEAR(12, started[i] - started[i - 1], 1) << "0.4 s after the one before";
         EXPECT_NEAR(cards[i]->GetX(), cards[i]->GetDisplayed().x, 0.5f) << "landed";
     }
+}
+
+// The next event lies face up only for a person who may know it: a card he
+// placed or was shown that is the lone one of its age (the deck of an age is
+// shuffled), or any card while IRMESTA_OF_TULM's look of this event lasts.
+TEST_F(GameSceneSessionTest, TheNextEventShowsItsFaceOnlyToAPersonWhoMayKnowIt)
+{
+    host.boardViews = true;
+    StartGame();
+    Answers answers;
+    ASSERT_TRUE(RunUntilPersonActs(answers));
+    Zov::EventBoardModel& events = Table().GetEventBoard();
+    std::vector<Zov::CardInstanceRef> kept;
+    while (!events.GetCurrentDeck().IsEmpty()) kept.push_back(events.GetCurrentDeck().TakeTopCard());
+    const auto eventOfAge = [&](int age, const Zov::MilitaryCardDefinition* other) -> const Zov::MilitaryCardDefinition* {
+        for (const auto& card : database.GetMilitaryCards())
+            if (card->IsEvent() && card->GetAge() == age && card.Get() != other) return card.Get();
+        return nullptr;
+    };
+    const auto putOnTop = [&](const Zov::MilitaryCardDefinition* card) {
+        Zov::CardInstanceRef instance(new Zov::CardInstance(card));
+        events.GetCurrentDeck().AddCardOnTop(instance.Get());
+        kept.push_back(instance);
+        return instance.Get();
+    };
+    const auto topFacing = [&] {
+        Frames(2, 33);
+        Duv::Card* view = scene->GetCardViews().FindCardView(events.GetTopEvent());
+        return view ? view->GetFacing() : -1;
+    };
+    Zov::PlayerImage& board = *Person()->GetImage();
+    board.irmestaUsed = false;
+
+    const Zov::MilitaryCardDefinition* first = eventOfAge(1, nullptr);
+    const Zov::MilitaryCardDefinition* second = eventOfAge(1, first);
+    ASSERT_TRUE(first && second);
+    Zov::CardInstance* under = putOnTop(first);
+    Zov::CardInstance* placed = putOnTop(second);
+    EXPECT_EQ(Duv::kFacingDown, topFacing()) << "nothing known";
+    Person()->AddPlacedEventCard(placed);
+    EXPECT_EQ(Duv::kFacingDown, topFacing()) << "placed, but another card of its age lies in the deck";
+    kept.push_back(events.GetCurrentDeck().RemoveCard(under));
+    EXPECT_EQ(Duv::kFacingUp, topFacing()) << "placed and the lone card of its age";
+
+    const Zov::MilitaryCardDefinition* later = eventOfAge(2, nullptr);
+    ASSERT_NE(nullptr, later);
+    Zov::CardInstance* shown = putOnTop(later);
+    EXPECT_EQ(Duv::kFacingDown, topFacing()) << "a new top nobody showed him";
+    Person()->AddRevealedCard(shown);
+    EXPECT_EQ(Duv::kFacingUp, topFacing()) << "shown to him and the lone card of its age";
+
+    putOnTop(eventOfAge(2, later));
+    EXPECT_EQ(Duv::kFacingDown, topFacing());
+    const Zov::CardDefinition* irmesta = database.FindCivilCard(Vesk::String("IRMESTA_OF_TULM"));
+    ASSERT_NE(nullptr, irmesta);
+    board.AddCardToHand(irmesta, false, -1);
+    Zov::PlayerTable& table = Zov::GetPlayerTable();
+    table.InsertHandCard(0, false, table.GetHandCount(0, false), new Zov::CardInstance(irmesta));
+    Person()->ElectLeaderFromHand(irmesta);
+    ASSERT_TRUE(board.HasLeader(Zov::CardKey::IRMESTA_OF_TULM));
+    board.irmestaUsed = false;
+    EXPECT_EQ(Duv::kFacingDown, topFacing()) << "the leader in play, his look not taken";
+    board.irmestaUsed = true;
+    EXPECT_EQ(Duv::kFacingUp, topFacing()) << "the leader's look at the deck";
+}
+
+// The tutorial's later parts come and go with their steps: the card detail's
+// arrows, the overview's toggle and strength column, the zoom's side arrows
+// and the raise-population button, which stands beside a shown bank.
+TEST_F(GameSceneSessionTest, TheTutorialsLaterTablePartsComeAndGoWithTheirSteps)
+{
+    host.boardViews = true;
+    StartGame();
+    Answers answers;
+    ASSERT_TRUE(RunUntilPersonActs(answers));
+    Frame(0);
+    Zov::CardDetailArea* detail = scene->GetViewDetail();
+    Zov::PlayersOverview* overview = scene->GetViewOverview();
+    Zov::ZoomArea* zoom = scene->GetViewZoom();
+    Zov::TokenBanks* banks = scene->GetViewBanks(Person());
+    ASSERT_TRUE(detail && overview && zoom && banks && banks->GetRaisePopulationButton());
+    Duv::Area* raise = banks->GetRaisePopulationButton();
+    const struct {
+        const char* what;
+        std::function<void(bool)> step;
+        std::function<bool()> shown;
+    } parts[] = {
+        {"the card detail's arrows", [&](bool on) { scene->SetCardDetailNavigationShown(on, false); },
+         [&] { return detail->GetPreviousArrow()->IsVisible() && detail->GetNextArrow()->IsVisible(); }},
+        {"the overview's toggle", [&](bool on) { scene->SetOverviewToggleShown(on, false); },
+         [&] { return overview->GetSlot()->IsVisible(); }},
+        {"the overview's strength column", [&](bool on) { scene->SetOverviewEntriesMode(on); },
+         [&] { return overview->GetAvatars()[0]->IsStrengthVisible(); }},
+        {"the zoom's side arrows", [&](bool on) { scene->SetZoomArrowsShown(on, false); },
+         [&] { return zoom->GetLeftArrow()->IsVisible() && zoom->GetRightArrow()->IsVisible(); }},
+        {"the raise-population button", [&](bool on) { scene->SetRaisePopulationButtonShown(on, false); },
+         [&] { return raise->IsVisible(); }},
+    };
+    for (const auto& part : parts) {
+        part.step(false);
+        EXPECT_FALSE(part.shown()) << part.what;
+        part.step(true);
+        EXPECT_TRUE(part.shown()) << part.what;
+    }
+    scene->SetBlueBankShown(false, false);
+    scene->SetYellowBankShown(false, false);
+    scene->SetRaisePopulationButtonShown(true, false);
+    EXPECT_FLOAT_EQ(50, raise->GetX()) << "alone at the left";
+    scene->SetBlueBankShown(true, false);
+    scene->SetRaisePopulationButtonShown(true, false);
+    EXPECT_FLOAT_EQ(Zov::TokenBanks::kButtonHomeX, raise->GetX()) << "beside the bank";
 }
 
 TEST_F(GameSceneSessionTest, TheBoardViewsAnswerTheRulesRarerCalls)
