@@ -494,7 +494,7 @@ public:
     // Whether an answer of the local player (its index in his list of legal
     // answers) goes out at once, ending what may still be undone: the
     // send-now flag of its submission wherever it is answered.
-    bool IsAnswerImmediate(int answerIndex) const;
+    bool MustSendAnswerAtOnce(int answerIndex) const;
     // A computer player's decision, posted with its player as sender.
     void PostOpponentEvent(Player* player, Vesk::RefPtr<BaseGameEvent> event);
 

@@ -126,7 +126,7 @@ void GameSession::RequestRedo(Player* player)
     SubmitPlayerEvent(redo, player, false);
 }
 
-bool GameSession::IsAnswerImmediate(int answerIndex) const
+bool GameSession::MustSendAnswerAtOnce(int answerIndex) const
 {
     Player* local = GetLocalGamePlayer();
     PlayerImage* board = local ? local->GetImage() : nullptr;

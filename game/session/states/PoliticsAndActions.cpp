@@ -3,6 +3,7 @@
 
 #include "game/rules/cards/CardIds.h"
 #include "game/rules/cards/RulesVersion.h"
+#include "game/rules/player/Player.h"
 #include "game/rules/player/PlayerTable.h"
 #include "game/session/events/GameEvents.h"
 #include "game/session/rules/checks/EventSenderCheck.h"
@@ -109,6 +110,13 @@ bool GameSession::PoliticsAndActions::IsAwaitingPrompt() const
 bool GameSession::PoliticsAndActions::IsInAgreementActions() const
 {
     return m_subPhase == EventsEvaluation && m_subPhaseStep == 2;
+}
+
+bool GameSession::PoliticsAndActions::EndsTurnWithoutDiscard() const
+{
+    if (IsInAgreementActions()) return true;
+    Player* turn = GetTurnPlayer();
+    return !(turn && turn->IsOverMilitaryHandLimit());
 }
 
 bool GameSession::PoliticsAndActions::IsInStrengthDiscard() const

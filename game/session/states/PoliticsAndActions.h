@@ -86,6 +86,10 @@ public:
     bool IsAwaitingPrompt() const;
     bool IsInAgreementActions() const;
     bool IsInStrengthDiscard() const;
+    // Ending the turn now is final: the actions of the agreement end, or the
+    // turn player has no military cards to discard first (that discard
+    // then sends the turn).
+    bool EndsTurnWithoutDiscard() const;
     bool IsInPolitics() const;
     // The name shown for the sub-phase ("Politics", "Actions", "FirstTurn", ...),
     // or null when it has none.

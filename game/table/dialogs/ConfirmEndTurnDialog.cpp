@@ -10,9 +10,6 @@
 #include "game/rules/image/PlayerImage.h"
 #include "game/rules/cards/CardKeys.h"
 #include "game/rules/player/Player.h"
-#include "game/session/events/ActionEvents.h"
-#include "game/session/events/PoliticsEvents.h"
-#include "game/session/session/GameSession.h"
 #include "game/table/dialogs/InfoDialogs.h"
 #include "game/table/scene/TableDecor.h"
 #include "game/table/widgets/Label.h"
@@ -65,14 +62,6 @@ ConfirmEndTurnDialog::ConfirmEndTurnDialog() : m_textSource(&GameStringsWith)
     m_minimise->SetVisible(false);
     SetClosesZoomView(false);
     SetClosableByBack(true);
-    m_onEndTurn = [this](Player* player) {
-        Vesk::RefPtr<GameSession> session = GameSession::GetCurrentGame();
-        if (!session || !player) return;
-        const bool tovarik = player->GetImage() && player->GetImage()->HasLeader(CardKey::TOVARIK);
-        Vesk::RefPtr<BaseGameEvent> event = tovarik ? Vesk::RefPtr<BaseGameEvent>(new EventEndTurnWithTovarik(player, m_tovarikOption))
-                                                    : Vesk::RefPtr<BaseGameEvent>(new EventEndTurn(player));
-        session->SubmitPlayerEvent(event, player, true);
-    };
 }
 
 ConfirmEndTurnDialog::~ConfirmEndTurnDialog() = default;

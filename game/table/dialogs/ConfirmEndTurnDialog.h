@@ -34,10 +34,9 @@ public:
     float GetScaleForHeight(float height) const override;
 
     void SetText(WarningText text) { m_textSource = std::move(text); }
-    // The end of the turn; by default the end-of-turn event for the player,
-    // with TOVARIK's option when he chose one.
+    // The end of the turn: the table posts it, as its end-turn button does
+    // (without it the button only closes the dialog).
     void SetOnEndTurn(std::function<void(Player*)> onEndTurn) { m_onEndTurn = std::move(onEndTurn); }
-    void SetTovarikOption(int option) { m_tovarikOption = option; }
 
     int GetPage() const { return m_page; }
     const Vesk::String& GetPageText() const { return m_built.text; }
@@ -64,7 +63,6 @@ private:
     Vesk::RefPtr<Duv::BMLabel> m_label;
     WarningText m_textSource;
     std::function<void(Player*)> m_onEndTurn;
-    int m_tovarikOption = 0;
 };
 
 }  // namespace Zov

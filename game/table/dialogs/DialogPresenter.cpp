@@ -354,7 +354,6 @@ bool DialogPresenter::ShowEndTurnWarnings(Player* player, int rulesVersion, int 
         m_endTurn = new ConfirmEndTurnDialog;
         if (Duv::Area* root = Root()) root->AddChild(m_endTurn);
     }
-    m_endTurn->SetTovarikOption(tovarikOption);
     m_endTurn->ShowWarnings(player, ReadEndTurnFacts(*image, rulesVersion, tovarikOption));
     // The summary's count goes to the achievement of the person at this machine.
     const int warnings = m_endTurn->GetWarningCount();

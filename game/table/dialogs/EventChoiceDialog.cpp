@@ -60,7 +60,7 @@ void PostAnswer(Player* player, int answer)
     // Some answers may still be taken back (a development's pick while the
     // turn goes on): those wait with the player's other held-back moves.
     session->SubmitPlayerEvent(Vesk::RefPtr<BaseGameEvent>(new EventSendAnswer(player, answer)), player,
-                               session->IsAnswerImmediate(answer));
+                               session->MustSendAnswerAtOnce(answer));
 }
 
 // The civil card a question of these kinds is about.

@@ -194,7 +194,7 @@ bool GameScene::ConfirmDiscard()
     // The discard an event's strength check asks for may still be taken back
     // while others answer the same event; any other discard is final.
     GameSession::PoliticsAndActions* turn = m_session->FindPoliticsAndActions();
-    const bool commit = !(turn && turn->IsInStrengthDiscard()) || m_session->IsAnswerImmediate(0);
+    const bool commit = !(turn && turn->IsInStrengthDiscard()) || m_session->MustSendAnswerAtOnce(0);
     m_session->SubmitPlayerEvent(Vesk::RefPtr<BaseGameEvent>(discard.Get()), local, commit);
     return true;
 }

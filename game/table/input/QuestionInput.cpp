@@ -184,7 +184,7 @@ void GameScene::SendAnswer(Player* asked, int answer, const CardDefinition* lost
         PlaySound("BUTTON_GENERIC");
     }
     m_session->SubmitPlayerEvent(Vesk::RefPtr<BaseGameEvent>(new EventSendAnswer(asked, answer)), asked,
-                                 m_session->IsAnswerImmediate(answer));
+                                 m_session->MustSendAnswerAtOnce(answer));
 }
 
 bool GameScene::OnAnswerButton(Duv::Component* component, const Vesk::GestureEvent& gesture)

@@ -804,6 +804,9 @@ private:
     bool OnControlButton(Duv::Component* component, const Vesk::GestureEvent& gesture);
     // The end-turn button's event for the person (also the warnings' end-turn answer).
     void SubmitEndTurn(Player* player);
+    // Whether an end of the turn asked now is sent at once (nothing to
+    // discard first); outside the action state there is nothing to hold back.
+    bool EndsTurnWithoutDiscard() const;
     // A tap on the agreement question's yes (ends the turn) or no.
     bool OnAgreementAnswer(Duv::Component* sender, Vesk::GestureEvent* event);
     // A card of the row: a tap opens its detail, a double tap or a drag off

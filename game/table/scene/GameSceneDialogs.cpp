@@ -160,7 +160,7 @@ bool GameScene::ShowTovarikEndTurnWarnings(Player* player, int option)
             if (!ending) return;
             if (m_controlArea) m_controlArea->SetButtonShown(InGameControlArea::EndTurn, false);
             m_session->SubmitPlayerEvent(Vesk::RefPtr<BaseGameEvent>(new EventEndTurnWithTovarik(ending, option)), ending,
-                                         !ending->IsOverMilitaryHandLimit());
+                                         EndsTurnWithoutDiscard());
         });
     return true;
 }

@@ -944,9 +944,14 @@ void GameScene::SubmitEndTurn(Player* player)
 {
     if (!player) return;
     if (m_controlArea) m_controlArea->SetButtonShown(InGameControlArea::EndTurn, false);
-    // The turn is final unless military cards must still be discarded.
-    const bool commit = !player->IsOverMilitaryHandLimit();
-    m_session->SubmitPlayerEvent(Vesk::RefPtr<BaseGameEvent>(new EventEndTurn(player)), player, commit);
+    m_session->SubmitPlayerEvent(Vesk::RefPtr<BaseGameEvent>(new EventEndTurn(player)), player,
+                                 EndsTurnWithoutDiscard());
+}
+
+bool GameScene::EndsTurnWithoutDiscard() const
+{
+    const GameSession::PoliticsAndActions* turn = m_session->FindPoliticsAndActions();
+    return !turn || turn->EndsTurnWithoutDiscard();
 }
 
 bool GameScene::OnControlButton(Duv::Component* component, const Vesk::GestureEvent& gesture)

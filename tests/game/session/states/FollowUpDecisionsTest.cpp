@@ -143,15 +143,15 @@ TEST_F(AnswerAtOnceTest, ByQuestionKindCardAndAnswer)
     Ask(UnresolvedAction::Event, CardIds::DEVELOPMENT_OF_PLANNING,
         {CardAnswer(CardIds::DEVELOPMENT_OF_POLITICS), CardAnswer(CardIds::DEVELOPMENT_OF_MARKETS),
          CardAnswer(CardIds::DEVELOPMENT_OF_CIVIL_LIFE)});
-    EXPECT_TRUE(session->IsAnswerImmediate(0));
-    EXPECT_FALSE(session->IsAnswerImmediate(1));
-    EXPECT_FALSE(session->IsAnswerImmediate(2));
+    EXPECT_TRUE(session->MustSendAnswerAtOnce(0));
+    EXPECT_FALSE(session->MustSendAnswerAtOnce(1));
+    EXPECT_FALSE(session->MustSendAnswerAtOnce(2));
 
     P(0).GetImage()->questions.clear();
     Ask(UnresolvedAction::ChooseOpponent, nullptr,
         {AnswerOption(&P(1), Vesk::String("")), AnswerOption(true, true, Vesk::String(""))});
-    EXPECT_TRUE(session->IsAnswerImmediate(0));
-    EXPECT_FALSE(session->IsAnswerImmediate(1));
+    EXPECT_TRUE(session->MustSendAnswerAtOnce(0));
+    EXPECT_FALSE(session->MustSendAnswerAtOnce(1));
 }
 
 TEST_F(AnswerAtOnceTest, OtherwiseByWhoseTurnItIsAndWhoStillDecides)
@@ -159,16 +159,16 @@ TEST_F(AnswerAtOnceTest, OtherwiseByWhoseTurnItIsAndWhoStillDecides)
     Ask(UnresolvedAction::Event, "RICH_HARVEST", {AnswerOption(true, true, Vesk::String(""))});
     // Answering during another player's turn: at once.
     session->SetTurnPlayer(&P(1));
-    EXPECT_TRUE(session->IsAnswerImmediate(0));
+    EXPECT_TRUE(session->MustSendAnswerAtOnce(0));
     // In his own turn only when a later player still has to decide.
     session->SetTurnPlayer(&P(0));
-    EXPECT_FALSE(session->IsAnswerImmediate(0));
+    EXPECT_FALSE(session->MustSendAnswerAtOnce(0));
     UnresolvedActionRef waiting(new UnresolvedAction(UnresolvedAction::Event, nullptr));
     P(2).GetImage()->AddQuestion(waiting.Get());
-    EXPECT_TRUE(session->IsAnswerImmediate(0));
+    EXPECT_TRUE(session->MustSendAnswerAtOnce(0));
     // Under the before-turn rule never.
     session->SetEventsResolvedBeforeTurn(true);
-    EXPECT_FALSE(session->IsAnswerImmediate(0));
+    EXPECT_FALSE(session->MustSendAnswerAtOnce(0));
 }
 
 }  // namespace

@@ -202,7 +202,7 @@ TEST_F(GameSceneDialogsTest, AChoiceThatMayStillBeUndoneIsHeldBackAndOneThatCann
                          Zov::AnswerOption(military("DEVELOPMENT_OF_MARKETS"), Vesk::String(""), true),
                          Zov::AnswerOption(military("DEVELOPMENT_OF_CIVIL_LIFE"), Vesk::String(""), true),
                          Zov::AnswerOption(true, true, Vesk::String(""))};
-        ASSERT_EQ(c.immediate, session->IsAnswerImmediate(c.answer));
+        ASSERT_EQ(c.immediate, session->MustSendAnswerAtOnce(c.answer));
         scene->ShowQuestionDialog(Zov::QuestionDialog::Choice, Person(), planning.Get());
         Settle();
         auto* dialog = dynamic_cast<Zov::EventChoiceDialog*>(scene->GetDialogs().GetQuestionDialog());
@@ -963,5 +963,64 @@ TEST_P(AuctionBoardTest, ABiddersPortraitShowsHisBoardWhereTheTableAllowsIt)
 
 INSTANTIATE_TEST_SUITE_P(Table, AuctionBoardTest, ::testing::Bool(),
                          [](const auto& info) { return std::string(info.param ? "other_boards" : "own_board"); });
+
+}  // namespace
+
+namespace {
+
+// The end-turn button in a game that holds the person's events back: the end
+// goes out at once unless military cards must be discarded first (then that
+// discard sends it); the end of the agreement's actions always goes out, the
+// hand of the player acting for it being none of the turn's business.
+struct EndTurnCase {
+    const char* name;
+    bool overHandLimit;
+    bool agreementActions;
+    bool sentAtOnce;
+};
+
+class EndTurnSendingTest : public GameSceneDialogsTest, public ::testing::WithParamInterface<EndTurnCase> {};
+
+TEST_P(EndTurnSendingTest, TheEndOfTheTurnGoesOutAtOnceUnlessCardsMustBeDiscardedFirst)
+{
+    const EndTurnCase& c = GetParam();
+    StartAtPersonsTurn();
+    session->SetGameKind(Zov::GameSession::kHotSeat);
+    session->SetHotSeatType(1);
+    ASSERT_TRUE(session->HoldsBackLocalEvents());
+    Zov::GameSession::PoliticsAndActions* turn = session->FindPoliticsAndActions();
+    ASSERT_NE(nullptr, turn);
+    Zov::PlayerImage& board = *Person()->GetImage();
+    for (int i = 0; c.overHandLimit && i < 12 && !Person()->IsOverMilitaryHandLimit(); ++i)
+        Person()->AddMilitaryCardToHand(Raid());
+    ASSERT_EQ(c.overHandLimit, Person()->IsOverMilitaryHandLimit());
+    if (c.agreementActions) {
+        turn->SetPhase(Zov::GameSession::PoliticsAndActions::EventsEvaluation, false, false);
+        turn->SetSubPhaseStep(2);
+        ASSERT_TRUE(turn->IsInAgreementActions());
+        // No action of the agreement left: nothing is asked before it ends.
+        board.substituteActive = true;
+        board.substituteCivilActions = 0;
+    }
+    Zov::InGameControlArea& controls = *scene->GetControlArea();
+    controls.SetButtonShown(Zov::InGameControlArea::EndTurn, true);
+    Frame(33);
+    const size_t heldBefore = session->GetPendingEvents().size();
+    ClickOn(controls.GetButton(Zov::InGameControlArea::EndTurn));
+    if (Zov::ConfirmEndTurnDialog* warnings = scene->GetDialogs().GetEndTurnDialog(); warnings && warnings->IsShown()) {
+        Settle();
+        ClickOn(warnings->GetEndTurnButton());
+    }
+    const auto& held = session->GetPendingEvents();
+    const bool endHeld = held.size() > heldBefore && held.back()->typeId == Zov::kEventEndTurn;
+    EXPECT_EQ(!c.sentAtOnce, endHeld) << "the end of the turn is held back";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EndTurnSendingTest,
+    ::testing::Values(EndTurnCase{"ActionsWithinTheHandLimit", false, false, true},
+                      EndTurnCase{"ActionsOverTheHandLimit", true, false, false},
+                      EndTurnCase{"AgreementActionsOverTheHandLimit", true, true, true}),
+    [](const ::testing::TestParamInfo<EndTurnCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
