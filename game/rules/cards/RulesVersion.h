@@ -24,7 +24,7 @@ constexpr int kRulesMixLargerDrawOnlyAboveTwoPlayers = 285;
 // keeps the behaviour it was played with, so its saved events replay to the
 // same position. New games take the newest revision; each mend names the
 // revision from which it applies.
-constexpr int kNewestRulesRevision = 3;
+constexpr int kNewestRulesRevision = 4;
 // From revision 1 an adopted common tactic becomes the player's tactic face
 // with its improved mark.
 constexpr int kRevisionAdoptedTacticFace = 1;
@@ -37,6 +37,16 @@ constexpr int kRevisionResignedWarCardsDiscarded = 2;
 // From revision 3 a tutorial game that reaches age III shuffles that age's
 // decks (the tutorial lays out only ages A to II).
 constexpr int kRevisionTutorialAgeIIIShuffled = 3;
+// From revision 4 the dictator's leader card is laid into its slot again
+// when his strength bonus grows (it moves to the end of his board's cards).
+constexpr int kRevisionDictatorLeaderRefilled = 4;
+// From revision 4 the culture an impact of colonies gives counts in the
+// colony feat's culture counter (earlier games counted it as resources).
+constexpr int kRevisionImpactColonyCultureCounted = 4;
+// From revision 4 the board trace of TIRAKUN_OSTREFO compares his strength
+// with the players still in the game only (earlier games also with those
+// who had resigned).
+constexpr int kRevisionOstrefoTraceSeatedOnly = 4;
 
 inline bool IsRulesVersionBelow(int version, int threshold) { return version < threshold; }
 inline bool IsRulesVersionAtLeast(int version, int threshold) { return version >= threshold; }

@@ -421,19 +421,10 @@ public:
     // Under the before-turn rule the change is queued as the player's
     // question; otherwise the population changes at once (the lines go
     // straight to the game log; traceKey may be null).
-    void GainPopulation(Player* player, const MilitaryCardDefinition* card, bool writeLog, const char* traceKey);
-    void LosePopulation(Player* player, int n, const MilitaryCardDefinition* card, bool writeLog,
-                        const char* traceKey);
     void GainPopulationFromEvent(Player* player, const MilitaryCardDefinition* card, bool writeLog,
-                                 const char* traceKey)
-    {
-        GainPopulation(player, card, writeLog, traceKey);
-    }
+                                 const char* traceKey);
     void LosePopulationFromEvent(Player* player, int n, const MilitaryCardDefinition* card, bool writeLog,
-                                 const char* traceKey)
-    {
-        LosePopulation(player, n, card, writeLog, traceKey);
-    }
+                                 const char* traceKey);
 
     // --- the state machine -----------------------------------------------------------------------
     BaseState* GetCurrentGameState() const;

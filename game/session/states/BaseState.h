@@ -184,7 +184,7 @@ public:
     // A tap on the civil deck, or on the military or an event deck: the
     // deck overview opens on that deck, or closes when it shows it already.
     virtual bool OnCivilDeckTap(Duv::Component* component, const Vesk::GestureEvent& gesture);
-    virtual bool OnMilitaryDeckTap(Duv::Component* component, const Vesk::GestureEvent& gesture);
+    virtual bool OnMilitaryOrEventDeckTap(Duv::Component* component, const Vesk::GestureEvent& gesture);
     bool HandleHandHover(Duv::Component* component, const Vesk::GestureEvent& gesture);
     void OnHandHoverEnd(TableHand& hand, const Vesk::GestureEvent& gesture);
     void OnHandCardHover(TableHand& hand, Duv::Component* card, const Vesk::GestureEvent& gesture);

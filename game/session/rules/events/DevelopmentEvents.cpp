@@ -51,7 +51,7 @@ void Settlement(EventCardContext& c)
         c.evaluation.ReportPostponedAll();
     else
         c.Log("log-event-dev-people", GameTextArgs().N(c.GetPlayerCount()));
-    for (Player* player : c.players) c.session.GainPopulation(player, c.card, false, "EA_SETL");
+    for (Player* player : c.players) c.session.GainPopulationFromEvent(player, c.card, false, "EA_SETL");
 }
 
 void Warfare(EventCardContext& c)

@@ -51,7 +51,7 @@ void Pestilence(EventCardContext& c)
         if (!c.BeforeTurn())
             c.AddInfo(player->GetImage()->HasFreeWorkers() ? "einfo-pestilence-has-free" : "einfo-pestilence-no-free",
                       GameTextArgs().P(player));
-        c.session.LosePopulation(player, 1, c.card, !c.BeforeTurn(), "E1_PEST");
+        c.session.LosePopulationFromEvent(player, 1, c.card, !c.BeforeTurn(), "E1_PEST");
     }
 }
 
@@ -103,7 +103,7 @@ void Barbarians(EventCardContext& c)
         c.LogBelvamorAvoidance(2, most);
         return;
     }
-    c.session.LosePopulation(most, 1, c.card, true, "E1_BARB");
+    c.session.LosePopulationFromEvent(most, 1, c.card, true, "E1_BARB");
     if (c.BeforeTurn()) c.Log("log-event-lose-population-postponed", GameTextArgs().P(most));
     c.AddInfo("einfo-barbarians-weakest", GameTextArgs().P(most).N(n));
 }
@@ -135,7 +135,7 @@ void ReignOfTerror(EventCardContext& c)
                                                          : "einfo-reign-of-terror-no-free",
                   GameTextArgs().P(weakest));
     }
-    c.session.LosePopulation(weakest, 1, c.card, true, "E1_TERROR");
+    c.session.LosePopulationFromEvent(weakest, 1, c.card, true, "E1_TERROR");
     c.LogBelvamorAvoidance(1);
 }
 
@@ -148,7 +148,7 @@ void Immigration(EventCardContext& c)
     const int highest = happiest.front()->GetImage()->happiness;
     for (Player* player : happiest) {
         c.Trace(player, "E1_IMMI_W", {highest, int(happiest.size())});
-        c.session.GainPopulation(player, c.card, true, "E1_IMMI");
+        c.session.GainPopulationFromEvent(player, c.card, true, "E1_IMMI");
     }
 }
 

@@ -200,7 +200,7 @@ void Emigration(EventCardContext& c)
         const int missing = board->GetRequiredHappiness() - board->happiness;
         c.Trace(player, "E2_EMI", {missing});
         if (missing > 0) {
-            c.session.LosePopulation(player, (missing + 1) / 2, c.card, true, "E2_EMI_L");
+            c.session.LosePopulationFromEvent(player, (missing + 1) / 2, c.card, true, "E2_EMI_L");
             c.AddInfo("einfo-discontent-n", GameTextArgs().P(player).N(missing));
             c.evaluation.AddPostponedPlayer(player);
         } else {
@@ -227,11 +227,11 @@ void Refugees(EventCardContext& c)
     Player* weak = c.WeakestOne();
     c.Log(c.BeforeTurn() ? "log-event-refugees-1-postponed" : "log-event-refugees-1", GameTextArgs().P(strong).N(3));
     strong->AddCulturePoints(3);
-    c.session.GainPopulation(strong, c.card, false, "E2_REFU_W");
+    c.session.GainPopulationFromEvent(strong, c.card, false, "E2_REFU_W");
     const int lost = std::min(3, weak->GetImage()->culture);
     c.Log(c.BeforeTurn() ? "log-event-refugees-2-postponed" : "log-event-refugees-2", GameTextArgs().P(weak).N(lost));
     weak->AddCulturePoints(-lost);
-    c.session.LosePopulation(weak, 1, c.card, false, "E2_REFU_L");
+    c.session.LosePopulationFromEvent(weak, 1, c.card, false, "E2_REFU_L");
     c.Trace(weak, "E2_REFU_LC", {lost});
     c.AddStrongestAndWeakest(strong, weak);
     c.LogBelvamorAvoidance(1);

@@ -180,7 +180,8 @@ void TraceEndOfTurnCards(GameSession& session, BoardTracer& t, Player& player, P
     }
     if (board.HasLeader(CardKey::TIRAKUN_OSTREFO) || board.HasLeader(CardKey::TIRAKUN_OSTREFO_2)) {
         int greatest = -999;
-        for (Player* other : session.GetPlayers())
+        const bool seatedOnly = IsRulesRevisionAtLeast(session.GetRulesRevision(), kRevisionOstrefoTraceSeatedOnly);
+        for (Player* other : seatedOnly ? session.GetSeatedPlayers() : session.GetPlayers())
             if (other != &player && other->GetImage())
                 greatest = std::max(greatest, other->GetImage()->strength - board.strength);
         t.Line("OSTREFO_DIFF", {greatest});

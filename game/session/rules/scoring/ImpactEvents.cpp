@@ -207,7 +207,10 @@ GameSession::ImpactGains& GameSession::ResolveImpactEvent(ImpactGains& result, c
         GetTrace().Add("E3_IMP", {TraceArg(card), player->GetCardPlacement(card), gain.culture});
         if (Is(*card, CardIds::IMPACT_OF_COLONIES)) {
             TransactionRef tally(new Transaction());
-            tally->AddColonyCounts(gain.culture, 0);
+            if (IsRulesRevisionAtLeast(GetRulesRevision(), kRevisionImpactColonyCultureCounted))
+                tally->AddColonyCounts(0, gain.culture);
+            else
+                tally->AddColonyCounts(gain.culture, 0);
             player->ApplyItems(tally.Get());
         }
     }

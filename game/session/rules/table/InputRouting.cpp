@@ -51,7 +51,7 @@ bool GameSession::BaseState::OnCivilDeckTap(Duv::Component* component, const Ves
     return GetTableInput().OnSlot(TableInput::CivilDeck, *this, component, gesture);
 }
 
-bool GameSession::BaseState::OnMilitaryDeckTap(Duv::Component* component, const Vesk::GestureEvent& gesture)
+bool GameSession::BaseState::OnMilitaryOrEventDeckTap(Duv::Component* component, const Vesk::GestureEvent& gesture)
 {
     return GetTableInput().OnSlot(TableInput::MilitaryOrEventDeck, *this, component, gesture);
 }
@@ -90,7 +90,7 @@ bool GameSession::BaseState::HandleInput(Duv::Component* component, const Vesk::
     if (table.HandleCardDetail(component, gesture)) return true;
     for (TableInput::Slot slot : kAfterCardDetail)
         if (table.OnSlot(slot, *this, component, gesture)) return true;
-    if (OnCivilDeckTap(component, gesture) || OnMilitaryDeckTap(component, gesture)) return true;
+    if (OnCivilDeckTap(component, gesture) || OnMilitaryOrEventDeckTap(component, gesture)) return true;
     return HandleComponentInput(component, gesture);
 }
 

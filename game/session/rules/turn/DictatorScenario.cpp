@@ -5,10 +5,12 @@
 #include "game/rules/cards/CardKeys.h"
 #include "game/rules/cards/CardDefinition.h"
 #include "game/rules/cards/CardIds.h"
+#include "game/rules/cards/RulesVersion.h"
 #include "game/rules/player/Player.h"
 #include "game/rules/transactions/TransactionText.h"
 #include "game/session/session/InfoDialog.h"
 #include "game/session/session/GameSession.h"
+#include "game/tablemodel/TableModel.h"
 
 namespace Zov {
 
@@ -63,6 +65,12 @@ void GameSession::ApplyDictatorScenario()
     } else {
         const int increase = GetAge();
         dictator->SetDictatorStrength(dictator->GetDictatorStrength() + increase);
+        // The same leader card is laid into its slot again, so the board view
+        // shows it afresh.
+        if (IsRulesRevisionAtLeast(GetRulesRevision(), kRevisionDictatorLeaderRefilled) && GetTable()) {
+            PlayerBoardModel& seat = GetTable()->GetBoard(dictator->GetSeatIndex());
+            if (CardInstanceRef leader = seat.GetLeaderSlot()) seat.ReplaceLeader(leader.Get());
+        }
         Vesk::String names;
         for (size_t i = 0; i < strong.size(); ++i) {
             if (i) names += ", ";

@@ -29,8 +29,8 @@ void Queue(Player& player, int type, const MilitaryCardDefinition* card, const c
 
 }  // namespace
 
-void GameSession::GainPopulation(Player* player, const MilitaryCardDefinition* card, bool writeLog,
-                                 const char* traceKey)
+void GameSession::GainPopulationFromEvent(Player* player, const MilitaryCardDefinition* card, bool writeLog,
+                                          const char* traceKey)
 {
     if (!player || !player->GetImage()) return;
     GameLog& log = GetGameLog();
@@ -60,8 +60,8 @@ void GameSession::GainPopulation(Player* player, const MilitaryCardDefinition* c
     player->RefreshView();
 }
 
-void GameSession::LosePopulation(Player* player, int n, const MilitaryCardDefinition* card, bool writeLog,
-                                 const char* traceKey)
+void GameSession::LosePopulationFromEvent(Player* player, int n, const MilitaryCardDefinition* card,
+                                          bool writeLog, const char* traceKey)
 {
     if (!player || !player->GetImage()) return;
     const int taken = m_eventsBeforeTurn ? 0 : std::clamp(player->GetImage()->freeWorkers, 0, std::max(n, 0));

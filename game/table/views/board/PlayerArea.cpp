@@ -107,7 +107,11 @@ void PlayerArea::PlaceCard(MyCard* card)
         switch (d->GetCategory()) {
         case 0: case 1: case 2: DiscardReplacedCard(GetTechSlot(Slot(d))); break;
         case 3: DiscardReplacedCard(GetSpecialTechSlot(d->GetSpecialTechType())); break;
-        case 5: DiscardReplacedCard(m_leader); break;
+        case 5:
+            DiscardReplacedCard(m_leader);
+            // A leader laid into his slot shows his values as they are now.
+            if (auto* face = dynamic_cast<CivilCard*>(card)) face->RebuildFace();
+            break;
         case 6: DiscardReplacedCard(m_government); break;
         case 4:
             CompleteWonder();

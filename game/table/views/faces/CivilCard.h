@@ -90,6 +90,9 @@ public:
     void SetDefinition(const CardDefinition* definition);
     void ChangeDefinition(const CardDefinition* definition);
     void RefreshEffectText();
+    // Builds the face's parts again, so values read from the table (the
+    // dictator's strength) show as they are now.
+    void RebuildFace();
 
     // The layer of that name, or null ("top", "title", "science", ...).
     Duv::Component* GetLayer(const char* name) const;

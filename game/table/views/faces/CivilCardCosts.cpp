@@ -288,6 +288,17 @@ void CivilCard::ChangeDefinition(const CardDefinition* definition)
     BuildFace();
 }
 
+void CivilCard::RebuildFace()
+{
+    if (!IsFaceBuilt()) return;
+    const bool small = m_small;
+    DestroyAllParts();
+    m_small = false;
+    BuildFace();
+    if (small) ShowSmall();
+    else ShowLarge();
+}
+
 void CivilCard::RefreshEffectText()
 {
     if (!IsFaceBuilt()) return;

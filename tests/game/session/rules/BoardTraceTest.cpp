@@ -142,6 +142,37 @@ TEST_F(BoardTraceTest, OstrefoAloneComparesWithNobody)
     EXPECT_EQ(TraceWith("OSTREFO_DIFF"), (std::vector<std::string>{"OSTREFO_DIFF 3"}));
 }
 
+// A player who resigned is no longer compared with; games of older builds
+// still compared with him.
+TEST_F(BoardTraceTest, OstrefoComparesWithThePlayersStillInTheGame)
+{
+    const struct {
+        int revision;
+        const char* line;
+    } cases[] = {
+        {kNewestRulesRevision, "OSTREFO_DIFF 3"},
+        {kRevisionOstrefoTraceSeatedOnly - 1, "OSTREFO_DIFF 5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.revision);
+        RenewSession();
+        config->rulesRevision = c.revision;
+        Start(3);
+        Player* ostrefo = &P(0);
+        Player* other = &P(1);
+        Player* leaving = &P(2);
+        leaving->GetImage()->strength = 9;
+        session->ResignPlayer(Vesk::RefPtr<Vesk::Player>(leaving));
+        ASSERT_EQ(session->GetPlayerCount(), 2);
+        ostrefo->GetImage()->SetLeader(Leader("TIRAKUN_OSTREFO"));
+        ostrefo->GetImage()->strength = 4;
+        other->GetImage()->strength = 7;
+        const int first = session->GetTrace().GetLineCount();
+        session->TraceBoard(ostrefo, false);
+        EXPECT_EQ(TraceWith("OSTREFO_DIFF", first), (std::vector<std::string>{c.line}));
+    }
+}
+
 class LonelyBoardTraceTest : public BoardTraceTest {
 protected:
     void SetUp() override { Start(1); }

@@ -76,7 +76,7 @@ TEST_F(PopulationTest, AGainRaisesThePopulationOrIsQueuedOrOnlyLogged)
     };
     for (const auto& c : cases) {
         Start(kNewestRulesVersion, c.beforeTurn, c.yellow, 0);
-        session->GainPopulation(&P(0), Event(), c.writeLog, "E1_IMMI");
+        session->GainPopulationFromEvent(&P(0), Event(), c.writeLog, "E1_IMMI");
         PlayerImage& board = *P(0).GetImage();
         const std::string label = std::to_string(c.beforeTurn) + std::to_string(c.yellow) + std::to_string(c.writeLog);
         EXPECT_EQ(board.yellowBank, c.yellowAfter) << label;
@@ -101,7 +101,7 @@ TEST_F(PopulationTest, FromRules283AGainedWorkerBringsTheLeadersBonusAsARecord)
         Start(version, false, 3, 0);
         session->GetTable()->GetBoard(0).ReplaceLeader(new CardInstance(toselda));
         P(0).GetImage()->LoadFromTable();
-        session->GainPopulation(&P(0), Event(), true, nullptr);
+        session->GainPopulationFromEvent(&P(0), Event(), true, nullptr);
         EXPECT_EQ(P(0).GetImage()->science, version >= 283 ? 1 : 0) << version;
         EXPECT_EQ(P(0).GetImage()->culture, version >= 283 ? 1 : 0) << version;
         EXPECT_EQ(session->GetInconsistency().GetCount(), 0) << session->GetInconsistency().GetText().CStr();
@@ -128,7 +128,7 @@ TEST_F(PopulationTest, ALossTakesFreeWorkersAndQueuesTheShortfall)
     };
     for (const auto& c : cases) {
         Start(kNewestRulesVersion, c.beforeTurn, 5, c.free);
-        session->LosePopulation(&P(0), c.n, Event(), c.writeLog, "E1_PEST");
+        session->LosePopulationFromEvent(&P(0), c.n, Event(), c.writeLog, "E1_PEST");
         PlayerImage& board = *P(0).GetImage();
         const std::string label = std::to_string(c.n) + "/" + std::to_string(c.free) + std::to_string(c.writeLog);
         EXPECT_EQ(board.freeWorkers, c.free - c.taken) << label;

@@ -125,14 +125,14 @@ protected:
     }
 
     // Seat 0 is the person on this machine; the others are computer players.
-    void StartGame(int players = 3, uint32_t seed = 7)
+    void StartGame(int players = 3, uint32_t seed = 7, int rulesRevision = Zov::kNewestRulesRevision)
     {
         static const char* names[] = {"Ann", "Bob", "Cid", "Dee"};
         config->gameType = Zov::kGameTypeSinglePlayer;
         config->agesToPlay = 3;
         config->seed = seed;
-        // A new game of this build, as the program starts one.
-        config->rulesRevision = Zov::kNewestRulesRevision;
+        // A new game of this build, as the program starts one (or one an older build recorded).
+        config->rulesRevision = rulesRevision;
         for (int i = 0; i < players; ++i)
             config->AddPlayer(Vesk::String(names[i]), false, 0, Vesk::String(""), i + 1, i == 0, false, i != 0, false,
                               false, int32_t(i + 1), nullptr);

@@ -1062,3 +1062,87 @@ TEST_F(GameScenePlayerViewTest, ThePlayersOverviewRollsInAndOutWithItsSounds)
     const std::vector<std::pair<std::string, float>> expected = {{"sounds/ROLL_IN", 0}, {"sounds/ROLL_OUT", 0}};
     EXPECT_EQ(expected, sounds.played);
 }
+
+namespace {
+
+// A scenario's DICTATOR on the person's board, in a game of a given rules
+// revision: when someone is as strong as he at the start of his turn, his
+// bonus grows and his leader card is laid into its slot again, so its face
+// shows the new bonus; games of older builds kept the face as it was.
+class DictatorLeaderSlotTest : public GameSceneTest, public ::testing::WithParamInterface<int> {
+protected:
+    // The number the strength panel of a face shows (-1 when none).
+    static int ShownStrength(Zov::CivilCard& face)
+    {
+        Duv::Component* panel = face.GetLayer("strength");
+        if (!panel) return -1;
+        int value = -1;
+        for (const auto& child : panel->GetChildren()) {
+            // Each digit is a sprite named after its picture.
+            const std::string name = child->GetName().CStr();
+            const size_t at = name.find("big_");
+            if (at != std::string::npos) value = std::max(value, 0) * 10 + std::atoi(name.c_str() + at + 4);
+        }
+        return value;
+    }
+};
+
+TEST_P(DictatorLeaderSlotTest, HisLeaderCardIsLaidIntoItsSlotAgainWhenHisBonusGrows)
+{
+    const int revision = GetParam();
+    const bool refilled = Zov::IsRulesRevisionAtLeast(revision, Zov::kRevisionDictatorLeaderRefilled);
+    host.boardViews = true;
+    StartGame(3, 7, revision);
+    Answers answers;
+    ASSERT_TRUE(RunUntilPersonActs(answers));
+    ASSERT_EQ(revision, session->GetRulesRevision());
+    Zov::Player* person = Person();
+    Zov::CardInstanceRef dictator(new Zov::CardInstance(database.FindCivilCard(Vesk::String("DICTATOR"))));
+    ASSERT_TRUE(dictator->GetCivil());
+    dictator->SetOwner(person->GetId());
+    Zov::PlayerBoardModel& model = Table().GetBoard(person->GetId());
+    ASSERT_TRUE(model.PlaceCard(dictator.Get()));
+    person->GetImage()->leader = dictator->GetCivil();
+    session->RefreshTable();
+    Step();
+    Zov::PlayerArea* board = scene->GetViewParts(person)->GetBoard();
+    auto* face = dynamic_cast<Zov::CivilCard*>(scene->GetViewFace(dictator.Get()));
+    ASSERT_TRUE(board && face);
+    ASSERT_EQ(face, board->GetLeaderSlot());
+    face->SetFacing(Duv::kFacingUp);
+    ASSERT_EQ(0, ShownStrength(*face));
+
+    // Everybody starts with the same army, so the others are as strong as he.
+    int noticesOfTheLeader = 0;
+    struct Counter : Zov::TableListener {
+        const Zov::CardInstance* card;
+        int* count;
+        void OnTableNotice(const Zov::TableNotice& n) override
+        {
+            if (n.card == card && (n.kind == Zov::TableNotice::CardLeft || n.kind == Zov::TableNotice::CardEntered))
+                ++*count;
+        }
+    } counter;
+    counter.card = dictator.Get();
+    counter.count = &noticesOfTheLeader;
+    Table().GetNotifier().Subscribe(&counter);
+    // Through his turn's start: the politics entry runs the scenario and shows its dialog.
+    PlayPersonsTurn();
+    const int dialogs = int(answers.dialogKinds.size());
+    ASSERT_TRUE(RunUntilPersonActs(answers));
+    Table().GetNotifier().Unsubscribe(&counter);
+    ASSERT_GE(session->GetRound(), 2);
+    const int age = session->GetAge();
+    ASSERT_GE(age, 1) << "a bonus that shows";
+    EXPECT_EQ(age, person->GetDictatorStrength()) << "someone as strong: the bonus grew by the age";
+    EXPECT_GT(int(answers.dialogKinds.size()), dialogs) << "the dictator's dialog was shown";
+    EXPECT_EQ(face, board->GetLeaderSlot()) << "the same card holds the slot";
+    EXPECT_EQ(dictator.Get(), model.GetLeaderSlot());
+    EXPECT_EQ(refilled ? 2 : 0, noticesOfTheLeader) << "taken off the slot and laid in again";
+    EXPECT_EQ(refilled ? age : 0, ShownStrength(*face));
+}
+
+INSTANTIATE_TEST_SUITE_P(Revisions, DictatorLeaderSlotTest,
+                         ::testing::Values(Zov::kNewestRulesRevision, Zov::kRevisionDictatorLeaderRefilled - 1));
+
+}  // namespace

@@ -724,7 +724,7 @@ TEST_F(GameSceneViewsTest, PopulationChangesOfAnEventMoveTheBanksTokensWriteTheL
     };
     const int logLines = scene->GetLog()->GetLineCount();
 
-    session->GainPopulation(Person(), event, true, nullptr);
+    session->GainPopulationFromEvent(Person(), event, true, nullptr);
     Frames(10, 33);
     EXPECT_EQ(yellow - 1, banks->GetYellowTokenCount()) << "a token left the yellow bank";
     EXPECT_EQ(workers + 1, banks->GetWorkerCount()) << "and became a free worker";
@@ -733,7 +733,7 @@ TEST_F(GameSceneViewsTest, PopulationChangesOfAnEventMoveTheBanksTokensWriteTheL
 
     // More workers ordered away than are free: the free ones go back, the rest wait as questions.
     const int free = banks->GetWorkerCount();
-    session->LosePopulation(Person(), free + 2, event, true, nullptr);
+    session->LosePopulationFromEvent(Person(), free + 2, event, true, nullptr);
     scene->RefreshHud();
     Frames(10, 33);
     EXPECT_EQ(0, banks->GetWorkerCount());

@@ -325,13 +325,31 @@ TEST_F(ImpactTest, TheUniqueBestLocalPlayerEarnsTheAchievementOutsideHotSeatGame
     EXPECT_EQ(outcome.With("inc first_impact_won").size(), 1u);
 }
 
+// The culture counts in the feat's culture counter; games of older builds
+// counted it as resources.
 TEST_F(ImpactTest, ColoniesAlsoCountTowardsTheColonyFeat)
 {
-    PlainBoards(2);
-    Board(0).colonies = {Military("NEW_LANDS"), Military("NEW_LANDS")};
-    Resolve(CardIds::IMPACT_OF_COLONIES, true);
-    EXPECT_EQ(P(0).GetColonyCountA(), 6);
-    EXPECT_EQ(P(1).GetColonyCountA(), 0);
+    const struct {
+        int revision;
+        int resources, culture;
+    } cases[] = {
+        {kNewestRulesRevision, 0, 6},
+        {kRevisionImpactColonyCultureCounted, 0, 6},
+        {kRevisionImpactColonyCultureCounted - 1, 6, 0},
+    };
+    bool first = true;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.revision);
+        if (!first) RenewSession();
+        first = false;
+        config->rulesRevision = c.revision;
+        PlainBoards(2);
+        Board(0).colonies = {Military("NEW_LANDS"), Military("NEW_LANDS")};
+        Resolve(CardIds::IMPACT_OF_COLONIES, true);
+        EXPECT_EQ(P(0).GetColonyCountA(), c.resources);
+        EXPECT_EQ(P(0).GetColonyCountB(), c.culture);
+        EXPECT_EQ(P(1).GetColonyCountA() + P(1).GetColonyCountB(), 0);
+    }
 }
 
 TEST_F(ImpactTest, AnUnknownCardGivesNothingAndLogsNothing)
