@@ -42,6 +42,39 @@ TEST_F(CardBonusTracesTest, UmbrevaCountsOnlyWhatProductionCouldPlace)
               (std::vector<std::string>{"1 2 0 1 UMVE_FOOD 1 0", "1 2 0 1 UMVE_RES 1 1"}));
 }
 
+// The culture rows that count buildings on one board: labs I x2 and III x1,
+// libraries II x1, theaters I x3, temples A x1, arenas II x2.
+TEST_F(CardBonusTracesTest, LeadersCultureRowsCountTheBuildingsOfTheBoard)
+{
+    Place(0, Tech("PHILOSOPHY", "lab", 0), 0);
+    Place(0, Tech("ALCHEMY", "lab", 1), 2);
+    Place(0, Tech("COMPUTERS", "lab", 3), 1);
+    Place(0, Tech("PRINTING_PRESS", "library", 2), 1);
+    Place(0, Tech("DRAMA", "theater", 1), 3);
+    Place(0, Tech("RELIGION", "temple", 0), 1);
+    Place(0, Tech("TEAM_SPORTS", "arena", 2), 2);
+    const struct {
+        const char* leader;
+        const char* line;
+    } cases[] = {
+        {"OSPERIN_TRASKELL", "TRASO_CULT 2"},       // 2 x min(1 library, 3 theaters)
+        {"LODVAN_KORMAVEL_GROMPEL", "GROMPEL_CULT 3"},
+        {"OMBAR_TALKUNE", "OMBAR_CULT 5"},          // 2 x I + 1 x III
+        {"FORNAVEL", "FORVU_CULT 4 3 1"},
+        {"YORL_DRAVOK", "DROVI_CULT 3 1 2"},        // theater age I + library age II
+        {"PRADOLET", "PRADU_CULT 4"},
+        {"MERVIDO_SODREVAL", "SODRI_CULT 2"},
+        {"ESTRIVA_LOSKENDE", "LOSKENDE_CULT 3 0 3"}, // no mine with buildings, lab age III
+        {"SERRAVIN", "SERNU_CULT 5 3 1 1 3 2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.leader);
+        Board(0).leader = Leader(c.leader);
+        EXPECT_EQ(Run([&] { session->TraceCultureBonuses(Board(0)); }),
+                  (std::vector<std::string>{std::string("1 2 0 0 ") + c.line}));
+    }
+}
+
 TEST_F(CardBonusTracesTest, RomanRoadsGiveResourcesScienceThenCultureByAge)
 {
     AddWonder(0, Wonder("ROMAN_ROADS"));
