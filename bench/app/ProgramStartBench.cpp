@@ -74,6 +74,7 @@
 #include "game/table/scene/BaseScene.h"
 #include "game/table/scene/GameScene.h"
 #include "game/table/views/board/MapObject.h"
+#include "game/table/views/faces/CardFaceViews.h"
 #include "game/table/views/faces/CivilCard.h"
 #include "game/table/widgets/Web.h"
 #include "game/table/widgets/ZoomArea.h"
@@ -137,7 +138,11 @@ void NoteMemory(Figures& f, const std::string& suffix)
     f["resident_MB" + suffix] = benchsupport::StatusMegabytes("VmRSS");
     f["peak_MB" + suffix] = benchsupport::StatusMegabytes("VmHWM");
     f["texture_MB" + suffix] = double(Vesk::NativeTexture::LiveBytes()) / (1024.0 * 1024.0);
-    f["heap_MB" + suffix] = double(mallinfo2().uordblks) / (1024.0 * 1024.0);
+    const struct mallinfo2 heap = mallinfo2();
+    f["heap_MB" + suffix] = double(heap.uordblks) / (1024.0 * 1024.0);
+    // Large blocks the C library maps one by one (most of them pictures):
+    // not in the figure above.
+    f["heap_blocks_MB" + suffix] = double(heap.hblkhd) / (1024.0 * 1024.0);
     f["glyph_pages" + suffix] = double(Vesk::GlyphPagePacker::GetPagesOpenedEver());
 }
 
@@ -602,6 +607,7 @@ private:
         std::unique_ptr<civtest::PointerPlayer> hand = MakeHand();
         Zov::Player* person = m_session->GetLocalGamePlayer();
         NoteMemory(m_figures, "_round0");
+        NoteHeldViews("_round0");
         for (int round = 1; round <= 3; ++round) {
             const bool reached = hand->PlayUntil(
                 [&] {
@@ -611,9 +617,21 @@ private:
                 200000, StallFrames(), [&] { return m_session->GetSaver().GetEvents().size(); });
             if (!reached) ReportStuck(*hand);
             NoteMemory(m_figures, "_round" + std::to_string(round));
+            NoteHeldViews("_round" + std::to_string(round));
         }
         NoteFrames();
         Report(m_figures);
+    }
+
+    // What the table holds more with every round: the card faces made so
+    // far (one per card instance shown, kept while the game lasts) and the
+    // lines of the game's log (one label each in the log view).
+    void NoteHeldViews(const std::string& suffix)
+    {
+        auto* table = static_cast<Zov::GameScene*>(FindScene(Zov::kGameSceneTypeName));
+        if (auto* faces = table ? dynamic_cast<Zov::CardFaceViews*>(&table->GetCardViews()) : nullptr)
+            m_figures["card_faces" + suffix] = double(faces->GetFaces().size());
+        if (m_session) m_figures["log_lines" + suffix] = double(m_session->GetGameLog().GetLineCount());
     }
 
     // A whole game, the person's turns played by the hand, then back at the
@@ -633,6 +651,7 @@ private:
         double resident = 0, peak = 0;
         const auto note = [&](const std::string& suffix) {
             NoteMemory(m_figures, suffix);
+            NoteHeldViews(suffix);
             resident = std::max(resident, m_figures["resident_MB" + suffix]);
             peak = std::max(peak, m_figures["peak_MB" + suffix]);
         };

@@ -67,6 +67,8 @@ Vesk::String AchievementDescription(const Duv::Achievement& achievement)
 
 AchievementPopup::AchievementPopup(Duv::Achievement* achievement) : m_achievement(achievement)
 {
+    // Its pictures belong to the pop-ups, not to the scene under them.
+    Vesk::ResourceGroupScope group("popup");
     SetName("achievementPopup");
     const float P = AchievementPictureSize();
     const float F = P + 33;

@@ -154,7 +154,7 @@ const char* AnalyticsReporter::ReplaySpeedName(int speed)
     return speed >= 0 && speed < 5 ? kNames[speed] : "UNKNOWN";
 }
 
-const char* AnalyticsReporter::NotificationName(int setting)
+const char* AnalyticsReporter::TurnNotificationName(int setting)
 {
     static const char* const kNames[] = {"loud", "decent", "none"};
     return setting >= 0 && setting < 3 ? kNames[setting] : "UNKNOWN";

@@ -53,7 +53,7 @@ public:
     static const char* SexCode(int gender);
     static const char* ColourCode(int colour);
     static const char* ReplaySpeedName(int speed);
-    static const char* NotificationName(int setting);
+    static const char* TurnNotificationName(int setting);
 
     // Whether a parameter may be sent (its key names no person).
     static bool IsSendable(const char* code, const Vesk::String& key, const Vesk::String& value);

@@ -164,4 +164,26 @@ private:
 ResourceManager* GetResourceManager();
 void SetResourceManager(ResourceManager* manager);
 
+// Resources made while it lives join the named group of the process-wide
+// manager; the group current before comes back however the scope is left.
+class ResourceGroupScope {
+public:
+    explicit ResourceGroupScope(const char* name) : m_manager(GetResourceManager())
+    {
+        if (!m_manager) return;
+        m_saved = m_manager->GetCurrentGroupId();
+        m_manager->SetCurrentGroup(name);
+    }
+    ~ResourceGroupScope()
+    {
+        if (m_manager) m_manager->SetCurrentGroupId(m_saved);
+    }
+    ResourceGroupScope(const ResourceGroupScope&) = delete;
+    ResourceGroupScope& operator=(const ResourceGroupScope&) = delete;
+
+private:
+    ResourceManager* m_manager;
+    uint32_t m_saved = 0;
+};
+
 }  // namespace Vesk

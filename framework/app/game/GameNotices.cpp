@@ -27,22 +27,6 @@ const char* DefaultFont()
     return hotkeys ? hotkeys->GetDefaultFontName() : nullptr;
 }
 
-// New resources join "popup" while a notice is built.
-struct PopupGroup {
-    PopupGroup()
-    {
-        if ((m_resources = Vesk::GetResourceManager())) {
-            m_saved = m_resources->GetCurrentGroupId();
-            m_resources->SetCurrentGroup("popup");
-        }
-    }
-    ~PopupGroup()
-    {
-        if (m_resources) m_resources->SetCurrentGroupId(m_saved);
-    }
-    Vesk::ResourceManager* m_resources = nullptr;
-    uint32_t m_saved = 0;
-};
 
 }  // namespace
 
@@ -70,7 +54,8 @@ void Game::ShowPopupMessage(const Vesk::String& markup, const char* backgroundIm
 {
     Vesk::RefPtr<Area> notice;
     {
-        PopupGroup group;
+        // The notice's pictures belong to the pop-ups.
+        Vesk::ResourceGroupScope group("popup");
         const bool image = backgroundImage && *backgroundImage;
         notice = new Area(kBackgroundNone);
         if (image) {

@@ -608,7 +608,7 @@ void SettingsScene::ReportClosed(bool languageSwitch)
         params.emplace_back("RA", AnalyticsReporter::ReplaySpeedName(profile->GetTurnReplayAsync()));
         params.emplace_back("RL", AnalyticsReporter::ReplaySpeedName(profile->GetTurnReplayLive()));
         params.emplace_back("RH", AnalyticsReporter::ReplaySpeedName(profile->GetTurnReplayHotseat()));
-        params.emplace_back("SN", AnalyticsReporter::NotificationName(profile->GetTurnNotification()));
+        params.emplace_back("SN", AnalyticsReporter::TurnNotificationName(profile->GetTurnNotification()));
     }
     // The game's display scale is twice the interface scale.
     if (game) params.emplace_back("UI", Vesk::String::Format("%f", double(game->GetUIScale() * 2.0f)));

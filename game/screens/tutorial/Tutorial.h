@@ -369,8 +369,8 @@ public:
 
     // --- services of the script (TutorialServices.cpp) -----------------------------------------
     void RevealTokenBanks();
-    bool IsRoundAbove6() const;
-    bool IsRoundAbove7() const;
+    bool IsRoundAbove6() const override;
+    bool IsRoundAbove7() const override;
     int GetRound() const;
     // The session's local player (the person, also during the opponent's turns).
     Player* GetCurrentPlayer() const;

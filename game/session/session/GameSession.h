@@ -92,10 +92,15 @@ public:
     // The table refreshed its controls: the tutorial decides again whether
     // the table takes taps or it does.
     virtual void ArrangeTapCatcher() = 0;
+    // The tutorial holds back the military draws up to round 6 and the
+    // turn's opening choices up to round 7: the session asks it whether the
+    // round is past that.
+    virtual bool IsRoundAbove6() const = 0;
+    virtual bool IsRoundAbove7() const = 0;
 };
 
-// A tutorial that teaches nothing (tests, tools): it refuses no action, waits
-// for nothing, has no fixed decks and never ends by itself.
+// A tutorial that teaches nothing (tests, tools): it refuses no action, holds
+// nothing back, waits for nothing, has no fixed decks and never ends by itself.
 class NullSessionTutorial : public SessionTutorial {
 public:
     void Update(float ms) override {}
@@ -115,6 +120,8 @@ public:
     bool IsTablePulsingSuppressed() const override { return false; }
     void OnTableRefreshed() override {}
     void ArrangeTapCatcher() override {}
+    bool IsRoundAbove6() const override { return true; }
+    bool IsRoundAbove7() const override { return true; }
 };
 
 class GameSession : public Duv::EventSession, public GameEventReceiver {

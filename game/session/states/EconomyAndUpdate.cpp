@@ -29,8 +29,6 @@ constexpr int kGolstavCulture = 4;
 constexpr int kSkippedDrawCulture = 3;
 // The opponent-steps setting whose turn ends wait for a tap.
 constexpr int kStepsWaitForTap = 4;
-// Tutorial games draw military cards from this round on.
-constexpr int kTutorialDrawRound = 7;
 constexpr int kSummaryExtraMs = 1000;
 
 }  // namespace
@@ -419,7 +417,9 @@ void GameSession::EconomyAndUpdate::RunCulture()
     session.RaiseTutorialTrigger(TutorialTrigger::ProductionEnd);
     ShowTurnSummary(turn);
     session.GetGameLog().DecreaseIndent();
-    const bool draw = session.GetRound() != 1 && !(session.IsTutorialGame() && session.GetRound() < kTutorialDrawRound);
+    // A tutorial holds the draws back for its first rounds.
+    const SessionTutorial* tutorial = session.GetTutorial();
+    const bool draw = session.GetRound() != 1 && (!tutorial || tutorial->IsRoundAbove6());
     if (draw) {
         SetStep(kStepMilitaryCards);
         return;

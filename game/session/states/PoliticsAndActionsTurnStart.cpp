@@ -20,9 +20,8 @@ constexpr int kRulesDravokSkipsChosen = 272;
 constexpr int kRulesPradoletChoice = 286;
 constexpr int kRulesActionsAtOnce = 291;
 constexpr int kRulesAgreementLater = 352;
-// Leader choices come from round 3, in the tutorial from round 8.
+// Leader choices come from round 3 (a tutorial holds them back longer).
 constexpr int kFirstChoiceRound = 3;
-constexpr int kFirstTutorialChoiceRound = 8;
 
 bool HasAgreementQuestion(const PlayerImage& board)
 {
@@ -106,8 +105,8 @@ void GameSession::PoliticsAndActions::ChooseTurnStartPhase(Player& player, Playe
 {
     GameSession& session = GetGameSession();
     const int round = session.GetRound();
-    const bool choicesAllowed =
-        round >= kFirstChoiceRound && (!session.IsTutorialGame() || round >= kFirstTutorialChoiceRound);
+    const SessionTutorial* tutorial = session.GetTutorial();
+    const bool choicesAllowed = round >= kFirstChoiceRound && (!tutorial || tutorial->IsRoundAbove7());
     m_turnStartPhase = Politics;
     if (choicesAllowed && !(player.HasAgreementMark() && session.IsRulesVersionBelow(kRulesAgreementLater))) {
         if (HasAgreementQuestion(board) && session.IsRulesVersionBelow(kRulesAgreementLater)) {

@@ -246,4 +246,22 @@ TEST_F(AchievementsAtlasTest, ThePicturesAreRegionsOfTheScreensAtlases)
     }
 }
 
+// A completed achievement's pop-up files its pictures with the pop-ups, so
+// they outlive the scene it was built over; that scene's group stays current.
+TEST_F(AchievementsAtlasTest, ThePopupsPicturesBelongToThePopups)
+{
+    Duv::AchievementRef achievement = game->GetAchievements()->GetAchievement("first_achievements");
+    ASSERT_TRUE(achievement);
+    resources.SetCurrentGroup("table");
+    const uint32_t table = resources.GetCurrentGroupId();
+    RefPtr<Zov::AchievementPopup> popup(new Zov::AchievementPopup(achievement.Get()));
+    EXPECT_EQ(table, resources.GetCurrentGroupId());
+    const Vesk::ResourceManager::Group* popups = resources.GetGroup(Vesk::ResourceManager::HashName("popup"));
+    ASSERT_TRUE(popups);
+    for (const char* picture : {"achievements/achiev_bg.png", "achievements/img_frame.png", "achievements/separator.png"})
+        EXPECT_TRUE(popups->count(Vesk::ResourceManager::HashName(picture))) << picture;
+    const Vesk::ResourceManager::Group* own = resources.GetGroup(table);
+    EXPECT_TRUE(!own || !own->count(Vesk::ResourceManager::HashName("achievements/achiev_bg.png")));
+}
+
 }  // namespace

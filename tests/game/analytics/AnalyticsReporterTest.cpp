@@ -88,7 +88,7 @@ TEST_F(AnalyticsReporterTest, ValueEncodings)
         {&AnalyticsReporter::SexCode, 1, "F"},            {&AnalyticsReporter::SexCode, 2, "X"},
         {&AnalyticsReporter::ColourCode, 1, "R"},         {&AnalyticsReporter::ColourCode, 0, "X"},
         {&AnalyticsReporter::ReplaySpeedName, 3, "medium_info"}, {&AnalyticsReporter::ReplaySpeedName, 5, "UNKNOWN"},
-        {&AnalyticsReporter::NotificationName, 2, "none"}, {&AnalyticsReporter::NotificationName, 3, "UNKNOWN"},
+        {&AnalyticsReporter::TurnNotificationName, 2, "none"}, {&AnalyticsReporter::TurnNotificationName, 3, "UNKNOWN"},
     };
     for (const Case& c : cases) EXPECT_STREQ(c.text, c.encode(c.value)) << c.value;
 }

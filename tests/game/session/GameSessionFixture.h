@@ -119,6 +119,16 @@ public:
     std::function<void(Vesk::BaseEvent*)> onEvent;
 };
 
+// A tutorial that answers the session's round questions as the test sets them.
+class RoundsTutorial : public Zov::NullSessionTutorial {
+public:
+    RoundsTutorial(bool above6, bool above7) : above6(above6), above7(above7) {}
+    bool IsRoundAbove6() const override { return above6; }
+    bool IsRoundAbove7() const override { return above7; }
+    bool above6;
+    bool above7;
+};
+
 // The type names the tests compare state kinds with.
 std::string KindOf(Duv::State* state);
 

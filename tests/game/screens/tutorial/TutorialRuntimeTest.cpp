@@ -802,5 +802,23 @@ TEST_F(FirstChapterTest, RoundFivePaysForThePyramidsWithTheGeniusAndTheStock)
     EXPECT_GT(stages - genius->GetFirstGenericEffect(), kRoundFiveProduction) << "without the stock it would not do";
 }
 
+// What the session's states ask the tutorial of the game: the military draws
+// start after round 6, the turn's opening choices after round 7.
+TEST_F(FirstChapterTest, TheSessionAsksItsTutorialWhetherTheRoundIsPastTheHeldBackOnes)
+{
+    const Zov::SessionTutorial* asked = session->GetTutorial();
+    ASSERT_EQ(asked, tutorial);
+    const struct {
+        int round;
+        bool above6;
+        bool above7;
+    } cases[] = {{1, false, false}, {6, false, false}, {7, true, false}, {8, true, true}, {10, true, true}};
+    for (const auto& c : cases) {
+        session->SetRound(c.round);
+        EXPECT_EQ(asked->IsRoundAbove6(), c.above6) << "round " << c.round;
+        EXPECT_EQ(asked->IsRoundAbove7(), c.above7) << "round " << c.round;
+    }
+}
+
 }  // namespace
 }  // namespace tutorialtest

@@ -45,46 +45,53 @@ protected:
 
 TEST_F(TurnEntryTest, TheOpeningSubPhaseByRoundRulesLeaderQuestionsAndMark)
 {
+    enum TutorialCase { NoTutorial, HoldingBack, PastRoundSeven };
     enum Extra { None, Dravok, DravokChosen, Pradolet, PradoletUsed, Agreement, OtherQuestion, Mark, MarkAndQuestion };
     const struct {
         int players;
         int version;
         int round;
-        bool tutorial;
+        int tutorial;
         int extra;
         int phase;
         int questionType;  // a question queued on entry, -1 for none
     } cases[] = {
         // No political phase in the first two rounds.
-        {2, 352, 1, false, None, Phase::Actions, -1},
-        {2, 290, 2, false, None, Phase::Actions, -1},
-        {2, 352, 1, false, OtherQuestion, Phase::EventsEvaluation, -1},
-        {2, 352, 3, false, None, Phase::Politics, -1},
-        {2, 352, 5, true, None, Phase::Actions, -1},
-        {2, 352, 8, true, None, Phase::Politics, -1},
-        {3, 352, 3, false, Dravok, Phase::DravokChoice, UnresolvedAction::ChooseOpponent},
-        {2, 352, 3, false, Dravok, Phase::DravokChoice, UnresolvedAction::ChooseOpponent},
+        {2, 352, 1, NoTutorial, None, Phase::Actions, -1},
+        {2, 290, 2, NoTutorial, None, Phase::Actions, -1},
+        {2, 352, 1, NoTutorial, OtherQuestion, Phase::EventsEvaluation, -1},
+        {2, 352, 3, NoTutorial, None, Phase::Politics, -1},
+        // A tutorial holds the choices back while it says its round is not above 7.
+        {2, 352, 5, HoldingBack, None, Phase::Actions, -1},
+        {2, 352, 8, PastRoundSeven, None, Phase::Politics, -1},
+        {2, 352, 9, HoldingBack, None, Phase::Actions, -1},
+        {3, 352, 3, NoTutorial, Dravok, Phase::DravokChoice, UnresolvedAction::ChooseOpponent},
+        {2, 352, 3, NoTutorial, Dravok, Phase::DravokChoice, UnresolvedAction::ChooseOpponent},
         // With one opponent, chosen last time, there is nothing to choose.
-        {2, 272, 3, false, DravokChosen, Phase::Politics, -1},
-        {2, 271, 3, false, DravokChosen, Phase::DravokChoice, UnresolvedAction::ChooseOpponent},
-        {3, 352, 3, false, DravokChosen, Phase::DravokChoice, UnresolvedAction::ChooseOpponent},
-        {2, 286, 3, false, Pradolet, Phase::PradoletChoice, UnresolvedAction::Olympics},
-        {2, 285, 3, false, Pradolet, Phase::Politics, -1},
-        {2, 352, 3, false, PradoletUsed, Phase::Politics, -1},
-        {2, 351, 3, false, Agreement, Phase::InternationalAgreement, -1},
-        {2, 352, 3, false, Agreement, Phase::InternationalAgreement, -1},
-        {2, 351, 1, false, Agreement, Phase::EventsEvaluation, -1},
+        {2, 272, 3, NoTutorial, DravokChosen, Phase::Politics, -1},
+        {2, 271, 3, NoTutorial, DravokChosen, Phase::DravokChoice, UnresolvedAction::ChooseOpponent},
+        {3, 352, 3, NoTutorial, DravokChosen, Phase::DravokChoice, UnresolvedAction::ChooseOpponent},
+        {2, 286, 3, NoTutorial, Pradolet, Phase::PradoletChoice, UnresolvedAction::Olympics},
+        {2, 285, 3, NoTutorial, Pradolet, Phase::Politics, -1},
+        {2, 352, 3, NoTutorial, PradoletUsed, Phase::Politics, -1},
+        {2, 351, 3, NoTutorial, Agreement, Phase::InternationalAgreement, -1},
+        {2, 352, 3, NoTutorial, Agreement, Phase::InternationalAgreement, -1},
+        {2, 351, 1, NoTutorial, Agreement, Phase::EventsEvaluation, -1},
         // The mark of actions taken under INTERNATIONAL_AGREEMENT.
-        {2, 351, 3, false, Mark, Phase::Actions, -1},
-        {2, 290, 3, false, Mark, Phase::Actions, -1},
-        {2, 352, 3, false, Mark, Phase::Actions, -1},
-        {2, 352, 3, false, MarkAndQuestion, Phase::EventsEvaluation, -1},
+        {2, 351, 3, NoTutorial, Mark, Phase::Actions, -1},
+        {2, 290, 3, NoTutorial, Mark, Phase::Actions, -1},
+        {2, 352, 3, NoTutorial, Mark, Phase::Actions, -1},
+        {2, 352, 3, NoTutorial, MarkAndQuestion, Phase::EventsEvaluation, -1},
     };
     LoadMilitaryCards(kTurnEntryCards);
     for (const auto& c : cases) {
         SetUpGame(c.players, c.version);
         session->SetRound(c.round);
-        if (c.tutorial) session->SetGameKind(GameSession::kTutorial);
+        Vesk::RefPtr<RoundsTutorial> tutorial(new RoundsTutorial(true, c.tutorial == PastRoundSeven));
+        if (c.tutorial != NoTutorial) {
+            session->SetGameKind(GameSession::kTutorial);
+            session->SetTutorial(tutorial.Get());
+        }
         PlayerImage& board = *P(0).GetImage();
         switch (c.extra) {
         case Dravok:
@@ -132,6 +139,7 @@ TEST_F(TurnEntryTest, TheOpeningSubPhaseByRoundRulesLeaderQuestionsAndMark)
         // The opening of a turn cannot be undone.
         EXPECT_FALSE(P(0).CanUndo()) << label;
         EXPECT_EQ(session->GetActingPlayer(), &P(0)) << label;
+        session->SetTutorial(nullptr);
         RenewSession();
     }
 }

@@ -203,12 +203,14 @@ TEST_P(FamineTest, FamineCostsFourCulturePerFood)
 
 INSTANTIATE_TEST_SUITE_P(ByCulture, FamineTest, ::testing::Values(std::make_pair(20, 12), std::make_pair(5, 0)));
 
-// Who draws military cards: not in round 1, not before round 7 of a
-// tutorial, nothing once the last age is over (POLITICS_OF_STRENGTH then
-// costs up to 3 culture), nothing while that event's mark is set.
+// Who draws military cards: not in round 1, not while a tutorial holds the
+// draws back (its round is not above 6), nothing once the last age is over
+// (POLITICS_OF_STRENGTH then costs up to 3 culture), nothing while that
+// event's mark is set.
+enum TutorialKind { NoTutorial, HoldingBack, PastRoundSix };
 struct DrawCase {
     int round;
-    bool tutorial;
+    int tutorial;
     int age;
     bool skip;
     int militaryActions;
@@ -219,7 +221,8 @@ struct DrawCase {
 
 std::ostream& operator<<(std::ostream& out, const DrawCase& c)
 {
-    return out << "round " << c.round << (c.tutorial ? " tutorial" : "") << " age " << c.age
+    static const char* const kTutorial[] = {"", " tutorial holding back", " tutorial past round 6"};
+    return out << "round " << c.round << kTutorial[c.tutorial] << " age " << c.age
                << (c.skip ? " skipped" : "") << " actions " << c.militaryActions;
 }
 
@@ -228,9 +231,11 @@ class UpkeepDrawTest : public UpkeepTest, public ::testing::WithParamInterface<D
 TEST_P(UpkeepDrawTest, DrawsByRoundAgeAndMark)
 {
     const DrawCase c = GetParam();
-    if (c.tutorial) config->gameType = Zov::kGameTypeTutorial;
+    if (c.tutorial != NoTutorial) config->gameType = Zov::kGameTypeTutorial;
     config->agesToPlay = 2;
     StartGame();
+    Vesk::RefPtr<sessiontest::RoundsTutorial> tutorial(new sessiontest::RoundsTutorial(c.tutorial == PastRoundSix, true));
+    if (c.tutorial != NoTutorial) session->SetTutorial(tutorial.Get());
     MilitaryCard("{id: POLITICS_OF_STRENGTH, age: 2, type: E, statId: 502}");
     session->SetRound(c.round);
     session->SetAge(c.age);
@@ -248,17 +253,23 @@ TEST_P(UpkeepDrawTest, DrawsByRoundAgeAndMark)
     }
     EXPECT_EQ(Board(0).culture, c.cultureAfter);
     EXPECT_FALSE(P(0).HasSkipDrawingMark());
+    session->SetTutorial(nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     ByTurn, UpkeepDrawTest,
-    ::testing::Values(DrawCase{1, false, 1, false, 2, 0, "", 2}, DrawCase{2, false, 1, false, 2, 2, "log-upkeep-cards", 2},
-                      DrawCase{2, false, 1, false, 5, 3, "log-upkeep-cards", 2},
-                      DrawCase{2, false, 1, false, 0, 0, "log-upkeep-cards0", 2},
-                      DrawCase{2, false, 1, true, 2, 0, "log-upkeep-drawing-skipped", 2},
-                      DrawCase{6, true, 1, false, 2, 0, "", 2}, DrawCase{7, true, 1, false, 2, 2, "log-upkeep-cards", 2},
-                      DrawCase{2, false, 3, false, 2, 0, "log-upkeep-cards-no-age", 2},
-                      DrawCase{2, false, 3, true, 2, 0, "log-upkeep-drawing-skipped-IV", 0}));
+    ::testing::Values(DrawCase{1, NoTutorial, 1, false, 2, 0, "", 2},
+                      DrawCase{2, NoTutorial, 1, false, 2, 2, "log-upkeep-cards", 2},
+                      DrawCase{2, NoTutorial, 1, false, 5, 3, "log-upkeep-cards", 2},
+                      DrawCase{2, NoTutorial, 1, false, 0, 0, "log-upkeep-cards0", 2},
+                      DrawCase{2, NoTutorial, 1, true, 2, 0, "log-upkeep-drawing-skipped", 2},
+                      DrawCase{6, HoldingBack, 1, false, 2, 0, "", 2},
+                      DrawCase{7, PastRoundSix, 1, false, 2, 2, "log-upkeep-cards", 2},
+                      // The round counts only through the tutorial's answer.
+                      DrawCase{9, HoldingBack, 1, false, 2, 0, "", 2},
+                      DrawCase{1, PastRoundSix, 1, false, 2, 0, "", 2},
+                      DrawCase{2, NoTutorial, 3, false, 2, 0, "log-upkeep-cards-no-age", 2},
+                      DrawCase{2, NoTutorial, 3, true, 2, 0, "log-upkeep-drawing-skipped-IV", 0}));
 
 TEST_F(UpkeepTest, TheTurnsExtrasAreTakenBackAndTheActionsRestored)
 {

@@ -63,6 +63,7 @@ protected:
     void TearDown() override { ActionMenu::SetSession(nullptr); }
     const Zov::CardDefinition* halstren = cards.Civil("{id: DERVANT_HALSTREN, age: 1, type: P}");
     const Zov::CardDefinition* tovarik = cards.Civil("{id: TOVARIK, age: 2, type: P}");
+    const Zov::CardDefinition* selmardo = cards.Civil("{id: DEBRANIL_SELMARDO, age: 2, type: P}");
     const Zov::CardDefinition* unit = cards.Civil("{id: SWORDSMEN, age: 1, type: inf, building_cost: 3}");
     const Zov::CardDefinition* farm = cards.Civil("{id: IRRIGATION, age: 1, type: farm, building_cost: 3}");
 };
@@ -99,12 +100,21 @@ TEST_F(MenusSessionTest, ChecksAddTheirReasonsAndPutTheModelBack)
          [this](PlayerImage& i, RefPtr<ActionButton> b) { Zov::CheckResources(i, 3, unit, b); }, {"abdr-resources"}},
         {"a building gets no help from the leader", [this](PlayerImage& i) { i.leader = halstren, i.resources = 1; },
          [this](PlayerImage& i, RefPtr<ActionButton> b) { Zov::CheckResources(i, 3, farm, b); }, {"abdr-resources"}},
+        {"a revolution after a civil action", [](PlayerImage& i) { i.usedCivilActions = 1, i.civilActions = 3; },
+         [](PlayerImage& i, RefPtr<ActionButton> b) { Zov::CheckRevolutionActions(i, b); }, {"abdr-revolution-actions"}},
+        {"a revolution under the military leader after a military action",
+         [this](PlayerImage& i) { i.leader = selmardo, i.usedMilitaryActions = 1, i.militaryActions = 1; },
+         [](PlayerImage& i, RefPtr<ActionButton> b) { Zov::CheckRevolutionActions(i, b); },
+         {"abdr-revolution-actions-selmardo"}},
+        {"a revolution under the military leader with every military action", [this](PlayerImage& i) { i.leader = selmardo; },
+         [](PlayerImage& i, RefPtr<ActionButton> b) { Zov::CheckRevolutionActions(i, b); }, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         LoadBoard(0);
         image.civilActions = 4, image.militaryActions = 2, image.freeWorkers = 1, image.food = 5, image.resources = 5;
         image.leader = nullptr, image.halstrenOption = 0, image.tacticPlayed = false;
+        image.usedCivilActions = 0, image.usedMilitaryActions = 0;
         c.setUp(image);
         const Snapshot before(image);
         RefPtr<ActionButton> button(new ActionButton(false));
@@ -290,6 +300,59 @@ TEST_F(MenusInTurnTest, ARowCardOffersItsTakeButtonAndItsChoiceBuildsOneEvent)
     none.ShowForCard(card.Get(), nullptr, 0);
     ASSERT_EQ(1u, none.GetButtons().size());
     EXPECT_EQ(std::vector<std::string>{"abdr-civil-actions"}, Reasons(*none.GetButtons()[0]));
+}
+
+// A card row card in the viewer's actions: the first rule that stops the take
+// is the note and there is no button; otherwise one take button whose reasons
+// come in order, a wonder's take never refused for a full hand.
+TEST_F(MenusInTurnTest, ARowCardSaysWhyItCannotBeTakenOrWhatItsTakeLacks)
+{
+    Player& viewer = Local();
+    PlayerImage& image = *viewer.GetImage();
+    ASSERT_TRUE(session->IsActionsPhase(true));
+    const Zov::CardDefinition* tech = cards.Civil("{id: BRIDGE_BUILDING, age: 1, type: mine, building_cost: 4}");
+    const Zov::CardDefinition* wonder = cards.Civil("{id: COLOSSUS, age: 0, type: W, wonder_cost: [2, 2]}");
+    const Zov::CardDefinition* building = cards.Civil("{id: HANGING_GARDENS, age: 0, type: W, wonder_cost: [2, 2]}");
+    const Zov::CardDefinition* leader = cards.Civil("{id: TARVUSH_UDRIM, age: 1, type: P}");
+    const Zov::CardDefinition* filler = cards.Civil("{id: BOUNTIFUL_HARVEST_1, age: 1, type: A}");
+    auto fillHand = [&] {
+        while (image.IsUnderHandLimit()) image.AddCardToHand(filler, false, -1);
+    };
+    const struct {
+        const char* name;
+        const Zov::CardDefinition* card;
+        std::function<void()> setUp;
+        const char* note;
+        std::vector<std::string> words;
+        std::vector<std::string> reasons;
+    } cases[] = {
+        {"a technology in the hand", tech, [&] { image.AddCardToHand(tech, false, -1); }, "desc-cardrow-tech-cannot-hand",
+         {}, {}},
+        {"a wonder while one is built", wonder, [&] { image.unfinishedWonder = building; }, "desc-cardrow-wonder-cannot", {}, {}},
+        {"a leader of an age already led", leader, [&] { image.leaderAgeUsed = uint8_t(1 << 1); },
+         "desc-cardrow-leader-cannot", {}, {}},
+        {"a full hand without civil actions", tech, [&] { fillHand(), image.civilActions = 0; }, "", {"take_civil"},
+         {"abdr-full-hand", "abdr-civil-actions"}},
+        {"a wonder with a full hand", wonder, [&] { fillHand(); }, "", {"take_civil"}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        image.civilHand.clear();
+        image.unfinishedWonder = nullptr;
+        image.leaderAgeUsed = 0;
+        image.civilActions = 4;
+        c.setUp();
+        RefPtr<Zov::CivilCard> card(new Zov::CivilCard(c.card));
+        card->SetLocation(1);
+        ActionMenu menu;
+        menu.ShowForCard(card.Get(), nullptr, 0);
+        EXPECT_EQ(Vesk::String(c.note), menu.GetNote());
+        EXPECT_EQ(c.words, Words(menu));
+        if (!c.words.empty()) {
+            EXPECT_EQ(c.reasons, Reasons(*menu.GetButtons()[0]));
+        }
+    }
+    image.civilHand.clear();
 }
 
 TEST_F(MenusInTurnTest, MilitaryCardsInTheHandByOwnerTypeAndPhase)
@@ -715,6 +778,69 @@ TEST_F(MenusInTurnTest, AWonderUnderConstructionOffersEveryStageCountWithItsActi
         ASSERT_EQ(Zov::CommandResult::Event, result.kind);
         EXPECT_EQ(Zov::kEventBuildWonder, result.event->typeId);
     }
+}
+
+// The completed wonders that act from the board: OCEAN_LINER_SERVICE says why
+// it cannot be used or offers its one button; LOUVRE offers one button per
+// token count from rules 280 on, before that one button refused once used.
+TEST_F(MenusInTurnTest, ACompletedLinerOrLouvreOffersItsUseInTheOwnActions)
+{
+    Player& viewer = Local();
+    PlayerImage& image = *viewer.GetImage();
+    ASSERT_TRUE(viewer.IsOnTurn() && session->IsActionsPhase(false));
+    const Zov::CardDefinition* liner = cards.Civil("{id: OCEAN_LINER_SERVICE, age: 2, type: W, wonder_cost: [2, 2]}");
+    const Zov::CardDefinition* louvre = cards.Civil("{id: LOUVRE, age: 2, type: W, wonder_cost: [2, 2]}");
+    const int newest = session->GetRulesVersion();
+    const struct {
+        const char* name;
+        const Zov::CardDefinition* wonder;
+        bool others;
+        int version;
+        int yellow;
+        bool used;
+        int tokens;  // on the card and in the model
+        const char* note;
+        std::vector<std::string> words;
+        std::vector<std::vector<std::string>> reasons;
+    } cases[] = {
+        {"another's liner", liner, true, newest, 2, false, 0, "desc-inotherplay-wonder-liner-later", {}, {}},
+        {"the liner used this turn", liner, false, newest, 2, true, 0, "desc-inyourplay-wonder-liner-used", {}, {}},
+        {"the liner without yellow tokens", liner, false, newest, 0, false, 0, "desc-inyourplay-wonder-liner-no-yellow",
+         {}, {}},
+        {"the liner ready", liner, false, newest, 2, false, 0, "", {"liner"}, {{}}},
+        {"the louvre with one token", louvre, false, newest, 2, false, 1, "", {"louvre", "louvre", "louvre"},
+         {{}, {"ab-wonder-louvre-no-more"}, {"ab-wonder-louvre-no-more"}}},
+        {"the louvre of old, used", louvre, false, 279, 2, true, 2, "", {"louvre"}, {{"ab-wonder-louvre-used"}}},
+        {"the louvre of old without tokens", louvre, false, 279, 2, false, 0, "", {"louvre"},
+         {{"ab-wonder-louvre-no-more"}}},
+        {"another's louvre", louvre, true, newest, 2, false, 1, "", {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Player& owner = c.others ? P(1) : viewer;
+        PlayerImage& board = *owner.GetImage();
+        session->SetVersion(c.version);
+        image.completedWonders.clear();
+        board.completedWonders = {c.wonder};
+        image.yellowBank = c.yellow;
+        image.linerUsed = c.used, image.louvreUsed = c.used;
+        board.louvreTokens = c.tokens;
+        RefPtr<Zov::CivilCard> card(new Zov::CivilCard(c.wonder));
+        card->SetLocation(2);
+        for (int i = 0; i < c.tokens; ++i) card->AddBlueToken(new Duv::Area(0, 0, 0, 0));
+        ActionMenu menu;
+        menu.ShowForCard(card.Get(), &owner, 0);
+        EXPECT_EQ(std::string(c.note), menu.GetNote().CStr());
+        EXPECT_EQ(c.words, Words(menu));
+        for (size_t i = 0; i < c.reasons.size() && i < menu.GetButtons().size(); ++i) {
+            const ActionButton& b = *menu.GetButtons()[i];
+            EXPECT_EQ(c.reasons[i], Reasons(b)) << i;
+            EXPECT_EQ(Vesk::String(""), b.cost) << "no cost column";
+            if (c.wonder == louvre) EXPECT_EQ(c.words.size() == 3 ? int(i) + 1 : 1, b.option);
+        }
+        board.completedWonders.clear();
+    }
+    session->SetVersion(newest);
 }
 
 TEST_F(MenusInTurnTest, WondersUnderConstructionScoreShowEmpireStandingsAndRedCrossIsHelpedByOthers)
