@@ -32,7 +32,7 @@ Vesk::String ResultTextWithPlayer(const char* table, const char* key, const Play
     Vesk::RefPtr<Duv::StringManager> strings = game ? game->GetStringTable(table) : nullptr;
     if (!strings) return Vesk::String(key);
     const Vesk::TextPlayer who =
-        player ? Vesk::TextPlayer(EscapedPlayerName(*player), player->GetGender()) : Vesk::TextPlayer();
+        AsTextPlayer(player);
     const Vesk::String none;
     return strings->GetString(key, who, {}, {}, {}, {}, n, 0, 0, 0, 0, 0, 0, 0, 0, none, none, none, none, false,
                               false, false, false, {}, {});

@@ -43,7 +43,7 @@ Vesk::String GameStringsText(const char* key, const Player* player, int number, 
     Vesk::RefPtr<Duv::StringManager> strings = game ? game->GetStringTable("gameStrings") : nullptr;
     if (!strings) return Vesk::String::Format("%s %d %d", key, number, number1);
     const Vesk::TextPlayer who =
-        player ? Vesk::TextPlayer(EscapedPlayerName(*player), player->GetGender()) : Vesk::TextPlayer();
+        AsTextPlayer(player);
     const Vesk::String none;
     return strings->GetString(key, who, {}, {}, {}, {}, number, number1, 0, 0, 0, 0, 0, 0, 0, none, none, none, none,
                               false, false, false, false, {}, {});

@@ -25,11 +25,6 @@ Duv::Area* AddPicture(Dialog& dialog, const char* path, float x, float y)
     return picture;
 }
 
-Vesk::TextPlayer Who(const Player* player)
-{
-    return player ? Vesk::TextPlayer(EscapedPlayerName(*player), player->GetGender()) : Vesk::TextPlayer();
-}
-
 }  // namespace
 
 PactResultDialog::PactResultDialog(const MilitaryCardDefinition* card, Player* offerer, Player* receiver,
@@ -69,7 +64,7 @@ CancelPactDialog::CancelPactDialog(const MilitaryCardDefinition* card, Player* c
     const Vesk::String name = card ? card->GetColoredName() : Vesk::String("");
     const Vesk::String none;
     const Vesk::String text =
-        strings ? strings->GetString("log-pact-canceled", Who(canceller), Who(partner), {}, {}, {}, 0, 0, 0, 0, 0, 0,
+        strings ? strings->GetString("log-pact-canceled", AsTextPlayer(canceller), AsTextPlayer(partner), {}, {}, {}, 0, 0, 0, 0, 0, 0,
                                      0, 0, 0, name, none, none, none, false, false, false, false, {}, {})
                 : Vesk::String("log-pact-canceled");
     AddTextBlock(m_contentTop + 20, text, true);

@@ -18,7 +18,7 @@ Vesk::String GameStringsWithPlayer(const char* key, const Player* player)
     Vesk::RefPtr<Duv::StringManager> strings = game ? game->GetStringTable("gameStrings") : nullptr;
     if (!strings) return Vesk::String(key);
     const Vesk::TextPlayer who =
-        player ? Vesk::TextPlayer(EscapedPlayerName(*player), player->GetGender()) : Vesk::TextPlayer();
+        AsTextPlayer(player);
     return strings->GetString(key, "", who);
 }
 

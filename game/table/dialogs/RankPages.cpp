@@ -34,7 +34,7 @@ Vesk::String GameText(const char* key, const Player* player, const Vesk::String&
     Vesk::RefPtr<Duv::StringManager> strings = game ? game->GetStringTable("gameStrings") : nullptr;
     if (!strings) return Vesk::String(key);
     const Vesk::TextPlayer who =
-        player ? Vesk::TextPlayer(EscapedPlayerName(*player), player->GetGender()) : Vesk::TextPlayer();
+        AsTextPlayer(player);
     const Vesk::String none;
     return strings->GetString(key, who, {}, {}, {}, {}, 0, 0, 0, 0, 0, 0, 0, 0, 0, text, none, none, none, false,
                               false, false, false, {}, {});

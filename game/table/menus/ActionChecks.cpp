@@ -48,11 +48,6 @@ Vesk::StringManager* GetGameText()
     return game ? game->GetStringTable("gameStrings").Get() : nullptr;
 }
 
-Vesk::TextPlayer AsTextPlayer(const Player* player)
-{
-    return player ? Vesk::TextPlayer(EscapedPlayerName(*player), player->GetGender()) : Vesk::TextPlayer();
-}
-
 GameSession* SessionOf(const Player* player)
 {
     Vesk::GameSession* session = player ? player->GetSession() : nullptr;

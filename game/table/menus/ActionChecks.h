@@ -8,6 +8,7 @@
 #include "engine/core/RefCount.h"
 #include "engine/core/String.h"
 #include "engine/core/StringManager.h"
+#include "game/table/widgets/PlayerNames.h"
 
 namespace Zov {
 
@@ -41,8 +42,6 @@ Vesk::String GameText(const char* key, Args&&... args)
     if (!table) return Vesk::String(key);
     return table->GetString(Vesk::String(key), std::forward<Args>(args)...);
 }
-// A player for a text's name and pronoun placeholders (the name escaped).
-Vesk::TextPlayer AsTextPlayer(const Player* player);
 // The game session a player sits in, or null.
 GameSession* SessionOf(const Player* player);
 

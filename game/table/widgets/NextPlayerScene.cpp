@@ -108,7 +108,7 @@ Vesk::String NextPlayerScene::GetTurnText(const Player* player)
 {
     Duv::Game* game = Duv::Game::Get();
     Vesk::RefPtr<Duv::StringManager> strings = game ? game->GetStringTable("common") : nullptr;
-    const Vesk::TextPlayer who = player ? Vesk::TextPlayer(EscapedPlayerName(*player), player->GetGender()) : Vesk::TextPlayer();
+    const Vesk::TextPlayer who = AsTextPlayer(player);
     const Vesk::String text = strings ? strings->GetString("next_player_turn", "", who) : Vesk::String("next_player_turn");
     return DarkenPlayerColors(text);
 }

@@ -10,4 +10,9 @@ Vesk::String EscapedPlayerName(const Player& player)
     return player.GetName();
 }
 
+Vesk::TextPlayer AsTextPlayer(const Player* player)
+{
+    return player ? Vesk::TextPlayer(EscapedPlayerName(*player), player->GetGender()) : Vesk::TextPlayer();
+}
+
 }  // namespace Zov
